@@ -1,0 +1,15 @@
+# The two entry points; the scripts do the work.
+.PHONY: demo test build bench
+
+demo:
+	scripts/demo.sh
+
+test:
+	scripts/test.sh
+
+build:
+	scripts/deps.sh
+	scripts/build.sh
+
+bench: build
+	bench/run.sh

@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file replacement that never leaves a half-written file: the content goes to a
+// temporary file in the same directory, is flushed to disk, then renamed over the target.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace tv {
+
+// Returns an empty string on success, else a message naming the file and the failure. mode is
+// used when the target does not exist yet; an existing target keeps its mode.
+std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
+                                  mode_t mode = 0644);
+
+// Whole file into a string; false when it cannot be read.
+bool readWholeFile(const std::filesystem::path& path, std::string& content);
+
+}  // namespace tv

@@ -1,0 +1,15 @@
+#pragma once
+// Windows-1252 <-> UTF-16 for the widget boundary. The server's files are Windows-1252; bytes
+// 0x80-0x9F differ from Latin-1, and the five bytes Windows-1252 leaves undefined map to the
+// C1 control of the same value so that every byte round-trips.
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+std::u16string cp1252ToUtf16(std::string_view bytes);
+
+// Characters outside Windows-1252 become '?'.
+std::string utf16ToCp1252(std::u16string_view text);
+
+}  // namespace tv

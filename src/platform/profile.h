@@ -1,0 +1,77 @@
+#pragma once
+// INI files read and written with the rules of the Windows private-profile functions, which
+// the server uses on the same files: names compare ignoring case, the first section and the
+// first entry of a name win, lines are trimmed, a value wrapped in one pair of quotes loses
+// them, writes edit the file in place and keep every untouched line byte for byte.
+//
+// Parsed files are cached per path and re-read when the file's size or modification time
+// changes, or after a write through this module.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tv::profile {
+
+using Path = std::filesystem::path;
+
+// Value of [section] key, else `def` without its trailing spaces. At most maxChars characters
+// are returned (the Windows buffer size minus one); 0 means no bound.
+std::string getString(const Path& file, std::string_view section, std::string_view key,
+                      std::string_view def = {}, std::size_t maxChars = 0);
+
+// Windows integer reading: leading blanks, optional sign, optional "0x", digits up to the first
+// non-digit; 0 when there is no digit; `def` only when the key is missing or its value empty.
+int getInt(const Path& file, std::string_view section, std::string_view key, int def);
+
+// Names of the entries with '=' of the first section of that name, in file order.
+std::vector<std::string> keyNames(const Path& file, std::string_view section);
+
+// Every section name in file order.
+std::vector<std::string> sectionNames(const Path& file);
+
+// (name, value) of every entry with '=' of the first section of that name; values are not
+// unquoted.
+std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
+                                                              std::string_view section);
+
+bool sectionExists(const Path& file, std::string_view section);
+
+// Writers return false when the file cannot be written (a message is not their business).
+bool writeString(const Path& file, std::string_view section, std::string_view key,
+                 std::string_view value);
+bool deleteKey(const Path& file, std::string_view section, std::string_view key);
+bool deleteSection(const Path& file, std::string_view section);
+// Renames the first section of that name, keeping its entries and position.
+bool renameSection(const Path& file, std::string_view from, std::string_view to);
+
+// Replaces the whole body of [section] by `entries` (creating the section at the end when
+// missing); an empty list leaves the header alone with no entries.
+bool writeSection(const Path& file, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries);
+
+// Drops every cached parse (tests, and after files are replaced wholesale by an unpack).
+void clearCache();
+
+}  // namespace tv::profile
+
+namespace tv {
+
+// True when the first character is Y, y, T, t or 1.
+bool isYes(std::string_view value);
+
+// The program's own boolean and key helpers over the profile functions.
+bool ReadYesNo(const profile::Path& file, std::string_view section, std::string_view key,
+               bool def);
+bool WriteYesNo(const profile::Path& file, std::string_view section, std::string_view key,
+                bool value);
+std::string ReadProfileString(const profile::Path& file, std::string_view section,
+                              std::string_view key, std::string_view def, std::size_t maxChars);
+bool WriteProfileString(const profile::Path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
+bool DeleteProfileSection(const profile::Path& file, std::string_view section);
+// Deletes the key, then the section too when no entry is left in it.
+bool DeleteProfileKey(const profile::Path& file, std::string_view section, std::string_view key);
+
+}  // namespace tv

@@ -1,0 +1,35 @@
+#pragma once
+// The zip step of a transfer: archives hold entries under bare file names only.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv::packet {
+
+inline constexpr int kZipOk = 0;
+inline constexpr int kZipOkWithWarnings = 526;  // also taken as success by the session
+inline constexpr int kZipCannotStart = 999;
+// Result codes of our own for the failures below (reported as "err: %d").
+inline constexpr int kZipNoFiles = 1;         // the file list matched nothing
+inline constexpr int kZipMissingFile = 2;     // a listed file (not a pattern) does not exist
+inline constexpr int kZipWriteFailed = 3;     // the archive could not be written
+inline constexpr int kZipOpenFailed = 11;     // the archive could not be opened (corrupt, missing)
+inline constexpr int kZipUnsafeEntry = 12;    // an entry name with '/', '\\', ':', ".." or empty
+inline constexpr int kZipExtractFailed = 13;  // an entry could not be read or written
+
+// Splits a "|"-separated file list into full paths, expanding wildcard entries ('*', '?' in the
+// last component, matched ignoring case against the files of that directory, sorted by name).
+// Server-style '\\' separators are accepted as '/'. Empty entries are ignored.
+std::vector<std::filesystem::path> expandFileList(std::string_view fileList,
+                                                  bool* missing = nullptr);
+
+// Makes zipPath from the files of the list, stored under their bare names (a later duplicate
+// name replaces an earlier one). Returns a result code above.
+int zipFiles(std::string_view fileList, const std::filesystem::path& zipPath);
+
+// Extracts every entry into folder. Any unsafe entry name refuses the whole archive before
+// anything is written. Returns a result code above.
+int unzipTo(const std::filesystem::path& zipPath, const std::filesystem::path& folder);
+
+}  // namespace tv::packet

@@ -1,0 +1,33 @@
+#pragma once
+// Keyed settings addressed by section, key and file id: what the settings accessors and the
+// editors read and write. The program's implementation goes through the loaded user database
+// library; tests may use one over plain files.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+class KeyStore {
+public:
+    virtual ~KeyStore() = default;
+
+    // The value, or def when the key is absent; at most maxChars characters (0: no bound).
+    virtual std::string getString(std::string_view section, std::string_view key,
+                                  std::string_view def, std::size_t maxChars, int fileId) = 0;
+    virtual void setString(std::string_view section, std::string_view key,
+                           std::string_view value, int fileId) = 0;
+    virtual bool getBool(std::string_view section, std::string_view key, bool def,
+                         int fileId) = 0;
+    virtual void setBool(std::string_view section, std::string_view key, bool value,
+                         int fileId) = 0;  // writes "Yes" or "No"
+    virtual int getInt(std::string_view section, std::string_view key, int def, int fileId) = 0;
+    virtual void deleteKey(std::string_view section, std::string_view key, int fileId) = 0;
+    virtual void deleteSection(std::string_view section, int fileId) = 0;
+    virtual void renameSection(std::string_view from, std::string_view to, int fileId) = 0;
+    virtual std::vector<std::string> sectionNames(int fileId) = 0;
+    // Full path of the file with that id in the work directory.
+    virtual std::string path(int fileId) = 0;
+};
+
+}  // namespace tv
