@@ -1,0 +1,124 @@
+#include "common/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+std::string failure(const std::filesystem::path& file, std::string_view what, int err) {
+    return "Could not " + std::string(what) + " " + file.string() + ": " +
+           std::generic_category().message(err);
+}
+
+// Opens a new file beside target with a random suffix, like mkstemp but with the caller's
+// permission bits so that the umask applies as it would to the target itself.
+int createTemporary(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp) {
+    static constexpr std::string_view letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    const std::filesystem::path dir =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    // A leading dot hides it, and the suffix keeps it out of extension wildcards like "*.GRP".
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "." + target.filename().string() + ".";
+        for (int i = 0; i < 6; ++i) name.push_back(letters[pick(random)]);
+        temp = dir / name;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t n = ::write(fd, content.data(), content.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; not every file system supports it, so failures are ignored.
+void syncDirectory(const std::filesystem::path& file) {
+    const std::filesystem::path dir =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
+                                  mode_t mode) {
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const mode_t bits = exists ? (existing.st_mode & 07777) : mode;
+
+    std::filesystem::path temp;
+    const int fd = createTemporary(target, bits, temp);
+    if (fd < 0) return failure(target, "create a temporary file for", errno);
+
+    const char* step = nullptr;
+    if (exists && ::fchmod(fd, bits) != 0)  // the umask may have dropped some of the bits
+        step = "set the permissions of";
+    else if (!writeAll(fd, content))
+        step = "write";
+    else if (::fsync(fd) != 0)
+        step = "flush";
+    int err = step ? errno : 0;
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (!step && ::rename(temp.c_str(), target.c_str()) != 0) {
+        step = "replace";
+        err = errno;
+    }
+    if (step) {
+        ::unlink(temp.c_str());
+        return failure(target, step, err);
+    }
+    syncDirectory(target);
+    return {};
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string data;
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0)
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            data.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    if (ok) content = std::move(data);
+    return ok;
+}
+
+}  // namespace tv

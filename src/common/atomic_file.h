@@ -8,8 +8,9 @@
 
 namespace tv {
 
-// Returns an empty string on success, else a message naming the file and the failure. mode is
-// used when the target does not exist yet; an existing target keeps its mode.
+// Returns an empty string on success, else a message naming the file and the failure; a failed
+// replacement leaves the target and the directory as they were. mode is used, less the umask,
+// when the target does not exist yet; an existing target keeps its permission bits.
 std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
                                   mode_t mode = 0644);
 

@@ -18,7 +18,8 @@ void setScrambleKey(std::string key);  // an empty key restores the built-in one
 std::string scramble(std::string_view plain);
 std::string unscramble(std::string_view scrambled);  // skips characters outside the alphabet
 
-// Same, with an explicit key (tests, and settings that carry their own key).
+// Same, with an explicit key (tests, and settings that carry their own key); an empty key
+// means the built-in one. The plain text is a C string: unscramble ends it at its first NUL.
 std::string scramble(std::string_view plain, std::string_view key);
 std::string unscramble(std::string_view scrambled, std::string_view key);
 

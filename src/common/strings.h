@@ -19,7 +19,8 @@ std::string trim(std::string_view text);
 std::size_t countChar(std::string_view text, char c);
 
 // Replaces the first occurrence of `what` (found ignoring ASCII case) by `with`; the result is
-// cut to at most maxLen bytes. Returns false, leaving text alone, when `what` does not occur.
+// cut to at most maxLen bytes. Returns false, leaving text alone, when `what` does not occur
+// (an empty `what` never does).
 bool replaceNoCase(std::string& text, std::string_view what, std::string_view with,
                    std::size_t maxLen);
 
@@ -29,7 +30,8 @@ std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
-std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
+// Position of the first occurrence at or after `from`, else npos.
+std::size_t searchNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
 
 // Hash and equality for unordered containers keyed ignoring ASCII case.
 struct NoCaseHash {
