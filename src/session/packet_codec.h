@@ -19,7 +19,8 @@ inline constexpr std::size_t kLineChars = 60;
 bool encodeFile(const std::filesystem::path& source, const std::filesystem::path& dest,
                 std::string_view identifier = kEncodeOnly, std::string_view description = {});
 
-// In-memory forms of the same (benchmarks, the simulator, tests).
+// In-memory forms of the same (benchmarks, the simulator, tests): "ENCODE ONLY" lines, and the
+// decoding rules of decodeStream with the boundary kBoundary.
 std::string encodeText(std::string_view bytes);
 std::string decodeText(std::string_view text);
 
@@ -27,7 +28,9 @@ std::string decodeText(std::string_view text);
 // Empty lines are skipped; within a line decoding stops at the first character outside the
 // alphabet ('=' included), dropping incomplete bits; the whole line is decoded whatever its
 // length. `output` is made unique first (uniqueOutputPath) and updated to the path used.
-// False when the stream is not readable, the name is not valid, or the output cannot be made.
+// False when the stream is not readable, the name is not valid, or the output cannot be made;
+// a read or write failure part way removes the output. An empty boundary ends nothing. The
+// reader is left at the start of the boundary line when the stream can seek.
 bool decodeStream(std::istream& in, std::string_view boundary, std::filesystem::path& output);
 
 // "Packet.zip" when free, else "Packet1.zip", "Packet2.zip"... (counter appended to the stem).

@@ -1,0 +1,159 @@
+#include "session/packet_zip.h"
+
+#include "common/wildcard.h"
+#include "session/stdio_file.h"
+#include "session/work_dir.h"
+
+#include <zip.h>
+#include <algorithm>
+#include <memory>
+#include <system_error>
+
+namespace tv::packet {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ArchiveDiscarder {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveDiscarder>;
+
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+bool isPattern(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// The regular files of dir whose names match pattern ignoring case, sorted by name.
+std::vector<fs::path> matchingFiles(const fs::path& dir, std::string_view pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (wildcardMatch(pattern, name) && isRegularFile(it->path()))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<fs::path> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) files.push_back(dir / name);
+    return files;
+}
+
+// Entry names that could land outside the target folder, or nowhere.
+bool isUnsafeEntryName(const char* name) {
+    if (!name) return true;
+    const std::string_view view(name);
+    return view.empty() || view.find_first_of("/\\:") != std::string_view::npos ||
+           view.find("..") != std::string_view::npos;
+}
+
+// Writes one entry to target through a temporary file beside it, so that a failed read leaves
+// neither a partial file nor a damaged earlier one.
+bool extractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target) {
+    const Entry entry(zip_fopen_index(archive, index, 0));
+    if (!entry) return false;
+    const fs::path temp = workdir::makeTempFile(target.parent_path(), "TVZ");
+    if (temp.empty()) return false;
+    StdioFile out = openStdio(temp, "wb");
+    bool ok = out != nullptr;
+    char buffer[1 << 16];
+    while (ok) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (got <= 0) {
+            ok = got == 0;  // -1: a read, inflate or checksum failure
+            break;
+        }
+        const auto count = static_cast<std::size_t>(got);
+        ok = std::fwrite(buffer, 1, count, out.get()) == count;
+    }
+    ok = out && closeStdio(out) && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, target, ec);  // also replaces a symbolic link, never follows it
+    if (!ok || ec) fs::remove(temp, ec);
+    return ok && !ec;
+}
+
+}  // namespace
+
+std::vector<fs::path> expandFileList(std::string_view fileList, bool* missing) {
+    std::vector<fs::path> files;
+    while (!fileList.empty()) {
+        const std::size_t bar = fileList.find('|');
+        std::string entry(fileList.substr(0, bar));
+        fileList.remove_prefix(bar == std::string_view::npos ? fileList.size() : bar + 1);
+        if (entry.empty()) continue;
+        std::replace(entry.begin(), entry.end(), '\\', '/');
+        const fs::path path(entry);
+        const std::string name = path.filename().string();
+        if (isPattern(name)) {
+            const auto matches = matchingFiles(path.parent_path(), name);
+            files.insert(files.end(), matches.begin(), matches.end());
+        } else if (isRegularFile(path)) {
+            files.push_back(path);
+        } else if (missing) {
+            *missing = true;
+        }
+    }
+    return files;
+}
+
+int zipFiles(std::string_view fileList, const fs::path& zipPath) {
+    bool missing = false;
+    const auto files = expandFileList(fileList, &missing);
+    if (missing) return kZipMissingFile;
+    if (files.empty()) return kZipNoFiles;
+
+    int error = 0;
+    // libzip writes to a temporary file and renames it on close: a failure leaves no archive.
+    Archive archive(zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive) return kZipWriteFailed;
+    for (const fs::path& file : files) {
+        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
+        if (!source) return kZipMissingFile;
+        const std::string name = file.filename().string();
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(source);
+            return kZipWriteFailed;
+        }
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                     ZIP_CM_DEFLATE, 0) != 0)
+            return kZipWriteFailed;
+    }
+    if (zip_close(archive.get()) != 0) return kZipWriteFailed;
+    archive.release();  // zip_close freed it
+    return kZipOk;
+}
+
+int unzipTo(const fs::path& zipPath, const fs::path& folder) {
+    int error = 0;
+    Archive archive(zip_open(zipPath.c_str(), ZIP_RDONLY, &error));
+    if (!archive) return kZipOpenFailed;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0) return kZipOpenFailed;
+    const auto entries = static_cast<zip_uint64_t>(count);
+    for (zip_uint64_t i = 0; i < entries; ++i) {
+        if (isUnsafeEntryName(zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW)))
+            return kZipUnsafeEntry;
+    }
+    for (zip_uint64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW);
+        if (!extractEntry(archive.get(), i, folder / name)) return kZipExtractFailed;
+    }
+    return kZipOk;
+}
+
+}  // namespace tv::packet

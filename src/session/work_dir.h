@@ -8,7 +8,8 @@ namespace tv::workdir {
 inline constexpr const char* kName = "TVCFGWRK";
 
 // Deletes every entry of dir. Stops at the first entry that cannot be deleted and returns its
-// path; an empty path means the directory is empty now.
+// path (dir itself when it cannot be listed); an empty path means the directory is empty now.
+// Subdirectories are removed with their contents; symbolic links are removed, not followed.
 std::filesystem::path emptyDirectory(const std::filesystem::path& dir);
 
 // Creates a new empty file "<prefix><hex counter>.TMP" in dir, unique at the time of creation

@@ -1,0 +1,531 @@
+#include "session/config_wnd.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+#include <algorithm>
+#include <cstdio>
+
+#include "common/ipv4.h"
+#include "common/strings.h"
+#include "platform/file_names.h"
+#include "platform/profile.h"
+#include "session/packet_codec.h"
+#include "session/packet_zip.h"
+#include "session/prompter.h"
+#include "session/update_builder.h"
+#include "session/work_dir.h"
+#include "store/tvuser_loader.h"
+
+namespace tv {
+namespace {
+
+constexpr const char* kDirectiveFile = "TVCONFIG.DIS";
+constexpr std::size_t kDirectiveLineMax = 999;
+constexpr std::size_t kCopiedSectionMax = 10000;
+
+std::string format(const char* pattern, const std::string& a) {
+    std::string out(pattern);
+    out.replace(out.find("%s"), 2, a);
+    return out;
+}
+
+std::string quoted(const std::string& a, const std::string& b) { return "[" + a + ":" + b + "]"; }
+
+// The mailing lists of the work directory: every "*.grp" file, named without its extension.
+std::vector<std::string> listNames(const std::filesystem::path& workDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(workDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.size() > 4 &&
+            equalsNoCase(std::string_view(name).substr(name.size() - 4), ".grp"))
+            names.push_back(cutAtLast(name, '.'));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
+    return names;
+}
+
+// Copies [section] of the directive file over the section of the same name in Tervane.ini.
+void copySection(const std::filesystem::path& from, const std::filesystem::path& to,
+                 const char* section) {
+    auto entries = profile::readSection(from, section);
+    std::size_t size = 0;
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (auto& e : entries) {
+        size += e.first.size() + e.second.size() + 2;
+        if (size > kCopiedSectionMax) break;
+        kept.push_back(std::move(e));
+    }
+    profile::writeSection(to, section, kept);
+}
+
+}  // namespace
+
+bool prepareForGather(SessionEnvironment& env) {
+    env.libraries.unloadAll();
+    if (auto stuck = workdir::emptyDirectory(env.workDir); !stuck.empty()) {
+        env.prompter.fail(format(
+            "Can't remove:\r\n\r\n%s\r\n\r\nConnection cannot be completed until all previous temp "
+            "files are removed.  This file may be flagged read only or may be open in another "
+            "process.",
+            stuck.string()));
+        return false;
+    }
+    if (int err = env.libraries.checkUserLibrary(); err != 0) {
+        env.prompter.inform(tvUserLoadFailureText(err));
+        return false;
+    }
+    if (int err = env.libraries.loadProcessLibrary(); err != 0) {
+        env.prompter.inform(libraryLoadFailureText("NTUTIL.DLL", err));
+        return false;
+    }
+    return true;
+}
+
+ConfigWnd::ConfigWnd(SessionEnvironment env, SessionMode mode, QObject* parent)
+    : QObject(parent), env_(env), mode_(mode) {}
+
+ConfigWnd::~ConfigWnd() {
+    if (socket_) socket_->disconnect(this);
+    if (progressOpen_) env_.progress.close();
+}
+
+bool ConfigWnd::start() {
+    if (mode_ == SessionMode::Gather) {
+        if (!prepareForGather(env_)) return false;
+        initNetwork();
+        if (!env_.dialog.run(session_)) return false;
+    } else {
+        initNetwork();
+        if (auto stored = session_file::read(env_.workDir)) {
+            session_ = *stored;
+        } else if (!env_.dialog.run(session_)) {
+            return false;
+        }
+    }
+    active_ = true;
+    env_.progress.open();
+    progressOpen_ = true;
+    if (session_.host.empty()) {
+        fail("no host to connect to");
+        return true;
+    }
+    connectToHost();
+    return true;
+}
+
+void ConfigWnd::initNetwork() {
+    socket_ = std::make_unique<QTcpSocket>();
+    log("Network layer initialized.");
+    connect(socket_.get(), &QTcpSocket::connected, this, &ConfigWnd::onConnected);
+    connect(socket_.get(), &QTcpSocket::readyRead, this, &ConfigWnd::onReadable);
+    connect(socket_.get(), &QTcpSocket::bytesWritten, this, &ConfigWnd::onBytesWritten);
+    connect(socket_.get(), &QTcpSocket::errorOccurred, this, &ConfigWnd::onSocketError);
+    connect(socket_.get(), &QTcpSocket::disconnected, this, &ConfigWnd::onDisconnected);
+}
+
+void ConfigWnd::connectToHost() {
+    state_ = ReplyState::AwaitingGreeting;
+    dataMode_ = false;
+    lines_.clear();
+    const std::string attempt = "Attempting TCP connection to " + quoted(session_.host, session_.port);
+    log(attempt);
+    env_.progress.setText(attempt);
+    if (parseIpv4(session_.host)) {
+        env_.progress.setText("Connecting to remote host");
+        socket_->connectToHost(QHostAddress(QString::fromStdString(session_.host)),
+                               static_cast<quint16>(std::atoi(session_.port.c_str())));
+        return;
+    }
+    log("A-record resolution of [" + session_.host + "] in progress...");
+    QHostInfo::lookupHost(QString::fromStdString(session_.host), this, &ConfigWnd::onLookupDone);
+}
+
+void ConfigWnd::onLookupDone(const QHostInfo& info) {
+    QHostAddress address;
+    for (const QHostAddress& a : info.addresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+            address = a;
+            break;
+        }
+    if (info.error() != QHostInfo::NoError || address.isNull()) {
+        log("Host [" + session_.host + "] couldn't be resolved.");
+        fail("host " + session_.host + " could not be resolved");
+        return;
+    }
+    const std::string dotted = address.toString().toStdString();
+    log("Host [" + session_.host + "] resolved to [" + dotted + "]");
+    session_.host = dotted;
+    env_.progress.setText("Connecting to remote host");
+    socket_->connectToHost(address, static_cast<quint16>(std::atoi(session_.port.c_str())));
+}
+
+void ConfigWnd::onConnected() {
+    log("Socket connection established...");
+    env_.progress.setText(mode_ == SessionMode::Gather ? "Gathering configuration information"
+                                                       : "Updating remote site");
+}
+
+void ConfigWnd::onReadable() {
+    // Qt buffers: drain everything, in reads of the protocol's size.
+    char piece[protocol::kReadSize];
+    while (active_ && socket_->bytesAvailable() > 0) {
+        const qint64 n = socket_->read(piece, sizeof piece);
+        if (n <= 0) break;
+        const std::string_view bytes(piece, static_cast<std::size_t>(n));
+        if (dataMode_ && !uploading_) {
+            receiveData(bytes);
+            continue;
+        }
+        env_.progress.setText("Talking to host");
+        if (!lines_.append(bytes)) {
+            log("Reply line too long");
+            refuse("a reply line did not fit the receive buffer");
+            return;
+        }
+        handleLines();
+    }
+}
+
+void ConfigWnd::handleLines() {
+    while (active_) {
+        if (dataMode_ && !uploading_) {
+            // The reply that started the data block may share a read with its first bytes.
+            if (std::string rest = lines_.takeRest(); !rest.empty()) receiveData(rest);
+            return;
+        }
+        auto line = lines_.nextLine();
+        if (!line) return;
+        handleReply(*line);
+    }
+}
+
+void ConfigWnd::handleReply(const std::string& line) {
+    log(line);
+    if (!protocol::isAcceptance(line)) {
+        refuse("the server refused: " + line);
+        return;
+    }
+    switch (state_) {
+        case ReplyState::AwaitingGreeting:
+            sendLine("VERS " + session_.version);
+            state_ = ReplyState::AwaitingVersionReply;
+            env_.progress.setPercent(25);
+            break;
+        case ReplyState::AwaitingVersionReply:
+            sendLine("USER " + session_.logon);
+            state_ = ReplyState::AwaitingUserReply;
+            env_.progress.setPercent(50);
+            break;
+        case ReplyState::AwaitingUserReply:
+            sendLine("PASS " + session_.password);
+            state_ = mode_ == SessionMode::Gather ? ReplyState::AwaitingGatherLogonReply
+                                                  : ReplyState::AwaitingUpdateLogonReply;
+            env_.progress.setPercent(75);
+            break;
+        case ReplyState::AwaitingGatherLogonReply:
+            sendLine("GETS Size");
+            state_ = ReplyState::AwaitingSize;
+            env_.progress.setPercent(100);
+            break;
+        case ReplyState::AwaitingSize: {
+            expectedSize_ = protocol::parseSizeReply(line);
+            env_.progress.setText("Receiving configuration data");
+            sendLine("GETF Collect");
+            receivedFile_ = workdir::makeTempFile(env_.workDir, "TV");
+            received_.open(receivedFile_, std::ios::binary | std::ios::trunc);
+            if (receivedFile_.empty() || !received_) {
+                log("Can't create the received data file in " + env_.workDir.string());
+                refuse("the received data file could not be created");
+                return;
+            }
+            sink_.reset();
+            receivedCount_ = 0;
+            dataMode_ = true;
+            state_ = ReplyState::AwaitingEndOfTransfer;
+            break;
+        }
+        case ReplyState::AwaitingUpdateLogonReply:
+            beginUpload();
+            break;
+        case ReplyState::AwaitingSizeAcceptance:
+            sendLine("SETF Update");
+            state_ = ReplyState::AwaitingUploadAcceptance;
+            break;
+        case ReplyState::AwaitingUploadAcceptance:
+            state_ = ReplyState::AwaitingEndOfTransfer;
+            log("Updating host");
+            env_.progress.setText("Updating remote host");
+            if (!chunker_.open(uploadFile_)) {
+                log("Can't open " + uploadFile_.string());
+                refuse("the upload file could not be read");
+                return;
+            }
+            dataMode_ = true;
+            uploading_ = true;
+            queuedCount_ = 0;
+            sendNextChunk();
+            break;
+        case ReplyState::AwaitingEndOfTransfer:
+            // Only an upload gets here: a download's end is found by the sink.
+            if (uploading_ && !chunker_.finished()) {
+                refuse("the server answered before the upload was complete");
+                return;
+            }
+            if (uploading_) uploadSent();
+            // The upload counts only once the server has taken it: a refused block keeps the
+            // changes flag and the pending directives for the next attempt.
+            env_.host.setChangesNotUploaded(false);
+            if (mode_ == SessionMode::Update) env_.host.pendingDirectives().clear();
+            succeeded_ = true;
+            sendLine("QUIT");
+            state_ = ReplyState::AwaitingQuitReply;
+            break;
+        case ReplyState::AwaitingQuitReply:
+            close();
+            break;
+    }
+}
+
+void ConfigWnd::refuse(const std::string& reason) {
+    failure_ = reason;
+    state_ = ReplyState::AwaitingQuitReply;
+    sendLine("QUIT");
+    close();
+}
+
+void ConfigWnd::receiveData(std::string_view bytes) {
+    receivedCount_ += static_cast<long>(bytes.size());
+    if (expectedSize_ > 0)
+        env_.progress.setPercent(static_cast<int>(
+            std::min<long long>(100, receivedCount_ * 100LL / expectedSize_)));
+    auto step = sink_.feed(bytes);
+    received_.write(step.write.data(), static_cast<std::streamsize>(step.write.size()));
+    if (step.ended) endOfDataBlock();
+}
+
+void ConfigWnd::endOfDataBlock() {
+    env_.progress.setPercent(100);
+    env_.host.setChangesNotUploaded(false);
+    log("Transmission Complete <" + receivedFile_.string() + ">");
+    received_.close();
+    const bool written = !received_.fail();
+    lines_.clear();
+    dataMode_ = false;
+    sendLine("QUIT");
+    state_ = ReplyState::AwaitingQuitReply;
+    if (!written) {
+        log("Error writing " + receivedFile_.string());
+        failure_ = "the received data could not be written";
+        return;
+    }
+    loadConfiguration();
+}
+
+void ConfigWnd::loadConfiguration() {
+    env_.progress.setPercent(0);
+    env_.progress.setText("Loading configuration files...");
+
+    int unpacked = packet::kZipOpenFailed;
+    std::filesystem::path packet = env_.workDir / "Packet.zip";
+    if (std::ifstream in(receivedFile_, std::ios::binary);
+        packet::decodeStream(in, packet::kBoundary, packet)) {
+        receivedFile_ = packet;
+        unpacked = packet::unzipTo(packet, env_.workDir);
+    }
+    profile::clearCache();
+    if (unpacked == packet::kZipOk) readDirectiveFile();
+
+    SessionInfo stored = session_;
+    stored.access = env_.host.accessLevel();
+    session_file::write(env_.workDir, stored);
+
+    // Going on with an empty or partial work directory would let the next Update overwrite
+    // the server's configuration with it.
+    if (unpacked != packet::kZipOk) {
+        const std::string text =
+            "The configuration data could not be unpacked, err: " + std::to_string(unpacked);
+        log(text);
+        env_.prompter.fail(text);
+        failure_ = text;
+        return;
+    }
+    if (int err = env_.libraries.loadConfiguredUserLibrary(); err != 0) {
+        env_.prompter.inform(tvUserLoadFailureText(err));
+        failure_ = "the user database library could not be loaded, err: " + std::to_string(err);
+        return;
+    }
+    if (int err = env_.libraries.loadListLibrary(); err != 0) {
+        env_.prompter.inform("List database DLL could not be loaded\r\n\r\n");
+        failure_ = "the list database library could not be loaded, err: " + std::to_string(err);
+        return;
+    }
+    env_.libraries.startServing();
+    succeeded_ = true;
+    env_.host.configurationLoaded(listNames(env_.workDir));
+}
+
+bool ConfigWnd::readDirectiveFile() {
+    const auto directives = findNoCase(env_.workDir, kDirectiveFile);
+    std::ifstream in(directives, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kDirectiveLineMax) line.resize(kDirectiveLineMax);
+        if (line.rfind("+ACCESS ", 0) == 0) {
+            const std::string level = cutAtLast(textAfter(line, ' '), ' ');
+            if (equalsNoCase(level, "ADMINISTRATOR")) {
+                env_.host.setAccessLevel(AccessLevel::Administrator);
+            } else if (equalsNoCase(level, "SUPERVISOR")) {
+                env_.host.setAccessLevel(AccessLevel::Supervisor);
+                const auto tervane = findNoCase(env_.workDir, "Tervane.ini");
+                copySection(directives, tervane, "Templates");
+                copySection(directives, tervane, "Domain");
+            }
+        } else if (line.rfind("+DISPLAY ", 0) == 0) {
+            log(textAfter(line, ' '));
+        }
+    }
+    return true;
+}
+
+void ConfigWnd::beginUpload() {
+    log("Compressing data files...");
+    const auto directives = env_.workDir / kDirectiveFile;
+    std::error_code ec;
+    std::filesystem::remove(findNoCase(env_.workDir, kDirectiveFile), ec);
+
+    KeyStore* files = env_.libraries.keyStore();
+    if (mode_ == SessionMode::Update && env_.host.accessLevel() != AccessLevel::None && !files) {
+        log("Error compressing data file, err: " + std::to_string(packet::kZipMissingFile));
+        fail("the user database library is not loaded");
+        return;
+    }
+    UpdateRequest request{mode_,           env_.host.accessLevel(), &env_.host.pendingDirectives(),
+                          files,           env_.programDir,         env_.workDir,
+                          directives};
+    const UpdateBuild build = buildUpdate(request);
+
+    const auto temp = workdir::makeTempFile(QDir::tempPath().toStdString(), "TVC");
+    std::filesystem::remove(temp, ec);
+    auto zipPath = temp;
+    zipPath.replace_extension(".ZIP");
+    std::filesystem::remove(zipPath, ec);
+    const int zipped = build.written && !temp.empty() ? packet::zipFiles(build.fileList, zipPath)
+                                                      : packet::kZipWriteFailed;
+    if (zipped != packet::kZipOk && zipped != packet::kZipOkWithWarnings) {
+        log("Error compressing data file, err: " + std::to_string(zipped));
+        failure_ = "the upload could not be compressed, err: " + std::to_string(zipped);
+        close();
+        return;
+    }
+    uploadFile_ = zipPath;
+    uploadFile_.replace_extension(".XXX");
+    const bool encoded = packet::encodeFile(zipPath, uploadFile_);
+    std::filesystem::remove(zipPath, ec);
+    uploadSize_ = encoded ? static_cast<long>(std::filesystem::file_size(uploadFile_, ec)) : 0;
+    if (!encoded || ec) {
+        log("Error writing " + uploadFile_.string());
+        failure_ = "the upload file could not be written";
+        close();
+        return;
+    }
+    sendLine("SIZE " + std::to_string(uploadSize_));
+    state_ = ReplyState::AwaitingSizeAcceptance;
+}
+
+void ConfigWnd::sendNextChunk() {
+    const std::string chunk = chunker_.next();
+    queuedCount_ += static_cast<long>(chunk.size());
+    if (socket_->write(chunk.data(), static_cast<qint64>(chunk.size())) < 0) {
+        log("Error writing to socket!");
+        failure_ = "the upload could not be sent";
+        close();
+    }
+}
+
+void ConfigWnd::onBytesWritten(qint64) {
+    if (!uploading_ || !active_) return;
+    const long sent = queuedCount_ - static_cast<long>(socket_->bytesToWrite());
+    if (uploadSize_ > 0)
+        env_.progress.setPercent(
+            static_cast<int>(std::min<long long>(100, sent * 100LL / uploadSize_)));
+    if (socket_->bytesToWrite() > 0) return;
+    if (!chunker_.finished())
+        sendNextChunk();
+    else
+        uploadSent();
+}
+
+void ConfigWnd::uploadSent() {
+    log("Transfer Complete.");
+    env_.progress.setPercent(100);
+    chunker_.close();
+    std::error_code ec;
+    std::filesystem::remove(uploadFile_, ec);
+    uploading_ = false;
+    dataMode_ = false;
+}
+
+void ConfigWnd::sendLine(const std::string& line) {
+    const std::string wire = line + "\r\n";
+    if (socket_->write(wire.data(), static_cast<qint64>(wire.size())) < 0)
+        log(socket_->errorString().toStdString());
+    log(line.rfind("PASS ", 0) == 0 ? std::string("PASS ******") : line);
+}
+
+void ConfigWnd::onSocketError() {
+    if (!active_) return;
+    if (socket_->error() == QAbstractSocket::RemoteHostClosedError) return;  // disconnected
+    log(socket_->errorString().toStdString());
+    if (failure_.empty()) failure_ = socket_->errorString().toStdString();
+    close();
+}
+
+void ConfigWnd::onDisconnected() {
+    if (!active_) return;
+    log("Connection closed by remote system.");
+    close();
+}
+
+void ConfigWnd::log(const std::string& text) {
+    env_.host.log(text.substr(0, text.find("\r\n")));
+}
+
+void ConfigWnd::fail(const std::string& reason) {
+    failure_ = reason;
+    if (progressOpen_) env_.progress.close();
+    progressOpen_ = false;
+    finish();
+}
+
+void ConfigWnd::close() {
+    if (!active_) return;
+    if (progressOpen_) {
+        env_.progress.setText("Closing transmission channel");
+        env_.progress.close();
+        progressOpen_ = false;
+    }
+    log("Closing transmission channel...");
+    // A QUIT just written still goes out: the socket closes once its buffer is sent.
+    socket_->flush();
+    socket_->disconnectFromHost();
+    chunker_.close();
+    uploading_ = false;
+    if (received_.is_open()) received_.close();
+    finish();
+}
+
+void ConfigWnd::finish() {
+    active_ = false;
+    if (ended_) return;
+    ended_ = true;
+    if (!succeeded_ && failure_.empty()) failure_ = "the session ended before it was complete";
+    emit ended();
+}
+
+}  // namespace tv

@@ -1,0 +1,126 @@
+#pragma once
+// The session controller: one short TCP session on the server's configuration port that logs
+// on and then downloads the configuration (gather), uploads the full update, or uploads one
+// server command. Driven by socket signals on the GUI thread; no worker threads.
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "session/logon_info.h"
+#include "session/protocol.h"
+#include "session/session_host.h"
+#include "session/session_mode.h"
+
+class QTcpSocket;
+class QHostInfo;
+
+namespace tv {
+
+class Prompter;
+
+struct SessionEnvironment {
+    SessionHost& host;
+    ProgressSink& progress;
+    ConnectDialog& dialog;
+    Prompter& prompter;
+    SessionLibraries& libraries;
+    std::filesystem::path programDir;  // holds TVSTATS.INI
+    std::filesystem::path workDir;
+};
+
+// Releases the libraries, empties the work directory, checks that the user library loads and
+// loads the process library, with their messages. A gather session starts this way, and Reset
+// uses the same steps. False when any step failed.
+bool prepareForGather(SessionEnvironment& env);
+
+class ConfigWnd : public QObject {
+    Q_OBJECT
+public:
+    enum class ReplyState {
+        AwaitingGreeting,
+        AwaitingVersionReply,
+        AwaitingUserReply,
+        AwaitingGatherLogonReply,
+        AwaitingSize,
+        AwaitingUpdateLogonReply,
+        AwaitingSizeAcceptance,
+        AwaitingUploadAcceptance,
+        AwaitingEndOfTransfer,
+        AwaitingQuitReply,
+    };
+
+    ConfigWnd(SessionEnvironment env, SessionMode mode, QObject* parent = nullptr);
+    ~ConfigWnd() override;
+
+    // Begins the session; false when it did not start (a check failed or the dialog was
+    // cancelled).
+    bool start();
+    // Ends the connection; the controller stays idle afterwards.
+    void close();
+
+    SessionMode mode() const { return mode_; }
+    ReplyState replyState() const { return state_; }
+    // True once the session did what it was for: a download unpacked and loaded, an upload
+    // sent whole and accepted.
+    bool succeeded() const { return succeeded_; }
+    // Why the session ended without success (empty while running or after success).
+    const std::string& failure() const { return failure_; }
+    bool isActive() const { return active_; }
+
+signals:
+    // Emitted once, when the session has ended (closed, or left idle by a failure).
+    void ended();
+
+private:
+    void initNetwork();
+    void connectToHost();
+    void onLookupDone(const QHostInfo& info);
+    void onConnected();
+    void onReadable();
+    void onBytesWritten(qint64 bytes);
+    void onSocketError();
+    void onDisconnected();
+
+    void handleLines();
+    void handleReply(const std::string& line);
+    void refuse(const std::string& reason);
+    void receiveData(std::string_view bytes);
+    void endOfDataBlock();
+    void loadConfiguration();
+    bool readDirectiveFile();
+    void beginUpload();
+    void sendNextChunk();
+    void uploadSent();
+    void sendLine(const std::string& line);
+    void log(const std::string& text);
+    void fail(const std::string& reason);
+    void finish();
+
+    SessionEnvironment env_;
+    const SessionMode mode_;
+    ReplyState state_ = ReplyState::AwaitingGreeting;
+    bool dataMode_ = false;
+    SessionInfo session_;
+    std::unique_ptr<QTcpSocket> socket_;
+    protocol::LineBuffer lines_;
+    protocol::DownloadSink sink_;
+    protocol::UploadChunker chunker_;
+    long expectedSize_ = 0;
+    long receivedCount_ = 0;
+    long queuedCount_ = 0;  // upload bytes handed to the socket
+    bool uploading_ = false;
+    long uploadSize_ = 0;
+    std::filesystem::path receivedFile_;
+    std::ofstream received_;
+    std::filesystem::path uploadFile_;
+    bool progressOpen_ = false;
+    bool active_ = false;
+    bool ended_ = false;
+    bool succeeded_ = false;
+    std::string failure_;
+};
+
+}  // namespace tv
