@@ -1,1 +1,0 @@
-#include "store/key_store.h"

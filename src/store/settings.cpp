@@ -1,0 +1,143 @@
+#include "store/settings.h"
+
+#include "common/scramble.h"
+#include "common/strings.h"
+#include "platform/profile.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <climits>
+
+namespace tv {
+
+namespace {
+
+// Reads of a current or older directory key while moving the older one across.
+constexpr std::size_t kLegacyProbeLen = 256;
+// What the older mail root key lacked to become the mail directory template.
+constexpr std::string_view kMailTreeBelowRoot = "Users\\$DOMAIN$\\$MAILBOX$\\";
+
+// Values the server must not see below a floor: at or below `floor` the text becomes `raised`.
+struct Minimum {
+    Setting setting;
+    int floor;
+    std::string_view raised;
+};
+constexpr Minimum kMinimums[] = {
+    {Setting::RASMinutesActive, 0, "0"},
+    {Setting::RASWaitForConnect, 5, "5"},
+    {Setting::SpecialMaxRCPTCount, 0, "100"},
+    {Setting::SpecialSendBufferSize, 0, "0"},
+};
+
+// atoi: optional sign and the digits up to the first other character; 0 without a digit.
+int leadingInt(std::string_view text) {
+    const std::string trimmed = trim(text);
+    std::string_view digits = trimmed;
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    long long value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+std::string Settings::get(Setting setting) {
+    const SettingDef& def = settingDef(setting);
+    switch (def.kind) {
+        case SettingKind::ScrambledFlagged:
+            return getFlagged(def);
+        case SettingKind::Scrambled:
+            return unscramble(store_.getString(def.section, def.key, "", def.maxLen, def.fileId));
+        case SettingKind::LegacyDirectory:
+        case SettingKind::LegacyMailRoot:
+            return getLegacy(def);
+        default:
+            return store_.getString(def.section, def.key, def.def, def.maxLen, def.fileId);
+    }
+}
+
+void Settings::set(Setting setting, std::string_view value) {
+    const SettingDef& def = settingDef(setting);
+    switch (def.kind) {
+        case SettingKind::ScrambledFlagged:
+            // A flag left behind would make the next read scramble the stored text a second time.
+            store_.deleteKey(def.section, def.extra, def.fileId);
+            [[fallthrough]];
+        case SettingKind::Scrambled:
+            store_.setString(def.section, def.key, scramble(value), def.fileId);
+            return;
+        default:
+            store_.setString(def.section, def.key, value, def.fileId);
+    }
+}
+
+bool Settings::getBool(Setting setting) {
+    const SettingDef& def = settingDef(setting);
+    assert(def.kind == SettingKind::Bool);
+    return store_.getBool(def.section, def.key, isYes(def.def), def.fileId);
+}
+
+void Settings::setBool(Setting setting, bool value) {
+    const SettingDef& def = settingDef(setting);
+    assert(def.kind == SettingKind::Bool);
+    store_.setBool(def.section, def.key, value, def.fileId);
+}
+
+int Settings::getInt(Setting setting) {
+    assert(settingDef(setting).kind == SettingKind::Number);
+    return leadingInt(get(setting));
+}
+
+void Settings::setInt(Setting setting, int value) {
+    assert(settingDef(setting).kind == SettingKind::Number);
+    set(setting, std::to_string(value));
+}
+
+void Settings::normalizeAfterDownload() {
+    for (const Minimum& m : kMinimums)
+        if (getInt(m.setting) <= m.floor)
+            set(m.setting, m.raised);
+    // Written back: every plain or numeric setting that has a default (the four above included).
+    // A key already holding its value is skipped: each write rewrites the whole file.
+    for (const SettingDef& def : settingTable()) {
+        if ((def.kind != SettingKind::Plain && def.kind != SettingKind::Number) || def.def.empty())
+            continue;
+        const std::string value = get(def.id);
+        if (store_.getString(def.section, def.key, "", 0, def.fileId) != value)
+            set(def.id, value);
+    }
+}
+
+// A flag set to Yes marks a value typed into the file in clear: it is scrambled in place once.
+std::string Settings::getFlagged(const SettingDef& def) {
+    if (store_.getBool(def.section, def.extra, false, def.fileId)) {
+        const std::string plain =
+            store_.getString(def.section, def.key, "", def.maxLen, def.fileId);
+        store_.setString(def.section, def.key, scramble(plain), def.fileId);
+        store_.deleteKey(def.section, def.extra, def.fileId);
+    }
+    return unscramble(store_.getString(def.section, def.key, "", def.maxLen, def.fileId));
+}
+
+// Older servers kept the directory under another key. A current value wins and the older key
+// goes; otherwise the older value moves to the current key with its closing backslash.
+std::string Settings::getLegacy(const SettingDef& def) {
+    if (!store_.getString(def.section, def.key, "", kLegacyProbeLen, def.fileId).empty())
+        store_.deleteKey(def.section, def.extra, def.fileId);
+    std::string old = store_.getString(def.section, def.extra, "", kLegacyProbeLen, def.fileId);
+    if (!old.empty()) {
+        if (old.back() != '\\')
+            old += '\\';
+        if (def.kind == SettingKind::LegacyMailRoot)
+            old += kMailTreeBelowRoot;
+        // Written before the older key goes, so that a failed write loses nothing.
+        store_.setString(def.section, def.key, old, def.fileId);
+        store_.deleteKey(def.section, def.extra, def.fileId);
+    }
+    return store_.getString(def.section, def.key, def.def, def.maxLen, def.fileId);
+}
+
+}  // namespace tv
