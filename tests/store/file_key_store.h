@@ -68,6 +68,7 @@ public:
         return profile::sectionNames(filePath(fileId));
     }
     std::string path(int fileId) override { return filePath(fileId).string(); }
+    const std::filesystem::path& dir() const { return dir_; }
 
 private:
     std::filesystem::path filePath(int fileId) const {
