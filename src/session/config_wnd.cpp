@@ -16,6 +16,8 @@
 #include "session/prompter.h"
 #include "session/update_builder.h"
 #include "session/work_dir.h"
+#include "store/ntutil_loader.h"
+#include "store/tvlist_loader.h"
 #include "store/tvuser_loader.h"
 
 namespace tv {
@@ -79,7 +81,7 @@ bool prepareForGather(SessionEnvironment& env) {
         return false;
     }
     if (int err = env.libraries.loadProcessLibrary(); err != 0) {
-        env.prompter.inform(libraryLoadFailureText("NTUTIL.DLL", err));
+        env.prompter.inform(ntUtilLoadFailureText(err));
         return false;
     }
     return true;
@@ -359,7 +361,7 @@ void ConfigWnd::loadConfiguration() {
         return;
     }
     if (int err = env_.libraries.loadListLibrary(); err != 0) {
-        env_.prompter.inform("List database DLL could not be loaded\r\n\r\n");
+        env_.prompter.inform(tvListLoadFailureText());
         failure_ = "the list database library could not be loaded, err: " + std::to_string(err);
         return;
     }

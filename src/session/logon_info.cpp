@@ -174,12 +174,22 @@ std::optional<SessionInfo> read(const std::filesystem::path& workDir) {
 
 }  // namespace session_file
 
+ConnectOutcome checkVersion(const std::string& version) {
+    if (versionNumber(version) < 400)
+        return {ConnectOutcome::StayOpen, "Minimum version must be 4.0.0."};
+    if (version[0] < kServerVersion[0])
+        return {ConnectOutcome::Cancelled,
+                std::string("This version of TVConfig can only connect to Tervane v") +
+                    kServerVersion + " or higher."};
+    return {ConnectOutcome::Accepted, {}};
+}
+
 ConnectOutcome confirmConnect(const ConnectForm& form, ProgramSettings& settings,
                               HostBook& book) {
     if (form.host.empty()) return {};
     if (!form.remember) settings.setRemoteHost("");
-    if (versionNumber(form.entry.version) < 400)
-        return {ConnectOutcome::StayOpen, "Minimum version must be 4.0.0."};
+    ConnectOutcome verdict = checkVersion(form.entry.version);
+    if (verdict.verdict == ConnectOutcome::StayOpen) return verdict;
 
     if (form.remember) {
         settings.setRemoteHost(form.host);
@@ -187,11 +197,7 @@ ConnectOutcome confirmConnect(const ConnectForm& form, ProgramSettings& settings
     } else {
         book.forget(form.host);
     }
-    if (form.entry.version.empty() || form.entry.version[0] < kServerVersion[0])
-        return {ConnectOutcome::Cancelled,
-                std::string("This version of TVConfig can only connect to Tervane v") +
-                    kServerVersion + " or higher."};
-    return {ConnectOutcome::Accepted, {}};
+    return verdict;
 }
 
 }  // namespace tv

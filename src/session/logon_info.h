@@ -89,6 +89,10 @@ struct ConnectOutcome {
     std::string message;  // shown with the caption "Program Information" when not empty
 };
 
+// The version rules of the connect dialog: "Minimum version must be 4.0.0." keeps the dialog
+// open; a version below the program's own cancels the connection.
+ConnectOutcome checkVersion(const std::string& version);
+
 // The OK checks of the connect dialog, in order, with their effects on the remembered
 // settings.
 ConnectOutcome confirmConnect(const ConnectForm& form, ProgramSettings& settings, HostBook& book);
