@@ -37,7 +37,8 @@ void encodeInto(std::string_view bytes, char* dst) {
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t left = bytes.size();
     for (; left >= 3; left -= 3, src += 3, dst += 4) {
-        const std::uint32_t v = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
+        const std::uint32_t v =
+            (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
         const char* hi = &kPairs.chars[(v >> 12) * 2];
         const char* lo = &kPairs.chars[(v & 0xFFF) * 2];
         dst[0] = hi[0];
@@ -46,7 +47,8 @@ void encodeInto(std::string_view bytes, char* dst) {
         dst[3] = lo[1];
     }
     if (left == 0) return;
-    const std::uint32_t v = (std::uint32_t{src[0]} << 16) | (left == 2 ? std::uint32_t{src[1]} << 8 : 0);
+    const std::uint32_t v =
+        (std::uint32_t{src[0]} << 16) | (left == 2 ? std::uint32_t{src[1]} << 8 : 0);
     dst[0] = kAlphabet[v >> 18];
     dst[1] = kAlphabet[(v >> 12) & 63];
     dst[2] = left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
@@ -65,9 +67,13 @@ std::string encode(std::string_view bytes) {
     return out;
 }
 
-bool isAlphabet(unsigned char c) { return kValues.values[c] >= 0; }
+bool isAlphabet(unsigned char c) {
+    return kValues.values[c] >= 0;
+}
 
-int value(unsigned char c) { return kValues.values[c]; }
+int value(unsigned char c) {
+    return kValues.values[c];
+}
 
 std::size_t RunDecoder::feed(std::string_view text, char*& out) {
     const auto* src = reinterpret_cast<const unsigned char*>(text.data());

@@ -15,7 +15,9 @@ void encodeAppend(std::string_view bytes, std::string& out);
 // Writes the encoding of `bytes` to out, which must hold encodedSize(bytes.size()) characters.
 void encodeInto(std::string_view bytes, char* out);
 
-constexpr std::size_t encodedSize(std::size_t byteCount) { return (byteCount + 2) / 3 * 4; }
+constexpr std::size_t encodedSize(std::size_t byteCount) {
+    return (byteCount + 2) / 3 * 4;
+}
 
 // True for the 64 alphabet characters ('=' is not one).
 bool isAlphabet(unsigned char c);
@@ -26,7 +28,7 @@ int value(unsigned char c);
 // Decodes a run of alphabet characters that may arrive in pieces; a byte is produced as soon as
 // its eight bits are complete, the leftover bits wait for the next piece.
 class RunDecoder {
-public:
+  public:
     // Decodes text up to its first character outside the alphabet and returns how many
     // characters were taken (text.size() when all were). Writes at most
     // maxDecodedSize(text.size()) bytes at out and advances it.
@@ -35,12 +37,14 @@ public:
     // Ends the run: incomplete bits are dropped.
     void reset() { bitCount_ = 0; }
 
-private:
+  private:
     unsigned bits_ = 0;
     unsigned bitCount_ = 0;
 };
 
-constexpr std::size_t maxDecodedSize(std::size_t charCount) { return charCount / 4 * 3 + 3; }
+constexpr std::size_t maxDecodedSize(std::size_t charCount) {
+    return charCount / 4 * 3 + 3;
+}
 
 // Decodes every alphabet character of text, skipping all others ('=' included); incomplete
 // trailing bits are dropped.

@@ -1,0 +1,589 @@
+#include "platform/profile.h"
+
+#include "common/atomic_file.h"
+#include "common/strings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace tv::profile {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Files this module creates may hold scrambled credentials (host book, session file).
+constexpr mode_t kNewFileMode = 0600;
+
+// The characters a profile line is trimmed of: blanks, control characters 0x09-0x0D and the
+// old end-of-file mark 0x1A.
+bool isTrimmed(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a';
+}
+
+std::string_view trimmed(std::string_view text) {
+    std::size_t from = 0;
+    std::size_t to = text.size();
+    while (from < to && isTrimmed(text[from])) ++from;
+    while (to > from && isTrimmed(text[to - 1])) --to;
+    return text.substr(from, to - from);
+}
+
+// A name or value must not add lines to the file: a value holding a line break would
+// otherwise plant new entries or sections.
+std::string singleLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r' && c != '\n') out += c;
+    }
+    return out;
+}
+
+std::string entryText(std::string_view name, std::string_view value) {
+    std::string text;
+    text.reserve(name.size() + value.size() + 1);
+    text.append(name).append("=").append(value);
+    return text;
+}
+
+std::string headerText(std::string_view name) {
+    std::string text;
+    text.reserve(name.size() + 2);
+    text.append("[").append(name).append("]");
+    return text;
+}
+
+std::string asLine(std::string text) {
+    return text.append(kLineEnd);
+}
+
+enum class Kind : unsigned char {
+    Blank,
+    Comment,
+    Header,
+    Entry,     // name=value
+    BareName,  // a name without '=': looked up, it gives the default
+};
+
+struct Line {
+    std::size_t begin;  // first byte
+    std::size_t end;    // one past the content, before CR LF or LF
+    std::size_t next;   // first byte of the next line
+    Kind kind;
+    std::string_view name;   // trimmed section or entry name
+    std::string_view value;  // trimmed value of an Entry
+};
+
+using NameIndex = std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual>;
+
+struct Section {
+    std::size_t header;     // index of the header line
+    std::size_t end;        // index one past the last line of the body
+    std::size_t lastEntry;  // last Entry or BareName line; the header when there is none
+    NameIndex keys;         // first line of each name
+};
+
+// One parsed file. Names and values are views into the text, so a Document never moves.
+class Document {
+  public:
+    explicit Document(std::string text) : text_(std::move(text)) { parse(); }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const std::string& text() const { return text_; }
+    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<Section>& sections() const { return sections_; }
+
+    // The first section of that name.
+    const Section* section(std::string_view name) const {
+        auto it = firstSection_.find(trimmed(name));
+        return it == firstSection_.end() ? nullptr : &sections_[it->second];
+    }
+
+    // The first entry of that name in the section.
+    const Line* entry(const Section& in, std::string_view key) const {
+        auto it = in.keys.find(trimmed(key));
+        return it == in.keys.end() ? nullptr : &lines_[it->second];
+    }
+
+    // The first entry of that name in the first section of that name.
+    const Line* entry(std::string_view section, std::string_view key) const {
+        const Section* in = this->section(section);
+        return in ? entry(*in, key) : nullptr;
+    }
+
+    std::string_view name(const Section& s) const { return lines_[s.header].name; }
+
+    // Start of the line after `index`, where inserted text goes; "\r\n" is needed first when
+    // that line is the last one and has no line end.
+    std::size_t after(std::size_t index) const { return lines_[index].next; }
+    bool endsLine(std::size_t index) const {
+        const Line& line = lines_[index];
+        return line.next > line.begin && text_[line.next - 1] == '\n';
+    }
+    std::size_t beginOf(std::size_t index) const {
+        return index < lines_.size() ? lines_[index].begin : text_.size();
+    }
+
+  private:
+    void parse();
+    void addLine(std::size_t begin, std::size_t end, std::size_t next);
+
+    std::string text_;
+    std::vector<Line> lines_;
+    std::vector<Section> sections_;
+    NameIndex firstSection_;
+};
+
+void Document::parse() {
+    lines_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
+    std::size_t pos = 0;
+    while (pos < text_.size()) {
+        std::size_t lf = text_.find('\n', pos);
+        std::size_t next = lf == std::string::npos ? text_.size() : lf + 1;
+        std::size_t end = lf == std::string::npos ? text_.size() : lf;
+        if (end > pos && text_[end - 1] == '\r') --end;
+        addLine(pos, end, next);
+        pos = next;
+    }
+    if (!sections_.empty()) sections_.back().end = lines_.size();
+}
+
+void Document::addLine(std::size_t begin, std::size_t end, std::size_t next) {
+    const std::size_t index = lines_.size();
+    std::string_view content = trimmed(std::string_view(text_).substr(begin, end - begin));
+    Line line{begin, end, next, Kind::Blank, {}, {}};
+
+    std::size_t close = content.rfind(']');
+    if (content.empty()) {
+        line.kind = Kind::Blank;
+    } else if (content.front() == ';') {
+        line.kind = Kind::Comment;
+    } else if (content.front() == '[' && close != std::string_view::npos) {
+        line.kind = Kind::Header;
+        line.name = trimmed(content.substr(1, close - 1));
+        if (!sections_.empty()) sections_.back().end = index;
+        firstSection_.try_emplace(line.name, sections_.size());
+        sections_.push_back(Section{index, index + 1, index, {}});
+    } else {
+        std::size_t eq = content.find('=');
+        line.kind = eq == std::string_view::npos ? Kind::BareName : Kind::Entry;
+        line.name = trimmed(content.substr(0, eq));
+        if (eq != std::string_view::npos) line.value = trimmed(content.substr(eq + 1));
+        // Entries before any header belong to no section and are never found.
+        if (!sections_.empty()) {
+            Section& owner = sections_.back();
+            owner.keys.try_emplace(line.name, index);
+            owner.lastEntry = index;
+        }
+    }
+    lines_.push_back(line);
+}
+
+std::string splice(const std::string& text, std::size_t from, std::size_t to,
+                   std::string_view with) {
+    std::string out;
+    out.reserve(text.size() - (to - from) + with.size());
+    out.append(text, 0, from).append(with).append(text, to, std::string::npos);
+    return out;
+}
+
+// New lines go at `at`, after a line that may lack its line end (the file's last line).
+std::string insertAt(const std::string& text, std::size_t at, bool afterLineEnd,
+                     std::string_view lines) {
+    std::string with = afterLineEnd ? std::string() : std::string(kLineEnd);
+    with.append(lines);
+    return splice(text, at, at, with);
+}
+
+std::string append(const std::string& text, std::string_view lines) {
+    return insertAt(text, text.size(), text.empty() || text.back() == '\n', lines);
+}
+
+std::string insertAfter(const Document& doc, std::size_t index, std::string_view lines) {
+    return insertAt(doc.text(), doc.after(index), doc.endsLine(index), lines);
+}
+
+// The edits below return the new file text, or nothing when the file stays as it is.
+using Edit = std::optional<std::string>;
+
+Edit setEntry(const Document& doc, std::string_view section, std::string_view key,
+              std::string_view value) {
+    const Section* in = doc.section(section);
+    if (!in) return append(doc.text(), asLine(headerText(section)) + asLine(entryText(key, value)));
+    if (const Line* line = doc.entry(*in, key)) {
+        if (line->kind == Kind::Entry && line->value == value) return std::nullopt;
+        return splice(doc.text(), line->begin, line->end, entryText(line->name, value));
+    }
+    return insertAfter(doc, in->lastEntry, asLine(entryText(key, value)));
+}
+
+Edit removeEntry(const Document& doc, std::string_view section, std::string_view key) {
+    const Line* line = doc.entry(section, key);
+    if (!line) return std::nullopt;
+    return splice(doc.text(), line->begin, line->next, {});
+}
+
+Edit removeSection(const Document& doc, std::string_view section) {
+    const Section* in = doc.section(section);
+    if (!in) return std::nullopt;
+    return splice(doc.text(), doc.beginOf(in->header), doc.beginOf(in->end), {});
+}
+
+// Comments alone do not keep a section; a name without '=' is data and does.
+Edit removeEntryAndEmptySection(const Document& doc, std::string_view section,
+                                std::string_view key) {
+    Edit removed = removeEntry(doc, section, key);
+    std::unique_ptr<Document> reparsed;
+    if (removed) reparsed = std::make_unique<Document>(*removed);
+    const Document& now = reparsed ? *reparsed : doc;
+    const Section* in = now.section(section);
+    if (in && in->lastEntry == in->header) return removeSection(now, section);
+    return removed;
+}
+
+Edit renameHeader(const Document& doc, std::string_view from, std::string_view to) {
+    const Section* in = doc.section(from);
+    if (!in || doc.name(*in) == to) return std::nullopt;
+    const Line& header = doc.lines()[in->header];
+    return splice(doc.text(), header.begin, header.end, headerText(to));
+}
+
+Edit replaceBody(const Document& doc, std::string_view section, std::string_view body) {
+    const Section* in = doc.section(section);
+    if (!in) return append(doc.text(), asLine(headerText(section)) + std::string(body));
+
+    // Blank lines closing the body separate it from the next section; they stay.
+    std::size_t last = in->header;
+    for (std::size_t i = in->header + 1; i < in->end; ++i) {
+        if (doc.lines()[i].kind != Kind::Blank) last = i;
+    }
+    std::size_t from = doc.after(in->header);
+    std::size_t to = doc.after(last);
+    if (doc.text().compare(from, to - from, body) == 0) return std::nullopt;
+    std::string text = splice(doc.text(), from, to, {});
+    return body.empty() ? text : insertAt(text, from, doc.endsLine(in->header), body);
+}
+
+// --- cache -----------------------------------------------------------------------------------
+
+enum class State { Missing, Present, Unreadable };
+
+// What identifies one version of a file on disk.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const struct stat& st) {
+    return Stamp{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                 static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+struct Cached {
+    Stamp stamp;
+    std::shared_ptr<const Document> doc;
+};
+
+struct Loaded {
+    State state;
+    const Document& doc;
+};
+
+const Document& emptyDocument() {
+    static const Document empty{std::string()};
+    return empty;
+}
+
+// Reads through one descriptor so that the stamp belongs to the very bytes read.
+State readFile(const Path& file, std::string& text, Stamp& stamp) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable;
+    struct stat st {};
+    State state = State::Unreadable;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        stamp = stampOf(st);
+        text.clear();
+        text.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                state = State::Present;
+                break;
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return state;
+}
+
+class Cache {
+  public:
+    std::mutex mutex;
+
+    // The current parse of the file; the reference stays valid while `mutex` is held.
+    Loaded load(const Path& file) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) {
+            entries_.erase(file.native());
+            return {errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable,
+                    emptyDocument()};
+        }
+        auto it = entries_.find(file.native());
+        if (it != entries_.end() && it->second.stamp == stampOf(st)) {
+            return {State::Present, *it->second.doc};
+        }
+        std::string text;
+        Stamp stamp;
+        State state = readFile(file, text, stamp);
+        if (state != State::Present) {
+            entries_.erase(file.native());
+            return {state, emptyDocument()};
+        }
+        Cached& slot = entries_[file.native()];
+        slot = Cached{stamp, std::make_shared<const Document>(std::move(text))};
+        return {State::Present, *slot.doc};
+    }
+
+    // Writes the new text and keeps it as the current parse.
+    bool store(const Path& file, std::string text) {
+        if (!replaceFileAtomically(file, text, kNewFileMode).empty()) {
+            entries_.erase(file.native());
+            return false;
+        }
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) {
+            entries_.erase(file.native());
+            return true;
+        }
+        entries_[file.native()] =
+            Cached{stampOf(st), std::make_shared<const Document>(std::move(text))};
+        return true;
+    }
+
+    void clear() { entries_.clear(); }
+
+  private:
+    std::unordered_map<std::string, Cached> entries_;
+};
+
+Cache& cache() {
+    static Cache instance;
+    return instance;
+}
+
+template <class EditFn>
+bool rewrite(const Path& file, EditFn edit) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    Loaded loaded = c.load(file);
+    // A file that exists but cannot be read must not be replaced by our idea of it.
+    if (loaded.state == State::Unreadable) return false;
+    Edit text = edit(loaded.doc);
+    return !text || c.store(file, std::move(*text));
+}
+
+std::string_view stripQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// The value a single-value read sees: unquoted, or nothing when the key is missing or has no '='.
+std::optional<std::string> lookup(const Path& file, std::string_view section,
+                                  std::string_view key) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    const Line* line = c.load(file).doc.entry(section, key);
+    if (!line || line->kind != Kind::Entry) return std::nullopt;
+    return std::string(stripQuotes(line->value));
+}
+
+// Calls fn(line) for every Entry line of the first section of that name.
+template <class Fn>
+void forEachEntry(const Path& file, std::string_view section, Fn fn) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    const Document& doc = c.load(file).doc;
+    const Section* in = doc.section(section);
+    if (!in) return;
+    for (std::size_t i = in->header + 1; i < in->end; ++i) {
+        const Line& line = doc.lines()[i];
+        if (line.kind == Kind::Entry) fn(line);
+    }
+}
+
+int parseInt(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    unsigned base = 10;
+    if (text.substr(i, 2) == "0x") {
+        base = 16;
+        i += 2;
+    }
+    // Unsigned arithmetic wraps like the 32-bit original instead of overflowing.
+    std::uint32_t n = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            break;
+        n = n * base + digit;
+    }
+    if (negative) n = 0u - n;
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+std::string getString(const Path& file, std::string_view section, std::string_view key,
+                      std::string_view def, std::size_t maxChars) {
+    std::optional<std::string> value = lookup(file, section, key);
+    std::string_view text =
+        value ? std::string_view(*value) : def.substr(0, def.find_last_not_of(' ') + 1);
+    return std::string(maxChars == 0 ? text : text.substr(0, maxChars));
+}
+
+int getInt(const Path& file, std::string_view section, std::string_view key, int def) {
+    std::optional<std::string> value = lookup(file, section, key);
+    return value && !value->empty() ? parseInt(*value) : def;
+}
+
+std::vector<std::string> keyNames(const Path& file, std::string_view section) {
+    std::vector<std::string> names;
+    forEachEntry(file, section, [&](const Line& line) { names.emplace_back(line.name); });
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
+                                                             std::string_view section) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    forEachEntry(file, section,
+                 [&](const Line& line) { entries.emplace_back(line.name, line.value); });
+    return entries;
+}
+
+std::vector<std::string> sectionNames(const Path& file) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    const Document& doc = c.load(file).doc;
+    std::vector<std::string> names;
+    names.reserve(doc.sections().size());
+    for (const Section& s : doc.sections()) names.emplace_back(doc.name(s));
+    return names;
+}
+
+bool sectionExists(const Path& file, std::string_view section) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return c.load(file).doc.section(section) != nullptr;
+}
+
+bool writeString(const Path& file, std::string_view section, std::string_view key,
+                 std::string_view value) {
+    std::string s = singleLine(trimmed(section));
+    std::string k = singleLine(trimmed(key));
+    std::string v = singleLine(value);
+    return rewrite(file, [&](const Document& doc) { return setEntry(doc, s, k, v); });
+}
+
+bool deleteKey(const Path& file, std::string_view section, std::string_view key) {
+    return rewrite(file, [&](const Document& doc) { return removeEntry(doc, section, key); });
+}
+
+bool deleteKeyAndEmptySection(const Path& file, std::string_view section, std::string_view key) {
+    return rewrite(
+        file, [&](const Document& doc) { return removeEntryAndEmptySection(doc, section, key); });
+}
+
+bool deleteSection(const Path& file, std::string_view section) {
+    return rewrite(file, [&](const Document& doc) { return removeSection(doc, section); });
+}
+
+bool renameSection(const Path& file, std::string_view from, std::string_view to) {
+    std::string name = singleLine(trimmed(to));
+    return rewrite(file, [&](const Document& doc) { return renameHeader(doc, from, name); });
+}
+
+bool writeSection(const Path& file, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string s = singleLine(trimmed(section));
+    std::string body;
+    for (const auto& [key, value] : entries) {
+        body += asLine(entryText(singleLine(trimmed(key)), singleLine(value)));
+    }
+    return rewrite(file, [&](const Document& doc) { return replaceBody(doc, s, body); });
+}
+
+void clearCache() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.clear();
+}
+
+}  // namespace tv::profile
+
+namespace tv {
+
+bool isYes(std::string_view value) {
+    return !value.empty() &&
+           std::string_view("YyTt1").find(value.front()) != std::string_view::npos;
+}
+
+bool ReadYesNo(const profile::Path& file, std::string_view section, std::string_view key,
+               bool def) {
+    return isYes(profile::getString(file, section, key, def ? "Yes" : "No", 16));
+}
+
+bool WriteYesNo(const profile::Path& file, std::string_view section, std::string_view key,
+                bool value) {
+    return profile::writeString(file, section, key, value ? "Yes" : "No");
+}
+
+std::string ReadProfileString(const profile::Path& file, std::string_view section,
+                              std::string_view key, std::string_view def, std::size_t maxChars) {
+    return profile::getString(file, section, key, def, maxChars);
+}
+
+bool WriteProfileString(const profile::Path& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    return profile::writeString(file, section, key, value);
+}
+
+bool DeleteProfileSection(const profile::Path& file, std::string_view section) {
+    return profile::deleteSection(file, section);
+}
+
+bool DeleteProfileKey(const profile::Path& file, std::string_view section, std::string_view key) {
+    return profile::deleteKeyAndEmptySection(file, section, key);
+}
+
+}  // namespace tv

@@ -4,8 +4,8 @@
 // first entry of a name win, lines are trimmed, a value wrapped in one pair of quotes loses
 // them, writes edit the file in place and keep every untouched line byte for byte.
 //
-// Parsed files are cached per path and re-read when the file's size or modification time
-// changes, or after a write through this module.
+// Parsed files are cached per path and re-read when the file's size, modification time or
+// identity (a file renamed over it) changes, or after a write through this module.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,9 +39,14 @@ std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
 bool sectionExists(const Path& file, std::string_view section);
 
 // Writers return false when the file cannot be written (a message is not their business).
+// Names are trimmed, and line breaks in names and values dropped, so that no value can add
+// lines to the file.
 bool writeString(const Path& file, std::string_view section, std::string_view key,
                  std::string_view value);
 bool deleteKey(const Path& file, std::string_view section, std::string_view key);
+// Deletes the key, then the section too when nothing but comments and blank lines is left in
+// it (a name without '=' stays as data), in one write.
+bool deleteKeyAndEmptySection(const Path& file, std::string_view section, std::string_view key);
 bool deleteSection(const Path& file, std::string_view section);
 // Renames the first section of that name, keeping its entries and position.
 bool renameSection(const Path& file, std::string_view from, std::string_view to);

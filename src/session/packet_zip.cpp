@@ -110,9 +110,10 @@ std::vector<fs::path> expandFileList(std::string_view fileList, bool* missing) {
 }
 
 int zipFiles(std::string_view fileList, const fs::path& zipPath) {
+    // A file set names every file the server may have; one that is absent here is left out
+    // and the result says so, as the session accepts that.
     bool missing = false;
     const auto files = expandFileList(fileList, &missing);
-    if (missing) return kZipMissingFile;
     if (files.empty()) return kZipNoFiles;
 
     int error = 0;
@@ -135,7 +136,7 @@ int zipFiles(std::string_view fileList, const fs::path& zipPath) {
     }
     if (zip_close(archive.get()) != 0) return kZipWriteFailed;
     archive.release();  // zip_close freed it
-    return kZipOk;
+    return missing ? kZipOkWithWarnings : kZipOk;
 }
 
 int unzipTo(const fs::path& zipPath, const fs::path& folder) {

@@ -12,7 +12,7 @@ inline constexpr int kZipOkWithWarnings = 526;  // also taken as success by the 
 inline constexpr int kZipCannotStart = 999;
 // Result codes of our own for the failures below (reported as "err: %d").
 inline constexpr int kZipNoFiles = 1;         // the file list matched nothing
-inline constexpr int kZipMissingFile = 2;     // a listed file (not a pattern) does not exist
+inline constexpr int kZipMissingFile = 2;     // a listed file could not be read
 inline constexpr int kZipWriteFailed = 3;     // the archive could not be written
 inline constexpr int kZipOpenFailed = 11;     // the archive could not be opened (corrupt, missing)
 inline constexpr int kZipUnsafeEntry = 12;    // an entry name with '/', '\\', ':', ".." or empty
@@ -25,7 +25,8 @@ std::vector<std::filesystem::path> expandFileList(std::string_view fileList,
                                                   bool* missing = nullptr);
 
 // Makes zipPath from the files of the list, stored under their bare names (a later duplicate
-// name replaces an earlier one). Returns a result code above.
+// name replaces an earlier one). Listed files that do not exist are left out and the result is
+// kZipOkWithWarnings; kZipNoFiles when nothing at all could be packed.
 int zipFiles(std::string_view fileList, const std::filesystem::path& zipPath);
 
 // Extracts every entry into folder. Any unsafe entry name refuses the whole archive before

@@ -1,0 +1,220 @@
+// The account database of the user database library at the scale of a large server: 100,000
+// accounts, half of them in one secondary domain. Measures reading the database, a lookup by
+// address, enumerating every account as the account manager does, and renaming the big
+// domain as the secondary-domain editor does; reports the process's peak memory.
+//
+// Run from the build's bin directory (TVUser.so is loaded from beside the program):
+//   bin/tvuser_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/tvuser_loader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kAccounts = 100000;
+constexpr int kBigDomainAccounts = 50000;
+constexpr int kOwnWebRights = 5000;  // accounts of the big domain with rights of their own
+const std::string kBigDomain = "big.example.test";
+const std::string kRenamedDomain = "renamed.example.test";
+const std::vector<std::string> kOtherDomains = {"example.test", "d1.test", "d2.test", "d3.test",
+                                                "d4.test",      "d5.test", "d6.test", "d7.test"};
+
+std::string accountAddress(int i) {
+    const std::string domain =
+        i < kBigDomainAccounts ? kBigDomain : kOtherDomains[static_cast<std::size_t>(i) % kOtherDomains.size()];
+    return "user" + std::to_string(i) + "@" + domain;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+template <std::size_t N>
+void setText(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+// A program home holding the generated site, with the library loaded for it.
+class Site {
+public:
+    Site() {
+        std::string pattern = (fs::temp_directory_path() / "tvuser-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        home_ = pattern;
+        work_ = home_ / TVUSER_WORK_DIR_NAME;
+        fs::create_directory(work_);
+        std::string domains;
+        for (const std::string& d : kOtherDomains) {
+            if (d != "example.test") domains += "[" + d + "]\r\nIP=192.0.2.20\r\n";
+        }
+        writeText(work_ / "Tervane.ini", "[Domain]\r\nDomainName=example.test\r\n");
+        writeText(work_ / "Domains.dat", domains + "[" + kBigDomain + "]\r\nIP=192.0.2.21\r\n");
+        writeText(work_ / "WebAcces.dat", "[_Default_]\r\nAccess=YYNNNYNYNNNNNNYNY\r\n");
+
+        library_ = std::make_unique<tv::TvUserLibrary>(home_);
+        if (library_->load() != 0) throw std::runtime_error("TVUser.so: " + library_->lastError());
+        generate();
+        if (api().TV_ReloadUsers() != 1 || api().TV_UserCount() != kAccounts)
+            throw std::runtime_error("the generated database did not load");
+    }
+
+    ~Site() {
+        library_.reset();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+
+    const tv::TvUserApi& api() const { return library_->api(); }
+
+private:
+    // One account stored by the library gives the line format; the others are copies of its
+    // line with their own address, mailbox, domain, full name and message directory.
+    void generate() {
+        UserInfo r;
+        api().TV_InitUserInfo(&r);
+        setText(r.Mailbox, "template");
+        setText(r.Domain, "example.test");
+        setText(r.Email, "template@example.test");
+        setText(r.FullName, "Template User");
+        setText(r.Password, "secret12");
+        setText(r.MailDir, "C:\\TERVANE\\USERS\\example.test\\template\\");
+        if (api().TV_AddUser(&r, 0) != 0) throw std::runtime_error("template account refused");
+        std::string text;
+        {
+            std::ifstream in(work_ / "UserList.dat", std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::size_t lineStart = text.find("\ntemplate@") + 1;
+        const std::string header = text.substr(0, lineStart);
+        std::string rest = text.substr(lineStart);
+        for (int skip = 0; skip < 5; ++skip) rest = rest.substr(rest.find('|') + 1);
+
+        text = header;
+        text.reserve(static_cast<std::size_t>(kAccounts) * (rest.size() + 120));
+        std::string web = "[_Default_]\r\nAccess=YYNNNYNYNNNNNNYNY\r\n";
+        for (int i = 0; i < kAccounts; ++i) {
+            const std::string address = accountAddress(i);
+            const std::string mailbox = address.substr(0, address.find('@'));
+            const std::string domain = address.substr(address.find('@') + 1);
+            text += address + "|" + mailbox + "|" + domain + "|User Number " + std::to_string(i) +
+                    "|C:\\TERVANE\\USERS\\" + domain + "\\" + mailbox + "\\|" + rest;
+            if (i < kOwnWebRights) web += "[" + address + "]\r\nAccess=YYYNNYNYNNNNNNYNY\r\n";
+        }
+        writeText(work_ / "UserList.dat", text);
+        writeText(work_ / "WebAcces.dat", web);
+    }
+
+    fs::path home_;
+    fs::path work_;
+    std::unique_ptr<tv::TvUserLibrary> library_;
+};
+
+Site& site() {
+    static Site s;
+    return s;
+}
+
+void reportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KB on Linux
+}
+
+void BM_ReloadUsers(benchmark::State& state) {
+    const tv::TvUserApi& api = site().api();
+    for (auto _ : state) benchmark::DoNotOptimize(api.TV_ReloadUsers());
+    state.counters["accounts"] = api.TV_UserCount();
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ReloadUsers)->Unit(benchmark::kMillisecond);
+
+void BM_GetByEmail(benchmark::State& state) {
+    const tv::TvUserApi& api = site().api();
+    std::vector<std::string> addresses;
+    std::mt19937 random(7);
+    for (int i = 0; i < 4096; ++i) addresses.push_back(accountAddress(static_cast<int>(random() % kAccounts)));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const int h = api.TV_GetByEmail(addresses[next++ & 4095].c_str());
+        benchmark::DoNotOptimize(h);
+        api.TV_GetFree(h);
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_GetByEmail)->Unit(benchmark::kMicrosecond);
+
+// What the account manager reads of every account.
+void BM_EnumerateAll(benchmark::State& state) {
+    const tv::TvUserApi& api = site().api();
+    for (auto _ : state) {
+        int account = -1;
+        int seen = 0;
+        char domain[sizeof(UserInfo::Domain)];
+        char mailbox[sizeof(UserInfo::Mailbox)];
+        char fullName[sizeof(UserInfo::FullName)];
+        char mailDir[sizeof(UserInfo::MailDir)];
+        const int search = api.TV_FindFirst(&account);
+        for (bool more = search != 0; more; more = api.TV_FindNext(search, &account)) {
+            api.TV_GetDomain(account, domain, sizeof domain);
+            api.TV_GetMailbox(account, mailbox, sizeof mailbox);
+            api.TV_GetFullName(account, fullName, sizeof fullName);
+            api.TV_GetMailDir(account, mailDir, sizeof mailDir);
+            ++seen;
+        }
+        api.TV_FindClose(search);
+        if (seen != kAccounts) state.SkipWithError("not every account was met");
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_EnumerateAll)->Unit(benchmark::kMillisecond);
+
+// The secondary-domain editor's rename: every account of the domain moves inside one
+// enumeration (written when it ends), then the library's leftovers and auto-response domains.
+// Iterations rename the domain back and forth.
+void BM_RenameDomain(benchmark::State& state) {
+    const tv::TvUserApi& api = site().api();
+    bool forth = true;
+    for (auto _ : state) {
+        const std::string& from = forth ? kBigDomain : kRenamedDomain;
+        const std::string& to = forth ? kRenamedDomain : kBigDomain;
+        int account = -1;
+        int moved = 0;
+        const int search = api.TV_FindFirst(&account);
+        for (bool more = search != 0; more; more = api.TV_FindNext(search, &account)) {
+            UserInfo old;
+            api.TV_GetUserInfo(account, &old);
+            if (strcasecmp(old.Domain, from.c_str()) != 0) continue;
+            api.TV_SetDomain(account, to.c_str());
+            if (api.TV_ChangeUser(&old, (std::string(old.Mailbox) + "@" + to).c_str(), 1) == 0) ++moved;
+        }
+        api.TV_FindClose(search);
+        api.DeleteDomainFromDB(from.c_str());
+        api.TV_UpdateAutoRespDomains(from.c_str(), to.c_str());
+        if (moved != kBigDomainAccounts) state.SkipWithError("not every account moved");
+        forth = !forth;
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_RenameDomain)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace
+
+BENCHMARK_MAIN();

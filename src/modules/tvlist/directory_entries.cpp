@@ -1,0 +1,73 @@
+// Entry points over all lists of the work directory, and the library's set-up.
+#include "common/atomic_file.h"
+#include "modules/tvlist/list_directory.h"
+#include "modules/tvlist/list_file.h"
+#include "modules/tvuser/c_boundary.h"
+#include "store/tvlist_api.h"
+
+#include <system_error>
+
+using namespace tv::tvlist;
+using tv::tvuser::copyOut;
+using tv::tvuser::guarded;
+using tv::tvuser::optionalText;
+
+extern "C" {
+
+void TV_ListSetHomeDir(const char* programHome) {
+    guarded([&] { setHomeDir(optionalText(programHome)); });
+}
+
+int TV_ListGetCount(void) {
+    return guarded(0, [] { return static_cast<int>(allListFiles().size()); });
+}
+
+int TV_ListGetNames(char* buffer, int bufferSize) {
+    return guarded(0, [&] {
+        if (!buffer || bufferSize < TVLIST_NAME_SIZE) return 0;
+        const int slots = bufferSize / TVLIST_NAME_SIZE;
+        int delivered = 0;
+        for (const ListFile& list : allListFiles()) {
+            if (delivered == slots) break;
+            copyOut(list.address, buffer + delivered * TVLIST_NAME_SIZE, TVLIST_NAME_SIZE);
+            ++delivered;
+        }
+        if (delivered < slots) buffer[delivered * TVLIST_NAME_SIZE] = '\0';
+        return delivered;
+    });
+}
+
+int TV_ListExists(const char* list) {
+    return guarded(0, [&] { return findListFile(optionalText(list)).empty() ? 0 : 1; });
+}
+
+int TV_DeleteList(const char* list) {
+    return guarded(0, [&] {
+        const auto file = findListFile(optionalText(list));
+        std::error_code ec;
+        return !file.empty() && std::filesystem::remove(file, ec) ? 1 : 0;
+    });
+}
+
+int TV_ListRemoveFromAll(const char* address) {
+    return guarded(-1, [&] {
+        const std::string_view member = optionalText(address);
+        if (member.empty()) return 0;
+        int changed = 0;
+        bool failed = false;
+        for (const ListFile& list : allListFiles()) {
+            std::string content;
+            if (!tv::readWholeFile(list.path, content)) {
+                failed = true;
+            } else if (removeMember(content, member)) {
+                if (tv::replaceFileAtomically(list.path, content).empty())
+                    ++changed;
+                else
+                    failed = true;
+            }
+        }
+        return failed ? -1 : changed;
+    });
+}
+
+}  // extern "C"

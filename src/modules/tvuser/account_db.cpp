@@ -1,0 +1,674 @@
+#include "modules/tvuser/account_db.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "common/atomic_file.h"
+#include "modules/tvuser/account_line.h"
+#include "modules/tvuser/c_boundary.h"
+#include "modules/tvuser/file_ids.h"
+#include "modules/tvuser/library_state.h"
+#include "store/tvuser_account_api.h"
+
+namespace tv::tvuser {
+namespace {
+
+constexpr int kUserListFile = 40;
+constexpr int kWebRightsFile = 15;
+constexpr mode_t kFileMode = 0600;  // passwords inside, scrambled
+constexpr std::array<std::size_t, 3> kAutoRespFields = {
+    kAutoRespExclusionsField, kAutoRespAddToListField, kAutoRespRemoveFromListField};
+
+// Growing the database moves accounts, never copies them.
+static_assert(std::is_nothrow_move_constructible_v<std::optional<Account>>);
+
+std::string_view localPart(std::string_view address) {
+    return address.substr(0, address.rfind('@'));
+}
+
+std::string_view domainPart(std::string_view address) {
+    const std::size_t at = address.rfind('@');
+    return at == std::string_view::npos ? std::string_view() : address.substr(at + 1);
+}
+
+std::uint32_t littleEndian(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return value;
+}
+
+// What the database keeps of a record: its web rights live in the web rights file.
+PackedRecord stored(const UserInfo& record) {
+    UserInfo copy = record;
+    copy.WebConfigBits &= ~kWebRightsBits;
+    return PackedRecord(copy);
+}
+
+// mailbox@domain with both parts fitting their fields.
+bool isStorableAddress(std::string_view address) {
+    const std::string_view mailbox = localPart(address);
+    const std::string_view domain = domainPart(address);
+    return address.find('@') == mailbox.size() && !mailbox.empty() && !domain.empty() &&
+           address.size() < sizeof(UserInfo::Email) && mailbox.size() < sizeof(UserInfo::Mailbox) &&
+           domain.size() < sizeof(UserInfo::Domain);
+}
+
+// The message directory with its path elements naming the old domain or mailbox renamed.
+std::string relocated(std::string_view dir, std::string_view oldDomain, std::string_view newDomain,
+                      std::string_view oldMailbox, std::string_view newMailbox) {
+    std::string out;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = dir.find('\\', begin);
+        const std::string_view element = dir.substr(begin, end - begin);
+        if (!element.empty() && equalsNoCase(element, oldDomain))
+            out += newDomain;
+        else if (!element.empty() && equalsNoCase(element, oldMailbox))
+            out += newMailbox;
+        else
+            out += element;
+        if (end == std::string_view::npos) return out;
+        out += '\\';
+        begin = end + 1;
+    }
+}
+
+// An address at oldDomain moved to newDomain; nothing for any other address.
+std::optional<std::string> movedAddress(std::string_view address, std::string_view oldDomain,
+                                        std::string_view newDomain) {
+    if (address.find('@') == std::string_view::npos || !equalsNoCase(domainPart(address), oldDomain))
+        return std::nullopt;
+    std::string moved(localPart(address));
+    return moved.append("@").append(newDomain);
+}
+
+// Moves the auto-response lists and excluded addresses of a record; true when any moved.
+bool moveAutoRespDomain(UserInfo& r, std::string_view oldDomain, std::string_view newDomain) {
+    bool changed = false;
+    for (auto* list : {&r.AutoRespAddToList, &r.AutoRespRemoveFromList}) {
+        const auto moved = movedAddress(fieldText(*list), oldDomain, newDomain);
+        if (moved && moved->size() < sizeof(UserInfo::AutoRespAddToList) - 1)
+            changed = setFieldText(*list, *moved) || changed;
+    }
+    std::string entries;
+    bool anyMoved = false;
+    const std::string_view field(r.AutoRespExclusions, sizeof r.AutoRespExclusions);
+    for (std::size_t begin = 0; begin < field.size() && field[begin] != '\0';) {
+        const std::size_t end = std::min(field.find('\0', begin), field.size());
+        const std::string_view entry = field.substr(begin, end - begin);
+        const auto moved = movedAddress(entry, oldDomain, newDomain);
+        entries.append(moved ? *moved : std::string(entry)).push_back('\0');
+        anyMoved = anyMoved || moved;
+        begin = end + 1;
+    }
+    if (anyMoved && entries.size() <= TV_AUTORESP_EXCLUSIONS_MAX) {
+        std::memset(r.AutoRespExclusions, 0, sizeof r.AutoRespExclusions);
+        std::memcpy(r.AutoRespExclusions, entries.data(), entries.size());
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
+// The undo log of one change: what each touched slot held before.
+class AccountDb::Change {
+public:
+    explicit Change(AccountDb& db) : db_(db), slotsBefore_(db.slots_.size()) {}
+
+    void put(std::uint32_t slot, Slot value) {
+        undo_.emplace_back(slot, set(slot, std::move(value)));
+    }
+
+    void append(Account account) {
+        db_.slots_.emplace_back();
+        put(static_cast<std::uint32_t>(db_.slots_.size() - 1), std::move(account));
+    }
+
+    bool empty() const { return undo_.empty(); }
+
+    void rollback() {
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) set(it->first, std::move(it->second));
+        db_.slots_.resize(slotsBefore_);
+        undo_.clear();
+    }
+
+private:
+    Slot set(std::uint32_t slot, Slot value) {
+        Slot& current = db_.slots_[slot];
+        if (current) {
+            db_.unindex(slot);
+            --db_.alive_;
+        }
+        Slot previous = std::exchange(current, std::move(value));
+        if (current) {
+            db_.index(slot);
+            ++db_.alive_;
+        }
+        return previous;
+    }
+
+    AccountDb& db_;
+    std::size_t slotsBefore_;
+    std::vector<std::pair<std::uint32_t, Slot>> undo_;
+};
+
+AccountDb::~AccountDb() {
+    guarded([&] { catchUp(); });
+}
+
+// ---- loading
+
+bool AccountDb::ensureLoaded() {
+    if (!loaded_ || workDir_ != workDir()) reload();
+    return readable_;
+}
+
+void AccountDb::clear() {
+    slots_.clear();
+    alive_ = 0;
+    for (AccountIndex* index : indexes()) index->clear();
+    // Handles and enumerations the program still holds now name nothing.
+    for (Handle& h : handles_) h.slot = kNoSlot;
+    for (Search& s : searches_) s.next = SIZE_MAX;
+    fileBehind_ = false;
+    movedFrom_.clear();
+    waiting_.clear();
+    skipped_ = 0;
+}
+
+bool AccountDb::reload() {
+    if (loaded_) catchUp();  // what waits belongs to the files it was read from
+    clear();
+    loaded_ = true;
+    readable_ = false;
+    workDir_ = workDir();
+    if (workDir_.empty()) return false;
+    userListPath_ = filePath(kUserListFile);
+    webRightsPath_ = filePath(kWebRightsFile);
+
+    std::error_code error;
+    if (!std::filesystem::exists(userListPath_, error)) {
+        readable_ = !error;
+        return readable_;
+    }
+    std::string text;
+    if (!readWholeFile(userListPath_, text)) return false;
+    lastFileSize_ = text.size();
+
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    slots_.reserve(lines);
+    for (AccountIndex* index : indexes()) index->reserve(lines);
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + begin, end - begin);
+        begin = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::optional<Account> account = parseAccountLine(line);
+        if (!account) {
+            ++skipped_;
+            continue;
+        }
+        slots_.push_back(std::move(account));
+        const auto slot = static_cast<std::uint32_t>(slots_.size() - 1);
+        if (!byEmail_.insertUnique(slot)) {  // the address again: the first line wins
+            slots_.pop_back();
+            ++skipped_;
+            continue;
+        }
+        for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insert(slot);
+        ++alive_;
+    }
+    readable_ = true;
+    return true;
+}
+
+int AccountDb::skippedLines() {
+    ensureLoaded();
+    return skipped_;
+}
+
+int AccountDb::count() {
+    ensureLoaded();
+    return static_cast<int>(alive_);
+}
+
+int AccountDb::loadFailure() const {
+    return TVUSER_MSG_DATABASE_NOT_READ;
+}
+
+// ---- indexes and handles
+
+void AccountDb::index(std::uint32_t slot) {
+    for (AccountIndex* index : indexes()) index->insert(slot);
+}
+
+void AccountDb::unindex(std::uint32_t slot) {
+    for (AccountIndex* index : indexes()) index->erase(slot);
+}
+
+std::optional<std::uint32_t> AccountDb::findSlot(std::string_view address) {
+    return byEmail_.first(address, [](std::uint32_t) { return true; });
+}
+
+int AccountDb::newHandle(std::uint32_t slot, bool ownedBySearch) {
+    std::size_t i;
+    if (!freeHandles_.empty()) {
+        i = static_cast<std::size_t>(freeHandles_.back());
+        freeHandles_.pop_back();
+    } else {
+        i = handles_.size();
+        handles_.emplace_back();
+    }
+    handles_[i] = Handle{slot, true, ownedBySearch};
+    return static_cast<int>(i + 1);
+}
+
+std::optional<std::uint32_t> AccountDb::slotOf(int handle) {
+    if (!ensureLoaded() || handle < 1 || static_cast<std::size_t>(handle) > handles_.size())
+        return std::nullopt;
+    const Handle& h = handles_[static_cast<std::size_t>(handle) - 1];
+    if (!h.inUse || h.slot == kNoSlot || !slots_[static_cast<std::size_t>(h.slot)])
+        return std::nullopt;
+    return static_cast<std::uint32_t>(h.slot);
+}
+
+const Account* AccountDb::account(int handle) {
+    const auto slot = slotOf(handle);
+    return slot ? &*slots_[*slot] : nullptr;
+}
+
+void AccountDb::release(int handle) {
+    if (handle < 1 || static_cast<std::size_t>(handle) > handles_.size()) return;
+    Handle& h = handles_[static_cast<std::size_t>(handle) - 1];
+    if (!h.inUse || h.ownedBySearch) return;
+    h = Handle{};
+    freeHandles_.push_back(handle - 1);
+}
+
+int AccountDb::findByEmail(std::string_view address) {
+    if (!ensureLoaded()) return -1;
+    const auto slot = findSlot(address);
+    return slot ? newHandle(*slot, false) : -1;
+}
+
+int AccountDb::findByFullName(std::string_view fullName) {
+    if (!ensureLoaded()) return -1;
+    const auto slot = byFullName_.first(fullName, [](std::uint32_t) { return true; });
+    return slot ? newHandle(*slot, false) : -1;
+}
+
+int AccountDb::findByMailDir(std::string_view mailDir) {
+    if (!ensureLoaded()) return -1;
+    const auto slot = byMailDir_.first(mailDir, [](std::uint32_t) { return true; });
+    return slot ? newHandle(*slot, false) : -1;
+}
+
+int AccountDb::findByMailbox(std::string_view mailbox, std::string_view domain) {
+    if (!ensureLoaded()) return -1;
+    const auto slot = byMailbox_.first(mailbox, [&](std::uint32_t s) {
+        return domain.empty() || equalsNoCase(slots_[s]->record.text(kDomainField), domain);
+    });
+    return slot ? newHandle(*slot, false) : -1;
+}
+
+// ---- enumeration
+
+int AccountDb::findFirst(int& handle) {
+    handle = -1;
+    if (!ensureLoaded()) return 0;
+    const auto first = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.has_value(); });
+    if (first == slots_.end()) return 0;
+    const auto slot = static_cast<std::uint32_t>(first - slots_.begin());
+
+    auto free = std::find_if(searches_.begin(), searches_.end(), [](const Search& s) { return !s.open; });
+    if (free == searches_.end()) free = searches_.insert(free, Search{});
+    handle = newHandle(slot, true);
+    *free = Search{handle, slot + 1u, true};
+    ++openSearches_;
+    return static_cast<int>(free - searches_.begin()) + 1;
+}
+
+bool AccountDb::findNext(int search, int& handle) {
+    handle = -1;
+    if (search < 1 || static_cast<std::size_t>(search) > searches_.size()) return false;
+    Search& s = searches_[static_cast<std::size_t>(search) - 1];
+    if (!s.open) return false;
+    for (; s.next < slots_.size(); ++s.next) {
+        if (slots_[s.next]) {
+            handles_[static_cast<std::size_t>(s.handle) - 1].slot = static_cast<std::int64_t>(s.next);
+            handle = s.handle;
+            ++s.next;
+            return true;
+        }
+    }
+    s.next = SIZE_MAX;
+    catchUp();
+    return false;
+}
+
+void AccountDb::findClose(int search) {
+    if (search < 1 || static_cast<std::size_t>(search) > searches_.size()) return;
+    Search& s = searches_[static_cast<std::size_t>(search) - 1];
+    if (!s.open) return;
+    handles_[static_cast<std::size_t>(s.handle) - 1] = Handle{};
+    freeHandles_.push_back(s.handle - 1);
+    s = Search{};
+    --openSearches_;
+    catchUp();
+}
+
+// ---- writing
+
+bool AccountDb::writeFile() {
+    std::string text;
+    text.reserve(lastFileSize_ + lastFileSize_ / 8 + 4096);
+    text += kUserListHeader;
+    for (const Slot& slot : slots_) {
+        if (slot) appendAccountLine(*slot, text);
+    }
+    if (!replaceFileAtomically(userListPath_, text, kFileMode).empty()) return false;
+    lastFileSize_ = text.size();
+    fileBehind_ = false;
+    return true;
+}
+
+void AccountDb::writeWaitingMoves() {
+    if (movedFrom_.empty()) return;
+    std::vector<AddressMove> moves;
+    for (const auto& [to, from] : movedFrom_) {
+        if (!equalsNoCase(from, to)) moves.emplace_back(from, to);
+    }
+    if (webRights().move(moves)) movedFrom_.clear();
+}
+
+void AccountDb::catchUp() {
+    if (fileBehind_) writeFile();
+    writeWaitingMoves();
+}
+
+void AccountDb::noteMove(std::string_view from, std::string_view to) {
+    std::string origin(from);
+    if (const auto earlier = movedFrom_.find(origin); earlier != movedFrom_.end()) {
+        origin = earlier->second;
+        movedFrom_.erase(earlier);
+    }
+    movedFrom_[std::string(to)] = std::move(origin);
+}
+
+std::string AccountDb::rightsAddress(std::string_view address) const {
+    const auto moved = movedFrom_.find(std::string(address));
+    return moved == movedFrom_.end() ? std::string(address) : moved->second;
+}
+
+int AccountDb::commit(Change& change, const WebRightsFile::Snapshot* web) {
+    if (!writeFile()) {
+        change.rollback();
+        if (web) webRights().restore(*web);
+        return TVUSER_MSG_DATABASE_NOT_WRITTEN;
+    }
+    writeWaitingMoves();
+    return 0;
+}
+
+// ---- records
+
+bool AccountDb::read(int handle, UserInfo& record) {
+    const auto slot = slotOf(handle);
+    if (!slot) return false;
+    slots_[*slot]->record.unpack(record);
+    record.WebConfigBits = *webBits(handle);
+    return true;
+}
+
+int AccountDb::add(const UserInfo& record) {
+    if (!ensureLoaded()) return loadFailure();
+    writeWaitingMoves();
+    const std::string_view address = fieldText(record.Email);
+    if (!isStorableAddress(address)) return TVUSER_MSG_ADDRESS_INVALID;
+    if (exists(address)) return TVUSER_MSG_ADDRESS_IN_USE;
+
+    Account account(stored(record));
+    if (const auto w = waiting_.find(std::string(address)); w != waiting_.end()) {
+        account.setRestriction(kInbound, (w->second)[kInbound]);
+        account.setRestriction(kOutbound, (w->second)[kOutbound]);
+    }
+    waiting_.clear();
+
+    const WebRightsFile web = webRights();
+    const WebRightsFile::Snapshot before = web.snapshot();
+    if (!web.store(address, record.WebConfigBits, true)) {
+        web.restore(before);
+        return TVUSER_MSG_DATABASE_NOT_WRITTEN;
+    }
+    Change change(*this);
+    change.append(std::move(account));
+    return commit(change, &before);
+}
+
+int AccountDb::replace(int handle, const UserInfo& record) {
+    const auto slot = slotOf(handle);
+    if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
+    writeWaitingMoves();
+    const std::string oldAddress(slots_[*slot]->email());
+    const std::string_view address = fieldText(record.Email);
+    if (!isStorableAddress(address)) return TVUSER_MSG_ADDRESS_INVALID;
+    if (const auto other = findSlot(address); other && *other != *slot)
+        return TVUSER_MSG_ADDRESS_IN_USE;
+
+    Account account(*slots_[*slot]);
+    account.record = stored(record);
+    if (const auto w = waiting_.find(std::string(address)); w != waiting_.end()) {
+        account.setRestriction(kInbound, (w->second)[kInbound]);
+        account.setRestriction(kOutbound, (w->second)[kOutbound]);
+    }
+    waiting_.clear();
+
+    const WebRightsFile web = webRights();
+    const WebRightsFile::Snapshot before = web.snapshot();
+    const bool moved = !equalsNoCase(oldAddress, address);
+    if ((moved && !web.move({{oldAddress, std::string(address)}})) ||
+        !web.store(address, record.WebConfigBits, false)) {
+        web.restore(before);
+        return TVUSER_MSG_DATABASE_NOT_WRITTEN;
+    }
+    Change change(*this);
+    change.put(*slot, std::move(account));
+    return commit(change, &before);
+}
+
+int AccountDb::remove(std::string_view address) {
+    if (!ensureLoaded()) return loadFailure();
+    writeWaitingMoves();
+    const auto slot = findSlot(address);
+    if (!slot) return TVUSER_MSG_NO_SUCH_ACCOUNT;
+    const std::string removed(address);
+    Change change(*this);
+    change.put(*slot, std::nullopt);
+    if (const int failure = commit(change)) return failure;
+    // A section left behind names no account and is dropped when the address is used again.
+    webRights().remove(removed);
+    return 0;
+}
+
+int AccountDb::setDomain(int handle, std::string_view domain) {
+    const auto slot = slotOf(handle);
+    if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
+    UserInfo r;
+    slots_[*slot]->record.unpack(r);
+    if (domain.empty() || !setFieldText(r.Domain, domain)) return TVUSER_MSG_DOMAIN_EMPTY;
+    Account account(*slots_[*slot]);
+    account.record = PackedRecord(r);
+    Change change(*this);
+    change.put(*slot, std::move(account));
+    if (deferring()) {
+        fileBehind_ = true;
+        return 0;
+    }
+    return commit(change);
+}
+
+int AccountDb::changeAddress(const UserInfo& oldRecord, std::string_view newAddress,
+                             bool relocate) {
+    if (!ensureLoaded()) return loadFailure();
+    const std::string oldAddress(fieldText(oldRecord.Email));
+    const auto slot = findSlot(oldAddress);
+    if (!slot) return TVUSER_MSG_NO_SUCH_ACCOUNT;
+    if (!isStorableAddress(newAddress)) return TVUSER_MSG_ADDRESS_INVALID;
+    if (const auto other = findSlot(newAddress); other && *other != *slot)
+        return TVUSER_MSG_ADDRESS_IN_USE;
+
+    UserInfo r;
+    slots_[*slot]->record.unpack(r);
+    setFieldText(r.Email, newAddress);
+    setFieldText(r.Mailbox, localPart(newAddress));
+    setFieldText(r.Domain, domainPart(newAddress));
+    if (relocate) {
+        const std::string dir =
+            relocated(fieldText(r.MailDir), domainPart(oldAddress), domainPart(newAddress),
+                      localPart(oldAddress), localPart(newAddress));
+        setFieldText(r.MailDir, dir);  // a directory that would not fit stays where it was
+    }
+    Account account(*slots_[*slot]);
+    account.record = PackedRecord(r);
+    const bool moved = !equalsNoCase(oldAddress, newAddress);
+
+    Change change(*this);
+    if (deferring()) {
+        change.put(*slot, std::move(account));
+        fileBehind_ = true;
+        if (moved) noteMove(oldAddress, newAddress);
+        return 0;
+    }
+    writeWaitingMoves();
+    const WebRightsFile web = webRights();
+    const WebRightsFile::Snapshot before = web.snapshot();
+    if (moved && !web.move({{oldAddress, std::string(newAddress)}})) {
+        web.restore(before);
+        return TVUSER_MSG_DATABASE_NOT_WRITTEN;
+    }
+    change.put(*slot, std::move(account));
+    return commit(change, &before);
+}
+
+int AccountDb::updateAutoRespDomains(std::string_view oldDomain, std::string_view newDomain) {
+    if (!ensureLoaded()) return -1;
+    if (oldDomain.empty() || newDomain.empty()) return 0;
+    const std::string atOld = "@" + std::string(oldDomain);
+    Change change(*this);
+    int changed = 0;
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        if (!slots_[slot]) continue;
+        const PackedRecord& packed = slots_[slot]->record;
+        // Most accounts have no auto responder: look before unpacking.
+        const bool mentioned = std::any_of(kAutoRespFields.begin(), kAutoRespFields.end(), [&](std::size_t f) {
+            return searchNoCase(packed.field(f), atOld) != std::string_view::npos;
+        });
+        if (!mentioned) continue;
+        UserInfo r;
+        packed.unpack(r);
+        if (!moveAutoRespDomain(r, oldDomain, newDomain)) continue;
+        Account account(*slots_[slot]);
+        account.record = PackedRecord(r);
+        change.put(slot, std::move(account));
+        ++changed;
+    }
+    if (change.empty() && !fileBehind_) return 0;
+    return commit(change) == 0 ? changed : -1;
+}
+
+int AccountDb::forgetDomain(std::string_view domain) {
+    if (!ensureLoaded()) return 0;
+    catchUp();
+    int removed = 0;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (equalsNoCase(domainPart(it->first), domain)) {
+            it = waiting_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    const WebRightsFile web = webRights();
+    std::vector<std::string> leftovers = web.accountSections();
+    std::erase_if(leftovers, [&](const std::string& address) {
+        return !equalsNoCase(domainPart(address), domain) || exists(address);
+    });
+    if (!leftovers.empty() && web.move({}, leftovers)) removed += static_cast<int>(leftovers.size());
+    return removed;
+}
+
+// ---- what the library keeps beside the record
+
+MailRestriction AccountDb::restriction(std::string_view address, Direction d) {
+    if (!ensureLoaded()) return {};
+    if (const auto slot = findSlot(address)) return slots_[*slot]->restriction(d);
+    const auto w = waiting_.find(std::string(address));
+    return w == waiting_.end() ? MailRestriction{} : w->second[d];
+}
+
+int AccountDb::setRestriction(std::string_view address, Direction d, MailRestriction r) {
+    if (!ensureLoaded()) return loadFailure();
+    if (r.action == kDefaultRestrictionAction) r.action.clear();
+    const auto slot = findSlot(address);
+    if (!slot) {
+        waiting_[std::string(address)][d] = std::move(r);
+        return 0;
+    }
+    Account account(*slots_[*slot]);
+    account.setRestriction(d, std::move(r));
+    Change change(*this);
+    change.put(*slot, std::move(account));
+    return commit(change);
+}
+
+int AccountDb::setUseDefaultPruning(int handle, bool useDefaults) {
+    const auto slot = slotOf(handle);
+    if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
+    Account account(*slots_[*slot]);
+    account.useDefaultPruning = useDefaults;
+    Change change(*this);
+    change.put(*slot, std::move(account));
+    return commit(change);
+}
+
+std::optional<std::uint32_t> AccountDb::webBits(int handle) {
+    const auto slot = slotOf(handle);
+    if (!slot) return std::nullopt;
+    const Account& a = *slots_[*slot];
+    const std::uint32_t kept = littleEndian(a.record.field(kWebConfigBitsField));
+    return (kept & ~kWebRightsBits) | webBitsOf(webRights().rights(rightsAddress(a.email())));
+}
+
+int AccountDb::setWebBits(int handle, std::uint32_t bits) {
+    const auto slot = slotOf(handle);
+    if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
+    writeWaitingMoves();
+    UserInfo r;
+    slots_[*slot]->record.unpack(r);
+    const WebRightsFile web = webRights();
+    const WebRightsFile::Snapshot before = web.snapshot();
+    if (!web.store(fieldText(r.Email), bits, false)) {
+        web.restore(before);
+        return TVUSER_MSG_DATABASE_NOT_WRITTEN;
+    }
+    if ((r.WebConfigBits & ~kWebRightsBits) == (bits & ~kWebRightsBits)) return 0;
+    r.WebConfigBits = bits;
+    Account account(*slots_[*slot]);
+    account.record = stored(r);
+    Change change(*this);
+    change.put(*slot, std::move(account));
+    return commit(change, &before);
+}
+
+AccountDb& accountDb() {
+    static AccountDb db;
+    return db;
+}
+
+}  // namespace tv::tvuser

@@ -1,0 +1,144 @@
+#pragma once
+// The account database of the work directory (UserList.dat) held in memory: accounts in
+// database order, hash indexes by address, mailbox, full name and message directory, the
+// handles and enumerations the program holds, and every change written back atomically.
+//
+// A change is made in memory and the whole file is then replaced; when the write fails the
+// change is taken back, in memory and in the web rights file alike. Changes of the domain
+// cascade made while an enumeration is open wait until it ends (see tvuser_account_api.h).
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/strings.h"
+#include "modules/tvuser/account.h"
+#include "modules/tvuser/account_index.h"
+#include "modules/tvuser/account_web_rights.h"
+#include "store/user_info.h"
+
+namespace tv::tvuser {
+
+class AccountDb {
+public:
+    AccountDb() = default;
+    AccountDb(const AccountDb&) = delete;
+    AccountDb& operator=(const AccountDb&) = delete;
+    ~AccountDb();  // writes the changes still waiting
+
+    // Reads the database of the current work directory: true when it could be read (a missing
+    // file is an empty database). While it cannot be read, the database is empty and every
+    // change is refused.
+    bool reload();
+    int skippedLines();
+    int count();
+
+    // Lookups return a handle, -1 for none.
+    int findByEmail(std::string_view address);
+    int findByFullName(std::string_view fullName);
+    int findByMailDir(std::string_view mailDir);
+    int findByMailbox(std::string_view mailbox, std::string_view domain);
+    void release(int handle);
+    // The account a handle names; nullptr for none.
+    const Account* account(int handle);
+    bool exists(std::string_view address) { return ensureLoaded() && findSlot(address).has_value(); }
+
+    // Enumeration in database order.
+    int findFirst(int& handle);
+    bool findNext(int search, int& handle);
+    void findClose(int search);
+
+    // The account's record with its web rights.
+    bool read(int handle, UserInfo& record);
+    // Changes; each returns 0 or the number of the message that says why nothing changed.
+    int add(const UserInfo& record);
+    int replace(int handle, const UserInfo& record);
+    int remove(std::string_view address);
+    int setDomain(int handle, std::string_view domain);
+    int changeAddress(const UserInfo& oldRecord, std::string_view newAddress, bool relocate);
+    // Accounts changed, or -1 when they could not be written.
+    int updateAutoRespDomains(std::string_view oldDomain, std::string_view newDomain);
+    int forgetDomain(std::string_view domain);
+
+    MailRestriction restriction(std::string_view address, Direction d);
+    int setRestriction(std::string_view address, Direction d, MailRestriction r);
+    // Restrictions waiting for an account are dropped when a new account is started.
+    void dropWaitingRestrictions() { waiting_.clear(); }
+    int setUseDefaultPruning(int handle, bool useDefaults);
+    // The account's WebConfigBits, rights from the web rights file included.
+    std::optional<std::uint32_t> webBits(int handle);
+    int setWebBits(int handle, std::uint32_t bits);
+
+private:
+    using Slot = std::optional<Account>;
+    struct Handle {
+        std::int64_t slot = kNoSlot;
+        bool inUse = false;
+        bool ownedBySearch = false;
+    };
+    struct Search {
+        int handle = 0;
+        std::size_t next = 0;  // the slot to look at next
+        bool open = false;
+    };
+    class Change;
+    static constexpr std::int64_t kNoSlot = -1;
+
+    bool ensureLoaded();
+    void clear();
+    int loadFailure() const;
+    std::optional<std::uint32_t> findSlot(std::string_view address);
+    std::optional<std::uint32_t> slotOf(int handle);
+    int newHandle(std::uint32_t slot, bool ownedBySearch);
+    std::array<AccountIndex*, 4> indexes() { return {&byEmail_, &byMailbox_, &byFullName_, &byMailDir_}; }
+    void index(std::uint32_t slot);
+    void unindex(std::uint32_t slot);
+    WebRightsFile webRights() const { return WebRightsFile(webRightsPath_); }
+    std::string rightsAddress(std::string_view address) const;
+    bool writeFile();
+    // Renames the web rights sections of accounts that moved while changes were waiting.
+    void writeWaitingMoves();
+    // Writes whatever waits.
+    void catchUp();
+    void noteMove(std::string_view from, std::string_view to);
+    // Writes the file after a change, or takes the change back (and the web rights file with
+    // it) when that fails: 0 or the message number.
+    int commit(Change& change, const WebRightsFile::Snapshot* web = nullptr);
+    bool deferring() const { return openSearches_ > 0; }
+
+    bool loaded_ = false;
+    bool readable_ = false;
+    std::filesystem::path workDir_;
+    std::filesystem::path userListPath_;
+    std::filesystem::path webRightsPath_;
+    int skipped_ = 0;
+    std::size_t lastFileSize_ = 0;
+
+    AccountSlots slots_;
+    std::size_t alive_ = 0;
+    AccountIndex byEmail_{slots_, kEmailField};
+    AccountIndex byMailbox_{slots_, kMailboxField};
+    AccountIndex byFullName_{slots_, kFullNameField};
+    AccountIndex byMailDir_{slots_, kMailDirField};
+
+    std::vector<Handle> handles_;
+    std::vector<int> freeHandles_;
+    std::vector<Search> searches_;
+    int openSearches_ = 0;
+
+    // Deferred cascade changes: the file is behind memory, and web rights sections still
+    // carry the old addresses (new address -> old address).
+    bool fileBehind_ = false;
+    std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> movedFrom_;
+
+    std::unordered_map<std::string, MailRestrictions, NoCaseHash, NoCaseEqual> waiting_;
+};
+
+// The library's one database.
+AccountDb& accountDb();
+
+}  // namespace tv::tvuser

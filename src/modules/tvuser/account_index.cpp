@@ -1,0 +1,71 @@
+#include "modules/tvuser/account_index.h"
+
+namespace tv::tvuser {
+
+void AccountIndex::clear() {
+    table_.clear();
+    live_ = 0;
+    erased_ = 0;
+}
+
+void AccountIndex::reserve(std::size_t count) {
+    if (count * 2 > table_.size()) rebuild(count * 2);
+}
+
+void AccountIndex::rebuild(std::size_t capacity) {
+    std::size_t size = 16;
+    while (size < capacity) size *= 2;
+    std::vector<Entry> old(size, Entry{0, kEmpty});
+    old.swap(table_);
+    erased_ = 0;
+    for (const Entry& e : old) {
+        if (e.slot == kEmpty || e.slot == kErased) continue;
+        std::size_t i = e.hash & mask();
+        while (table_[i].slot != kEmpty) i = (i + 1) & mask();
+        table_[i] = e;
+    }
+}
+
+void AccountIndex::insert(std::uint32_t slot) {
+    const std::string_view key = keyOf(slot);
+    if (!key.empty()) place(hashOf(key), slot);
+}
+
+bool AccountIndex::insertUnique(std::uint32_t slot) {
+    const std::string_view key = keyOf(slot);
+    if (key.empty()) return true;
+    const std::uint32_t hash = hashOf(key);
+    if (!table_.empty()) {
+        for (std::size_t i = hash & mask(); table_[i].slot != kEmpty; i = (i + 1) & mask()) {
+            const Entry& e = table_[i];
+            if (e.slot != kErased && e.hash == hash && equalsNoCase(keyOf(e.slot), key)) return false;
+        }
+    }
+    place(hash, slot);
+    return true;
+}
+
+void AccountIndex::place(std::uint32_t hash, std::uint32_t slot) {
+    if ((live_ + erased_ + 1) * 2 > table_.size()) rebuild((live_ + 1) * 4);
+    std::size_t i = hash & mask();
+    while (table_[i].slot != kEmpty && table_[i].slot != kErased) i = (i + 1) & mask();
+    if (table_[i].slot == kErased) --erased_;
+    table_[i] = Entry{hash, slot};
+    ++live_;
+}
+
+void AccountIndex::erase(std::uint32_t slot) {
+    const std::string_view key = keyOf(slot);
+    if (key.empty() || table_.empty()) return;
+    const std::uint32_t hash = hashOf(key);
+    for (std::size_t i = hash & mask(); table_[i].slot != kEmpty; i = (i + 1) & mask()) {
+        if (table_[i].slot == slot && table_[i].hash == hash) {
+            table_[i].slot = kErased;
+            --live_;
+            ++erased_;
+            return;
+        }
+    }
+}
+
+}  // namespace tv::tvuser

@@ -1,0 +1,73 @@
+#pragma once
+// A hash index from one text field of the accounts (compared ignoring case) to their slots;
+// several accounts may share a key. Open addressing keeps an entry to eight bytes and needs no
+// allocation per account: a database of 100,000 accounts is indexed four ways in a few MB.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "common/strings.h"
+#include "modules/tvuser/account.h"
+
+namespace tv::tvuser {
+
+using AccountSlots = std::vector<std::optional<Account>>;
+
+class AccountIndex {
+public:
+    // Keys are the text of record field `field` of the accounts in `slots`.
+    AccountIndex(const AccountSlots& slots, std::size_t field) : slots_(slots), field_(field) {}
+
+    void clear();
+    void reserve(std::size_t count);
+    // The account must hold its key: call before its content changes.
+    void insert(std::uint32_t slot);
+    // Inserts unless another account holds the same key; false then.
+    bool insertUnique(std::uint32_t slot);
+    void erase(std::uint32_t slot);
+
+    // The first account in slot order under the key that `accept` takes.
+    template <class Accept>
+    std::optional<std::uint32_t> first(std::string_view key, Accept accept) const {
+        std::optional<std::uint32_t> best;
+        if (table_.empty() || key.empty()) return best;
+        const std::uint32_t hash = hashOf(key);
+        for (std::size_t i = hash & mask(); table_[i].slot != kEmpty; i = (i + 1) & mask()) {
+            const Entry& e = table_[i];
+            if (e.slot == kErased || e.hash != hash || (best && *best < e.slot)) continue;
+            if (equalsNoCase(keyOf(e.slot), key) && accept(e.slot)) best = e.slot;
+        }
+        return best;
+    }
+
+private:
+    struct Entry {
+        std::uint32_t hash;
+        std::uint32_t slot;
+    };
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    static constexpr std::uint32_t kErased = UINT32_MAX - 1;
+
+    // FNV-1a over the bytes with ASCII letters folded to small ones.
+    static std::uint32_t hashOf(std::string_view key) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : key) {
+            const auto b = static_cast<unsigned char>(c);
+            h = (h ^ (b >= 'A' && b <= 'Z' ? b + 32u : b)) * 16777619u;
+        }
+        return h;
+    }
+    std::string_view keyOf(std::uint32_t slot) const { return slots_[slot]->record.text(field_); }
+    std::size_t mask() const { return table_.size() - 1; }
+    void rebuild(std::size_t capacity);
+    void place(std::uint32_t hash, std::uint32_t slot);
+
+    const AccountSlots& slots_;
+    std::size_t field_;
+    std::vector<Entry> table_;  // a power of two in size, at most half in use
+    std::size_t live_ = 0;
+    std::size_t erased_ = 0;
+};
+
+}  // namespace tv::tvuser

@@ -1,0 +1,258 @@
+#include "modules/tvuser/account_line.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "common/base64.h"
+#include "common/scramble.h"
+#include "store/tvuser_account_api.h"
+
+namespace tv::tvuser {
+
+const std::string_view kUserListHeader =
+    "# Tervane account database: one account per line.\r\n"
+    "# Fields separated by '|': the record in its own order (address, mailbox, domain, full\r\n"
+    "# name, message directory, scrambled password, flags, numbers, texts, reserved bytes),\r\n"
+    "# then the pruning flag and the inbound and outbound restrictions (flag, action,\r\n"
+    "# exceptions). '|', '%', '#' and control bytes are written as '%' and two hex digits.\r\n";
+
+namespace {
+
+constexpr char kSeparator = '|';
+constexpr char kEscape = '%';  // rare in addresses and paths, which keep their backslashes
+// The pruning flag, then flag, action and exceptions of each direction.
+constexpr std::size_t kSideFields = 7;
+constexpr std::size_t kMaxActionChars = 256;
+constexpr std::size_t kMaxExceptionBytes = TVUSER_EXCEPTIONS_MAX - 1;  // without the closing NUL
+
+bool needsEscape(unsigned char c) {
+    return c < 0x20 || c == 0x7F || c == kSeparator || c == kEscape || c == '#';
+}
+
+void appendEscaped(std::string_view bytes, std::string& out) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (needsEscape(c)) {
+            out += kEscape;
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The bytes of an escaped field; false on a bad escape or a raw control byte.
+bool unescape(std::string_view text, std::string& out) {
+    out.resize(text.size());  // never longer than the text
+    char* to = out.data();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == kEscape) {
+            if (i + 2 >= text.size()) return false;
+            const int high = hexValue(text[i + 1]);
+            const int low = hexValue(text[i + 2]);
+            if (high < 0 || low < 0) return false;
+            *to++ = static_cast<char>(high << 4 | low);
+            i += 2;
+        } else if (c < 0x20 || c == 0x7F) {
+            return false;
+        } else {
+            *to++ = text[i];
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return true;
+}
+
+void appendNumber(std::uint32_t value, std::string& out) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Plain decimal digits, at most max.
+bool parseNumber(std::string_view text, std::uint32_t max, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    std::uint64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > max) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+std::uint32_t littleEndian(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return value;
+}
+
+// The text up to the NUL is scrambled; bytes from the NUL on (left over from an earlier, longer
+// text) are escaped and scrambled too, behind a '%' that no scrambled text holds.
+void appendSecret(std::string_view bytes, std::string& out) {
+    const std::size_t nul = bytes.find('\0');
+    out += scramble(bytes.substr(0, nul));
+    if (nul == std::string_view::npos) return;
+    std::string tail;
+    appendEscaped(bytes.substr(nul), tail);
+    out += kEscape;
+    out += scramble(tail);
+}
+
+// Whole base64 quantums, '=' only as padding.
+bool isScrambledText(std::string_view text) {
+    if (text.size() % 4 != 0) return false;
+    const std::string_view body = text.substr(0, text.find('='));
+    const std::string_view padding = text.substr(body.size());
+    for (const char c : body) {
+        if (!base64::isAlphabet(static_cast<unsigned char>(c))) return false;
+    }
+    return padding.size() <= 2 && padding.find_first_not_of('=') == std::string_view::npos;
+}
+
+bool parseSecret(std::string_view text, std::string& out) {
+    const std::size_t split = text.find(kEscape);
+    const std::string_view plain = text.substr(0, split);
+    if (!isScrambledText(plain)) return false;
+    out = unscramble(plain);
+    if (split == std::string_view::npos) return true;
+    const std::string_view tail = text.substr(split + 1);
+    std::string bytes;
+    if (!isScrambledText(tail) || !unescape(unscramble(tail), bytes) || bytes.empty() ||
+        bytes[0] != '\0')
+        return false;
+    out += bytes;
+    return true;
+}
+
+void appendRecordField(const FieldSpec& f, std::string_view bytes, std::string& out) {
+    switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::Bytes:
+            appendEscaped(bytes, out);
+            break;
+        case FieldKind::Secret:
+            appendSecret(bytes, out);
+            break;
+        case FieldKind::Flag:
+        case FieldKind::Number:
+            appendNumber(littleEndian(bytes), out);
+            break;
+    }
+}
+
+bool parseRecordField(const FieldSpec& f, std::string_view text, std::string& scratch,
+                      PackedRecord& record) {
+    switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::Bytes:
+            if (!unescape(text, scratch)) return false;
+            break;
+        case FieldKind::Secret:
+            if (!parseSecret(text, scratch)) return false;
+            break;
+        case FieldKind::Flag:
+        case FieldKind::Number: {
+            std::uint32_t value = 0;
+            const std::uint32_t max = f.width == 1 ? 0xFFu : 0xFFFFFFFFu;
+            if (!parseNumber(text, max, value)) return false;
+            scratch.clear();
+            for (std::size_t i = 0; i < f.width; ++i)
+                scratch += static_cast<char>((value >> (8 * i)) & 0xFFu);
+            break;
+        }
+    }
+    if (scratch.size() > f.width) return false;
+    record.appendField(scratch);
+    return true;
+}
+
+bool parseFlag(std::string_view text, bool& flag) {
+    if (text != "0" && text != "1") return false;
+    flag = text == "1";
+    return true;
+}
+
+// Entries each ended by NUL: no empty entry, nothing after the last NUL.
+bool isExceptionList(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (bytes.size() > kMaxExceptionBytes || bytes.back() != '\0' || bytes.front() == '\0')
+        return false;
+    return bytes.find(std::string_view("\0\0", 2)) == std::string_view::npos;
+}
+
+void appendRestriction(const MailRestriction& r, std::string& out) {
+    out += kSeparator;
+    out += r.on ? '1' : '0';
+    out += kSeparator;
+    appendEscaped(r.action, out);
+    out += kSeparator;
+    appendEscaped(r.exceptions, out);
+}
+
+bool parseRestriction(const std::string_view* fields, MailRestriction& r) {
+    return parseFlag(fields[0], r.on) && unescape(fields[1], r.action) &&
+           r.action.size() <= kMaxActionChars && r.action.find('\0') == std::string::npos &&
+           unescape(fields[2], r.exceptions) && isExceptionList(r.exceptions);
+}
+
+}  // namespace
+
+void appendAccountLine(const Account& account, std::string& out) {
+    const FieldSpec* f = kRecordFields.data();
+    account.record.forEachField([&](std::string_view bytes) {
+        if (f != kRecordFields.data()) out += kSeparator;
+        appendRecordField(*f++, bytes, out);
+    });
+    out += kSeparator;
+    out += account.useDefaultPruning ? '1' : '0';
+    appendRestriction(account.restriction(kInbound), out);
+    appendRestriction(account.restriction(kOutbound), out);
+    out += "\r\n";
+}
+
+std::optional<Account> parseAccountLine(std::string_view line) {
+    constexpr std::size_t kFields = kRecordFields.size() + kSideFields;
+    std::string_view fields[kFields];
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(kSeparator, start);
+        if (count == kFields) return std::nullopt;
+        fields[count++] = line.substr(start, end - start);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    if (count != kFields) return std::nullopt;
+
+    std::string scratch;
+    PackedRecord record = PackedRecord::empty(line.size());
+    for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+        if (!parseRecordField(kRecordFields[i], fields[i], scratch, record)) return std::nullopt;
+    }
+    Account account(std::move(record));
+    if (account.email().empty()) return std::nullopt;
+
+    const std::string_view* side = fields + kRecordFields.size();
+    MailRestriction inbound;
+    MailRestriction outbound;
+    if (!parseFlag(side[0], account.useDefaultPruning) || !parseRestriction(side + 1, inbound) ||
+        !parseRestriction(side + 4, outbound))
+        return std::nullopt;
+    account.setRestriction(kInbound, std::move(inbound));
+    account.setRestriction(kOutbound, std::move(outbound));
+    return account;
+}
+
+}  // namespace tv::tvuser

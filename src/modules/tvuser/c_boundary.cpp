@@ -1,0 +1,18 @@
+#include "modules/tvuser/c_boundary.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace tv::tvuser {
+
+int copyOut(std::string_view text, char* buffer, int size) noexcept {
+    if (buffer && size > 0) {
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+}
+
+}  // namespace tv::tvuser

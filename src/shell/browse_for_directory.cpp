@@ -1,0 +1,31 @@
+#include "shell/browse_for_directory.h"
+
+#include "shell/qt_text.h"
+
+#include <QFileDialog>
+
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+std::optional<std::string>& nextAnswer() {
+    static std::optional<std::string> answer;
+    return answer;
+}
+
+}  // namespace
+
+std::string browseForDirectory(QWidget* parent, const std::string& start) {
+    if (std::optional<std::string> answer = std::exchange(nextAnswer(), std::nullopt))
+        return *answer;
+    return toCp1252(QFileDialog::getExistingDirectory(parent, QStringLiteral("Select Directory"),
+                                                      toQString(start)));
+}
+
+void setNextDirectoryAnswer(std::optional<std::string> answer) {
+    nextAnswer() = std::move(answer);
+}
+
+}  // namespace tv

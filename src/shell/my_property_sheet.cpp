@@ -1,0 +1,103 @@
+#include "shell/my_property_sheet.h"
+
+#include "shell/window_placement.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tv {
+
+MyPropertySheet::MyPropertySheet(QWidget* parent, const QString& title, int startPage)
+    : QDialog(parent),
+      tabs_(new QTabWidget(this)),
+      buttons_(new QDialogButtonBox(
+          QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this)),
+      startPage_(startPage) {
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(buttons_);
+    connect(tabs_, &QTabWidget::currentChanged, this, &MyPropertySheet::onTabChanged);
+    connect(buttons_->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &MyPropertySheet::onOk);
+    connect(buttons_->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+            &MyPropertySheet::onApply);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void MyPropertySheet::addPage(std::unique_ptr<SheetPage> page) {
+    const QSignalBlocker quiet(tabs_);
+    SheetPage* raw = page.release();
+    tabs_->addTab(raw, raw->windowTitle());
+}
+
+SheetPage* MyPropertySheet::page(int index) const {
+    return static_cast<SheetPage*>(tabs_->widget(index));
+}
+
+bool MyPropertySheet::execute() {
+    return exec() == Accepted || applied_;
+}
+
+// The start page is built before the sheet first sizes itself, and the sheet opens centred.
+void MyPropertySheet::setVisible(bool visible) {
+    if (visible && !opened_ && tabs_->count() > 0) {
+        opened_ = true;
+        showPage(startPage_ >= 0 && startPage_ < tabs_->count() ? startPage_ : 0);
+        adjustSize();
+        centreOnScreen(*this);
+    }
+    QDialog::setVisible(visible);
+}
+
+// The tab widget has already switched: the old page is put back in front while it is
+// checked, so that its message never shows over the next page.
+void MyPropertySheet::onTabChanged(int index) {
+    if (current_ < 0 || index == current_)
+        return;
+    {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(current_);
+    }
+    if (page(current_)->killActive())
+        showPage(index);
+}
+
+// A page is built while still hidden, so that its controls appear with it.
+void MyPropertySheet::showPage(int index) {
+    page(index)->ensureSetUp();
+    {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(index);
+    }
+    current_ = index;
+}
+
+bool MyPropertySheet::applyPages() {
+    if (current_ >= 0 && !page(current_)->killActive())
+        return false;
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (!page(i)->isSetUp())
+            continue;
+        if (!page(i)->apply()) {
+            showPage(i);
+            return false;
+        }
+        applied_ = true;
+    }
+    return true;
+}
+
+void MyPropertySheet::onOk() {
+    if (applyPages())
+        accept();
+}
+
+void MyPropertySheet::onApply() {
+    applyPages();
+}
+
+}  // namespace tv

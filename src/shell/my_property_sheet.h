@@ -1,0 +1,50 @@
+#pragma once
+// The tabbed editor: pages in a fixed order behind tabs, OK / Cancel / Apply. Leaving the
+// visible page validates it; OK validates the visible page and then applies every page that
+// has been shown. The close box is Cancel.
+#include "shell/sheet_page.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QDialogButtonBox;
+class QTabWidget;
+
+namespace tv {
+
+class MyPropertySheet : public QDialog {
+    Q_OBJECT
+
+public:
+    MyPropertySheet(QWidget* parent, const QString& title, int startPage = 0);
+
+    // The sheet owns its pages; they appear in the order added.
+    void addPage(std::unique_ptr<SheetPage> page);
+
+    // Runs the sheet modally. True when it closed with OK, or when Apply wrote the pages
+    // before it was cancelled: either way settings were written.
+    bool execute();
+
+    int currentIndex() const { return current_; }
+    SheetPage* page(int index) const;
+
+    void setVisible(bool visible) override;
+
+private:
+    void onTabChanged(int index);
+    void showPage(int index);  // without validating the page being left
+    bool applyPages();
+    void onOk();
+    void onApply();
+
+    QTabWidget* tabs_;
+    QDialogButtonBox* buttons_;
+    int startPage_;
+    int current_ = -1;
+    bool applied_ = false;
+    bool opened_ = false;
+};
+
+}  // namespace tv

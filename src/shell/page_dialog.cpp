@@ -1,0 +1,41 @@
+#include "shell/page_dialog.h"
+
+#include "shell/window_placement.h"
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+namespace tv {
+
+PageDialog::PageDialog(QWidget* parent, std::unique_ptr<SheetPage> page)
+    : QDialog(parent), page_(page.release()) {
+    setWindowTitle(page_->windowTitle());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page_);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PageDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &PageDialog::reject);
+}
+
+// The page is built before the dialog first sizes itself, then the dialog opens over its
+// parent.
+void PageDialog::setVisible(bool visible) {
+    if (visible && !opened_) {
+        opened_ = true;
+        page_->ensureSetUp();
+        // The dialog's own margins frame the page; a page keeps its margins only inside a tab.
+        if (QLayout* pageLayout = page_->layout())
+            pageLayout->setContentsMargins(0, 0, 0, 0);
+        adjustSize();
+        centreOnParent(*this);
+    }
+    QDialog::setVisible(visible);
+}
+
+void PageDialog::accept() {
+    if (page_->apply())
+        QDialog::accept();
+}
+
+}  // namespace tv

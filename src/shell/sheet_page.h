@@ -1,0 +1,46 @@
+#pragma once
+// One page of a property sheet, or the body of a single editor dialog. The page object exists
+// from the start, but its controls are built and its settings read only when it is first
+// shown; a page never shown is neither loaded nor validated nor saved.
+#include "session/prompter.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace tv {
+
+class SheetPage : public QWidget {
+    Q_OBJECT
+
+public:
+    SheetPage(const QString& title, Prompter& prompter);
+
+    bool isSetUp() const { return setUp_; }
+    // Builds and loads the page the first time; later calls do nothing.
+    void ensureSetUp();
+
+    // The visible page is being left, or OK was pressed while it is visible: false keeps it
+    // in front.
+    bool killActive() { return validate(); }
+
+    // OK or Apply: a page that does not validate writes nothing and returns false.
+    bool apply();
+
+protected:
+    Prompter& prompter() { return prompter_; }
+
+    // Creates the controls, reads the settings into the transfer record and sets them into
+    // the controls.
+    virtual void setup() = 0;
+    // Takes the controls into the record and checks it in the page's order; the first failed
+    // check shows its message and returns false.
+    virtual bool validate() = 0;
+    // Writes every setting of the page, changed or not.
+    virtual void save() = 0;
+
+private:
+    Prompter& prompter_;
+    bool setUp_ = false;
+};
+
+}  // namespace tv

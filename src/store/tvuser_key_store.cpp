@@ -1,0 +1,100 @@
+#include "store/tvuser_key_store.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace tv {
+namespace {
+
+// Buffer size for a first read without a length bound; longer values are read again.
+constexpr std::size_t kFirstValueBuffer = 1024;
+constexpr std::size_t kFirstNamesBuffer = 5000;
+
+// The library takes NUL-terminated text.
+std::string cText(std::string_view text) { return std::string(text); }
+
+int cSize(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
+
+}  // namespace
+
+std::string TvUserKeyStore::getString(std::string_view section, std::string_view key,
+                                      std::string_view def, std::size_t maxChars, int fileId) {
+    const TvUserApi* lib = api();
+    if (!lib) return std::string(def.substr(0, maxChars ? maxChars : def.size()));
+    const std::string s = cText(section), k = cText(key), d = cText(def);
+    std::string buffer(maxChars ? maxChars + 1 : kFirstValueBuffer, '\0');
+    auto read = [&] {
+        return static_cast<std::size_t>(lib->TV_GetStringKey(s.c_str(), k.c_str(), d.c_str(),
+                                                             buffer.data(),
+                                                             cSize(buffer.size()), fileId));
+    };
+    std::size_t length = read();
+    if (!maxChars && length >= buffer.size()) {
+        buffer.assign(length + 1, '\0');
+        length = read();
+    }
+    buffer.resize(std::min(length, buffer.size() - 1));
+    return buffer;
+}
+
+void TvUserKeyStore::setString(std::string_view section, std::string_view key,
+                               std::string_view value, int fileId) {
+    if (const TvUserApi* lib = api())
+        lib->TV_SetStringKey(cText(section).c_str(), cText(key).c_str(), cText(value).c_str(), fileId);
+}
+
+bool TvUserKeyStore::getBool(std::string_view section, std::string_view key, bool def,
+                             int fileId) {
+    const TvUserApi* lib = api();
+    return lib ? lib->TV_GetBoolKey(cText(section).c_str(), cText(key).c_str(), def, fileId) != 0 : def;
+}
+
+void TvUserKeyStore::setBool(std::string_view section, std::string_view key, bool value,
+                             int fileId) {
+    if (const TvUserApi* lib = api())
+        lib->TV_SetBoolKey(cText(section).c_str(), cText(key).c_str(), value, fileId);
+}
+
+int TvUserKeyStore::getInt(std::string_view section, std::string_view key, int def, int fileId) {
+    const TvUserApi* lib = api();
+    return lib ? lib->TV_GetIntKey(cText(section).c_str(), cText(key).c_str(), def, fileId) : def;
+}
+
+void TvUserKeyStore::deleteKey(std::string_view section, std::string_view key, int fileId) {
+    if (const TvUserApi* lib = api())
+        lib->TV_DeleteKey(cText(section).c_str(), cText(key).c_str(), fileId);
+}
+
+void TvUserKeyStore::deleteSection(std::string_view section, int fileId) {
+    if (const TvUserApi* lib = api()) lib->TV_DeleteSection(cText(section).c_str(), fileId);
+}
+
+void TvUserKeyStore::renameSection(std::string_view from, std::string_view to, int fileId) {
+    if (const TvUserApi* lib = api())
+        lib->TV_RenameSection(cText(from).c_str(), cText(to).c_str(), fileId);
+}
+
+std::vector<std::string> TvUserKeyStore::sectionNames(int fileId) {
+    std::vector<std::string> names;
+    const TvUserApi* lib = api();
+    if (!lib) return names;
+    std::string buffer(kFirstNamesBuffer, '\0');
+    const int needed = lib->TV_GetSectionNames(buffer.data(), cSize(buffer.size()), fileId);
+    if (static_cast<std::size_t>(needed) > buffer.size()) {
+        buffer.assign(static_cast<std::size_t>(needed), '\0');
+        lib->TV_GetSectionNames(buffer.data(), cSize(buffer.size()), fileId);
+    }
+    for (const char* name = buffer.c_str(); *name; name += names.back().size() + 1)
+        names.emplace_back(name);
+    return names;
+}
+
+std::string TvUserKeyStore::path(int fileId) {
+    const TvUserApi* lib = api();
+    if (!lib) return {};
+    char buffer[TVUSER_PATH_MAX];
+    lib->TV_GetDBPath(buffer, fileId);
+    return buffer;
+}
+
+}  // namespace tv

@@ -1,0 +1,218 @@
+// The account database file (UserList.dat): every byte of a record survives saving and
+// reading, the sample site is in the library's own format, and damaged lines are skipped and
+// counted.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "account_site.h"
+
+namespace tv::testing {
+namespace {
+
+using AccountFile = AccountSite;
+
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = line.find('|', begin);
+        fields.push_back(line.substr(begin, end - begin));
+        if (end == std::string::npos) return fields;
+        begin = end + 1;
+    }
+}
+
+std::string joinFields(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "|" : "") + fields[i];
+    return line;
+}
+
+// The account lines of a database file, without their line ends.
+std::vector<std::string> accountLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+// Records of every kind of content: random bytes everywhere (reserved bytes and bytes after a
+// text's NUL included), all bits set, and every field filled to its width with the exclusion
+// list at its 5000-byte limit.
+UserInfo patternRecord(int pattern) {
+    UserInfo r;
+    if (pattern < 3) {
+        std::mt19937 random(static_cast<unsigned>(pattern + 1));
+        auto* bytes = reinterpret_cast<unsigned char*>(&r);
+        for (std::size_t i = 0; i < sizeof r; ++i) bytes[i] = static_cast<unsigned char>(random());
+    } else if (pattern == 3) {
+        std::memset(&r, 0xFF, sizeof r);
+    } else {
+        std::memset(&r, 'x', sizeof r);
+        for (char* field : {r.Email, r.Mailbox, r.Domain, r.FullName, r.MailDir, r.Password,
+                            r.ForwardingAddress, r.ForwardHost, r.ForwardEnvelope, r.ForwardPort,
+                            r.MailFormat, r.AutoRespScript, r.AutoRespProgram, r.AutoRespAddToList,
+                            r.AutoRespRemoveFromList, r.Comments})
+            field[0] = '|';
+        r.Comments[sizeof r.Comments - 1] = '\0';
+        for (std::size_t i = 9; i < TV_AUTORESP_EXCLUSIONS_MAX; i += 10) r.AutoRespExclusions[i] = '\0';
+        r.AutoRespExclusions[TV_AUTORESP_EXCLUSIONS_MAX] = '\0';
+    }
+    // The address must name the account: its text is fixed, the bytes after its NUL are not.
+    static constexpr char kAddress[] = "full@example.test";
+    std::memcpy(r.Email, kAddress, sizeof kAddress);
+    return r;
+}
+
+TEST_F(AccountFile, EveryByteSurvivesSavingReadingAndSavingAgain) {
+    for (int pattern = 0; pattern < 5; ++pattern) {
+        SCOPED_TRACE(pattern);
+        emptyDatabase();
+        UserInfo plain = newAccount("full", "example.test", "Full Record");
+        ASSERT_EQ(api().TV_AddUser(&plain, 0), 0);
+        const UserInfo wanted = patternRecord(pattern);
+
+        int h = api().TV_GetByEmail("full@example.test");
+        ASSERT_EQ(api().TV_SetUserInfo(h, &wanted), 0);
+        UserInfo read{};
+        ASSERT_EQ(api().TV_GetUserInfo(h, &read), 1);
+        EXPECT_EQ(std::memcmp(&read, &wanted, sizeof read), 0);
+        api().TV_GetFree(h);
+        const std::string saved = readFile(file("UserList.dat"));
+
+        ASSERT_EQ(api().TV_ReloadUsers(), 1);
+        EXPECT_EQ(api().TV_SkippedUserLines(), 0);
+        h = api().TV_GetByEmail("full@example.test");
+        std::memset(&read, 0, sizeof read);
+        ASSERT_EQ(api().TV_GetUserInfo(h, &read), 1);
+        EXPECT_EQ(std::memcmp(&read, &wanted, sizeof read), 0);
+        ASSERT_EQ(api().TV_SetUserInfo(h, &read), 0);
+        api().TV_GetFree(h);
+        EXPECT_EQ(readFile(file("UserList.dat")), saved);
+    }
+}
+
+TEST_F(AccountFile, TheSampleSiteIsInTheLibrarysOwnFormat) {
+    const std::string sample = readFile(file("UserList.dat"));
+    for (const std::string& address : addresses()) {
+        const UserInfo r = recordOf(address);
+        const int h = api().TV_GetByEmail(address.c_str());
+        ASSERT_EQ(api().TV_SetUserInfo(h, &r), 0) << address;
+        api().TV_GetFree(h);
+    }
+    const std::string written = readFile(file("UserList.dat"));
+    EXPECT_EQ(written, sample);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '\n') {
+            ASSERT_EQ(written[i - 1], '\r') << "at " << i;
+        }
+    }
+    EXPECT_EQ(written.substr(0, 2), "# ");
+    // Passwords are not there in plain text.
+    EXPECT_EQ(written.find("jsmith1"), std::string::npos);
+    EXPECT_EQ(written.find("Pa55word"), std::string::npos);
+}
+
+TEST_F(AccountFile, DamagedLinesAreSkippedAndCounted) {
+    const std::vector<std::string> good = accountLines(readFile(file("UserList.dat")));
+    ASSERT_EQ(good.size(), 6u);
+    const std::vector<std::string> jsmith = splitFields(good[1]);
+    ASSERT_EQ(jsmith.size(), 50u);
+
+    // Each damaged copy of a good line gets an address of its own, so that only its damage can
+    // make it fail.
+    struct Damage {
+        std::size_t field;
+        std::string text;
+    };
+    const Damage damages[] = {
+        {3, "John%G0Smith"},       // escape without hex digits
+        {3, "John Smith%4"},       // escape cut short
+        {3, "John\x01Smith"},      // raw control character
+        {3, std::string(32, 'x')}, // wider than the field
+        {5, "abc"},                // not a scrambled text
+        {6, "256"},                // flag beyond a byte
+        {17, "4294967296"},        // number beyond 32 bits
+        {17, "-1"},
+        {17, ""},
+        {43, "2"},                 // pruning flag
+        {44, "yes"},               // restriction flag
+        {46, "a@b.test"},          // exception list not ended
+        {0, ""},                   // no address
+    };
+    std::string text = "# damaged copy\n";
+    for (const std::string& line : good) text += line + "\n";
+    int damaged = 0;
+    for (const Damage& d : damages) {
+        std::vector<std::string> fields = jsmith;
+        fields[0] = "d" + std::to_string(damaged) + "@example.test";
+        fields[d.field] = d.text;
+        text += joinFields(fields) + "\r\n";
+        ++damaged;
+    }
+    std::vector<std::string> fields = jsmith;
+    fields[0] = "extra@example.test";
+    text += joinFields(fields) + "|0\r\n";  // one field too many
+    fields.pop_back();
+    fields.pop_back();
+    text += joinFields(fields) + "\r\n";    // two too few
+    text += good[1].substr(0, good[1].size() / 2) + "\r\n";  // cut short
+    fields = jsmith;
+    fields[0] = "JSMITH@EXAMPLE.TEST";
+    text += joinFields(fields) + "\r\n";    // the address again: the first line wins
+    damaged += 4;
+    writeFile(file("UserList.dat"), text);
+
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(api().TV_SkippedUserLines(), damaged);
+    EXPECT_EQ(api().TV_UserCount(), 6);
+    EXPECT_EQ(recordOf("jsmith@example.test").FullName, std::string("John Smith"));
+
+    // The next save writes the readable accounts only.
+    UserInfo added = newAccount("after", "example.test", "After Damage");
+    ASSERT_EQ(api().TV_AddUser(&added, 0), 0);
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(api().TV_SkippedUserLines(), 0);
+    EXPECT_EQ(api().TV_UserCount(), 7);
+}
+
+TEST_F(AccountFile, RandomBytesNeverPassForAccounts) {
+    std::mt19937 random(20261212);
+    std::string text = readFile(file("UserList.dat"));
+    int considered = 0;
+    for (int line = 0; line < 300; ++line) {
+        std::string bytes(random() % 400, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(random() % 4 == 0 ? '|' : random());
+            if (c == '\n') c = ' ';
+        }
+        if (!bytes.empty() && bytes.back() == '\r') bytes.back() = ' ';
+        if (!bytes.empty() && bytes.front() != '#') ++considered;
+        text += bytes + "\r\n";
+    }
+    writeFile(file("UserList.dat"), text);
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(api().TV_UserCount(), 6);
+    EXPECT_EQ(api().TV_SkippedUserLines(), considered);
+}
+
+TEST_F(AccountFile, AnUnreadableDatabaseRefusesChanges) {
+    fs::remove(file("UserList.dat"));
+    fs::create_directory(file("UserList.dat"));  // there, but not a file that can be read
+    EXPECT_EQ(api().TV_ReloadUsers(), 0);
+    EXPECT_EQ(api().TV_UserCount(), 0);
+    UserInfo added = newAccount("mlee", "example.test", "Mary Lee");
+    EXPECT_EQ(api().TV_AddUser(&added, 0), TVUSER_MSG_DATABASE_NOT_READ);
+    EXPECT_NE(message(TVUSER_MSG_DATABASE_NOT_READ), "Unknown error");
+}
+
+}  // namespace
+}  // namespace tv::testing

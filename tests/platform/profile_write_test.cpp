@@ -1,0 +1,204 @@
+#include "platform/profile.h"
+#include "profile_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+using testing_support::TempDirTest;
+using Op = std::function<bool(const std::filesystem::path&)>;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Op write(const char* section, const char* key, const char* value) {
+    return [=](const auto& f) { return profile::writeString(f, section, key, value); };
+}
+Op removeKey(const char* section, const char* key) {
+    return [=](const auto& f) { return profile::deleteKey(f, section, key); };
+}
+Op removeKeyAndEmptySection(const char* section, const char* key) {
+    return [=](const auto& f) { return DeleteProfileKey(f, section, key); };
+}
+Op removeSection(const char* section) {
+    return [=](const auto& f) { return profile::deleteSection(f, section); };
+}
+Op rename(const char* from, const char* to) {
+    return [=](const auto& f) { return profile::renameSection(f, from, to); };
+}
+Op replace(const char* section, Entries entries) {
+    return [=](const auto& f) { return profile::writeSection(f, section, entries); };
+}
+
+struct EditCase {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no file
+    Op op;
+    std::string after;
+};
+
+class ProfileWrite : public TempDirTest {};
+
+TEST_F(ProfileWrite, EditsKeepEveryUntouchedByte) {
+    const EditCase cases[] = {
+        {"changed value keeps the line end and the other lines",
+         "; head\r\n[A]\r\n  Key = old  \r\nx=1\r\n\r\n", write("a", "KEY", "new"),
+         "; head\r\n[A]\r\nKey=new\r\nx=1\r\n\r\n"},
+        {"LF file stays LF where untouched", "[A]\nk=1\n", write("A", "k", "2"), "[A]\nk=2\n"},
+        {"new key after the last entry, before trailing comments",
+         "[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\n", write("A", "z", "3"),
+         "[A]\r\nx=1\r\nz=3\r\n; note\r\n\r\n[B]\r\ny=2\r\n"},
+        {"new line ends with CR LF in an LF file", "[A]\nx=1\n", write("A", "z", "3"),
+         "[A]\nx=1\nz=3\r\n"},
+        {"new key into an empty section", "[A]\r\n[B]\r\n", write("A", "k", "v"),
+         "[A]\r\nk=v\r\n[B]\r\n"},
+        {"new key after a last line without line end", "[A]\r\nx=1", write("A", "z", "3"),
+         "[A]\r\nx=1\r\nz=3\r\n"},
+        {"new section at the end", "[A]\r\nx=1\r\n", write("B", "k", "v"),
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"new section after a last line without line end", "[A]\r\nx=1", write("B", "k", "v"),
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"the first section of a name takes the key", "[A]\r\nx=1\r\n[a]\r\nk=old\r\n",
+         write("A", "k", "new"), "[A]\r\nx=1\r\nk=new\r\n[a]\r\nk=old\r\n"},
+        {"the first entry of a name is changed", "[A]\r\nk=1\r\nK=2\r\n", write("A", "k", "3"),
+         "[A]\r\nk=3\r\nK=2\r\n"},
+        {"a name without value gets one", "[A]\r\nflag\r\n", write("A", "FLAG", "1"),
+         "[A]\r\nflag=1\r\n"},
+        {"entries before any header are in no section", "top=1\r\n", write("", "top", "2"),
+         "top=1\r\n[]\r\ntop=2\r\n"},
+        {"line breaks in names and values cannot add lines", "[A]\r\n",
+         write("A", "k\r\n", "a\r\n[B]\nx=y"), "[A]\r\nk=a[B]x=y\r\n"},
+        {"a missing file is created", std::nullopt, write("A", "k", "v"), "[A]\r\nk=v\r\n"},
+        {"empty value", "[A]\r\nk=v\r\n", write("A", "k", ""), "[A]\r\nk=\r\n"},
+        {"YesNo", "[A]\r\n",
+         [](const auto& f) {
+             return WriteYesNo(f, "A", "on", true) && WriteYesNo(f, "A", "off", false);
+         },
+         "[A]\r\non=Yes\r\noff=No\r\n"},
+
+        {"key removed with its line end", "[A]\r\nx=1\r\nk=2\r\n; c\r\n", removeKey("A", "K"),
+         "[A]\r\nx=1\r\n; c\r\n"},
+        {"only the first of duplicate keys is removed", "[A]\r\nk=1\r\nk=2\r\n",
+         removeKey("A", "k"), "[A]\r\nk=2\r\n"},
+        {"removing the last key keeps the header", "[A]\r\nk=1\r\n", removeKey("A", "k"),
+         "[A]\r\n"},
+        {"removing a key without line end", "[A]\r\nx=1\r\nk=2", removeKey("A", "k"),
+         "[A]\r\nx=1\r\n"},
+
+        {"DeleteProfileKey of the last key removes the section",
+         "[A]\r\nx=1\r\n[B]\r\nk=1\r\n; c\r\n\r\n[C]\r\ny=1\r\n",
+         removeKeyAndEmptySection("b", "k"), "[A]\r\nx=1\r\n[C]\r\ny=1\r\n"},
+        {"DeleteProfileKey of one key of several keeps the section", "[B]\r\nk=1\r\nj=2\r\n",
+         removeKeyAndEmptySection("B", "k"), "[B]\r\nj=2\r\n"},
+        {"DeleteProfileKey keeps a section holding a name without value", "[B]\r\nk=1\r\nflag\r\n",
+         removeKeyAndEmptySection("B", "k"), "[B]\r\nflag\r\n"},
+
+        {"section removed up to the next header, the second of that name stays",
+         "[X]\r\n[A]\r\nx=1\r\n; c\r\n\r\n[B]\r\ny=2\r\n[A]\r\nz=3\r\n", removeSection("a"),
+         "[X]\r\n[B]\r\ny=2\r\n[A]\r\nz=3\r\n"},
+        {"last section removed", "[A]\r\nx=1\r\n[B]\r\ny=2", removeSection("B"), "[A]\r\nx=1\r\n"},
+
+        {"rename keeps entries, position and line ends", "[Z]\n[ Old ]\r\nx=1\n",
+         rename("old", "New"), "[Z]\n[New]\r\nx=1\n"},
+        {"rename to another letter case", "[gw]\r\nx=1\r\n", rename("gw", "GW"), "[GW]\r\nx=1\r\n"},
+
+        {"section body replaced, the blank line before the next section kept",
+         "[A]\r\nx=1\r\n; c\r\n\r\n[B]\r\n", replace("A", {{"k", "v"}, {"m", "n"}}),
+         "[A]\r\nk=v\r\nm=n\r\n\r\n[B]\r\n"},
+        {"empty list leaves the bare header", "[A]\r\nx=1\r\n[B]\r\n", replace("A", {}),
+         "[A]\r\n[B]\r\n"},
+        {"missing section appended", "[A]\r\n", replace("S", {{"k", "v"}}),
+         "[A]\r\n[S]\r\nk=v\r\n"},
+        {"missing section with an empty list", std::nullopt, replace("S", {}), "[S]\r\n"},
+        {"header without line end", "[A]", replace("A", {{"k", "v"}}), "[A]\r\nk=v\r\n"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = path("edit.ini");
+        std::filesystem::remove(file);
+        profile::clearCache();
+        if (c.before) writeText(file, *c.before);
+        EXPECT_TRUE(c.op(file));
+        EXPECT_EQ(readText(file), c.after);
+        profile::clearCache();  // the cache must agree with a fresh parse
+    }
+}
+
+TEST_F(ProfileWrite, NoChangeLeavesTheFileUntouched) {
+    const std::string text = "[A]\r\n k = v \r\n; c\r\n[B]\r\nx=1\r\n";
+    const std::pair<const char*, Op> cases[] = {
+        {"same value", write("a", "K", "v")},
+        {"missing key", removeKey("A", "nope")},
+        {"missing section", removeKey("Nope", "k")},
+        {"missing section removed", removeSection("Nope")},
+        {"rename to the same name", rename("b", "B")},
+        {"rename of a missing section", rename("Nope", "C")},
+        {"same section body", replace("B", {{"x", "1"}})},
+    };
+    for (const auto& [name, op] : cases) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = path("same.ini");
+        writeText(file, text);
+        setMtime(file, 1000000000, 0);
+        const struct stat before = statOf(file);
+        EXPECT_TRUE(op(file));
+        const struct stat after = statOf(file);
+        EXPECT_EQ(readText(file), text);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    }
+
+    const std::filesystem::path missing = path("missing.ini");
+    EXPECT_TRUE(profile::deleteKey(missing, "A", "k"));
+    EXPECT_TRUE(DeleteProfileKey(missing, "A", "k"));
+    EXPECT_TRUE(profile::deleteSection(missing, "A"));
+    EXPECT_TRUE(profile::renameSection(missing, "A", "B"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(ProfileWrite, WrittenValuesReadBack) {
+    const std::filesystem::path file = path("round.ini");
+    ASSERT_TRUE(profile::writeString(file, "S", "k", "'quoted'"));
+    ASSERT_TRUE(profile::writeString(file, "S", "n", "0x20"));
+    ASSERT_TRUE(WriteProfileString(file, "S", "plain", "x"));
+    EXPECT_EQ(profile::getString(file, "s", "K"), "quoted");
+    EXPECT_EQ(profile::getInt(file, "S", "n", 0), 32);
+    EXPECT_EQ(ReadProfileString(file, "S", "plain", "", 255), "x");
+    ASSERT_TRUE(WriteYesNo(file, "S", "b", true));
+    EXPECT_TRUE(ReadYesNo(file, "S", "b", false));
+    ASSERT_TRUE(DeleteProfileSection(file, "S"));
+    EXPECT_FALSE(profile::sectionExists(file, "S"));
+}
+
+TEST_F(ProfileWrite, FailuresAreReportedAndHarmNothing) {
+    // A directory cannot be read as a profile, so it must not be replaced by one.
+    EXPECT_FALSE(profile::writeString(dir_, "A", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_));
+    EXPECT_FALSE(profile::deleteSection(dir_, "A"));
+
+    const std::filesystem::path nowhere = path("no/such/dir.ini");
+    EXPECT_FALSE(profile::writeString(nowhere, "A", "k", "v"));
+    EXPECT_FALSE(profile::writeSection(nowhere, "A", {{"k", "v"}}));
+    EXPECT_EQ(profile::getString(nowhere, "A", "k", "d"), "d");
+}
+
+TEST_F(ProfileWrite, NewFilesArePrivateAndExistingOnesKeepTheirMode) {
+    const std::filesystem::path created = path("created.ini");
+    ASSERT_TRUE(profile::writeString(created, "A", "k", "v"));
+    EXPECT_EQ(statOf(created).st_mode & 0777, 0600u);
+
+    const std::filesystem::path existing = path("existing.ini");
+    writeText(existing, "[A]\r\n");
+    ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
+    ASSERT_TRUE(profile::writeString(existing, "A", "k", "v"));
+    EXPECT_EQ(statOf(existing).st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace tv

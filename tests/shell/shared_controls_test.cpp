@@ -1,0 +1,98 @@
+#include "shell/group_list.h"
+#include "shell/list_picker.h"
+#include "shell/my_combo_box.h"
+#include "shell/warning_dialog.h"
+
+#include "support/qt_application.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MyComboBoxTest, SelectTextMatchesWholeEntriesIgnoringCase) {
+    MyComboBox combo;
+    combo.addItems({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Beta two")});
+    combo.setCurrentIndex(0);
+    struct Case {
+        const char* text;
+        int index;
+        int selected;
+    };
+    const Case cases[] = {
+        {"BETA", 1, 1}, {"beta two", 2, 2}, {"Bet", -1, 2}, {"", -1, 2}, {"alpha", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(combo.selectText(c.text), c.index);
+        EXPECT_EQ(combo.currentIndex(), c.selected);
+    }
+}
+
+TEST(ListPickerTest, LeavesOutTheEveryoneLists) {
+    const std::vector<std::string> lists{"sales@example.test", "Everyone@example.test",
+                                         "masterEVERYONE@example.test", "everyone-else@example.test",
+                                         "MasterEveryone@other.test", "Caf\xe9@example.test"};
+    EXPECT_EQ(listPickerEntries(lists),
+              (QStringList{QStringLiteral("sales@example.test"),
+                           QStringLiteral("everyone-else@example.test"),
+                           QString::fromUtf8("Caf\u00e9@example.test")}));
+}
+
+class GroupListTest : public ::testing::Test {
+protected:
+    GroupListTest() {
+        std::string pattern = ::testing::TempDir() + "grouplist.XXXXXX";
+        dir = mkdtemp(pattern.data());
+        for (const char* name : {"sales@example.test.grp", "Board.GRP", "notes.txt", "old.grp.bak"})
+            std::ofstream(dir / name) << "member\r\n";
+        fs::create_directory(dir / "folder.grp");
+    }
+    ~GroupListTest() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+TEST_F(GroupListTest, NamesEveryGrpFileCutAtItsLastDot) {
+    EXPECT_EQ(groupListNames(dir), (std::vector<std::string>{"Board", "sales@example.test"}));
+    EXPECT_TRUE(groupListNames(dir / "missing").empty());
+}
+
+TEST_F(GroupListTest, DeleteRemovesTheEntryAndTheFileMatchedIgnoringCase) {
+    TGroupList list(dir);
+    list.refill();
+    ASSERT_EQ(list.count(), 2);
+    list.deleteList("BOARD");
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("sales@example.test"));
+    EXPECT_FALSE(fs::exists(dir / "Board.GRP"));
+    EXPECT_TRUE(fs::exists(dir / "sales@example.test.grp"));
+    EXPECT_FALSE(deleteGroupFile(dir, "nothing"));
+}
+
+TEST(WarningDialogTest, ShowsTheTextAndReportsTheCheckBox) {
+    WarningDialog dialog(nullptr, "Changes made elsewhere\r\nare unknown. Caf\xe9");
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Confirmation Required"));
+    ASSERT_NE(dialog.findChild<QGroupBox*>(), nullptr);
+    EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("Important Information!"));
+    EXPECT_EQ(dialog.findChild<QLabel*>()->text(),
+              QString::fromUtf8("Changes made elsewhere\r\nare unknown. Caf\u00e9"));
+    QCheckBox* box = dialog.findChild<QCheckBox*>();
+    EXPECT_EQ(box->text(), QStringLiteral("Don't ever show me this screen again!"));
+    EXPECT_FALSE(dialog.dontShowAgain());
+    box->setChecked(true);
+    EXPECT_TRUE(dialog.dontShowAgain());
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,29 @@
+#pragma once
+// A sheet page for framework tests: counts what it is asked to do and refuses validation with
+// `refusal` while that is set.
+#include "shell/sheet_page.h"
+
+#include <string>
+
+namespace tv::testing {
+
+class ProbePage : public SheetPage {
+public:
+    using SheetPage::SheetPage;
+
+    int setups = 0, validations = 0, saves = 0;
+    std::string refusal;
+
+protected:
+    void setup() override { ++setups; }
+    bool validate() override {
+        ++validations;
+        if (refusal.empty())
+            return true;
+        prompter().inform(refusal);
+        return false;
+    }
+    void save() override { ++saves; }
+};
+
+}  // namespace tv::testing
