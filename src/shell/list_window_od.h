@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tv {

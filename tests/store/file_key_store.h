@@ -19,7 +19,7 @@ namespace tv::test {
 class FileKeyStore : public KeyStore {
 public:
     FileKeyStore() {
-        std::string pattern = testing::TempDir() + "keystore.XXXXXX";
+        std::string pattern = ::testing::TempDir() + "keystore.XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         dir_ = pattern;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "tools/tvserver-sim/sim_connection.h"
@@ -75,7 +76,11 @@ int serve(const ServerConfig& config, std::uint16_t port, bool once) {
             break;
         }
         Connection connection(fd, kIdleTimeout);
-        runSession(connection, config);
+        try {
+            runSession(connection, config);
+        } catch (const std::exception& e) {  // one broken session must not end the server
+            std::cerr << "tvserver-sim: session ended: " << e.what() << '\n';
+        }
         if (once) break;
     }
     ::close(listener);
