@@ -22,7 +22,10 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  tvconfig                      start the window\n"
+    "  tvconfig [--home DIR] [--connect-host HOST] [--connect-port PORT]\n"
+    "           [--connect-logon NAME] [--no-splash]\n"
+    "                                start the window (the --connect-* values fill the\n"
+    "                                connect dialog; its password comes from TVCONFIG_PASSWORD)\n"
     "  tvconfig download --host HOST [--port PORT] --logon NAME [--version V] [--home DIR]\n"
     "  tvconfig update [--home DIR]\n"
     "  tvconfig command NAME [--home DIR]\n"
@@ -197,8 +200,6 @@ int runSession(const Options& o, SessionMode mode) {
 }
 
 }  // namespace
-
-bool isCommandLine(int argc) { return argc > 1; }
 
 int runCommandLine(int argc, char** argv) {
     const std::string first = argv[1];

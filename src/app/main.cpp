@@ -1,12 +1,8 @@
-// Entry point: the command line when a sub-command is given, else the window.
-#include <cstdio>
-
+// Entry point: the window when started without a sub-command, the command line otherwise.
 #include "app/cli.h"
+#include "app/gui_main.h"
 
 int main(int argc, char** argv) {
-    if (tv::isCommandLine(argc)) return tv::runCommandLine(argc, argv);
-    // The window arrives with the shell; until then the usage is the whole story.
-    char help[] = "--help";
-    char* args[] = {argv[0], help, nullptr};
-    return tv::runCommandLine(2, args);
+    if (tv::isWindowInvocation(argc, argv)) return tv::runWindow(argc, argv);
+    return tv::runCommandLine(argc, argv);
 }

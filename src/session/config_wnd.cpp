@@ -502,11 +502,13 @@ void ConfigWnd::fail(const std::string& reason) {
     failure_ = reason;
     if (progressOpen_) env_.progress.close();
     progressOpen_ = false;
+    if (socket_) socket_->abort();
     finish();
 }
 
 void ConfigWnd::close() {
     if (!active_) return;
+    active_ = false;  // the socket's own close signal comes back here
     if (progressOpen_) {
         env_.progress.setText("Closing transmission channel");
         env_.progress.close();

@@ -118,7 +118,8 @@
     X(int, TV_IsDynamicPasswordStr, (const char* password))                                   \
     /* Domain cascade. Inside an open enumeration, TV_SetDomain and TV_ChangeUser change */   \
     /* the accounts in memory and the files are written together when the enumeration   */   \
-    /* ends (TV_FindNext returning 0, TV_FindClose) or at the next other change.         */   \
+    /* ends (TV_FindNext returning 0, TV_FindClose), at the next other change or reload; */   \
+    /* unloading the library with the enumeration still open loses them.                */   \
     /* TV_SetDomain sets only the Domain field; 1 on success.                           */    \
     X(int, TV_SetDomain, (int account, const char* domain))                                   \
     /* Moves the account whose address is oldRecord's Email to newAddress (mailbox and   */   \
@@ -136,7 +137,8 @@
     /* and the exception multi-string (each entry ended by NUL, then an empty entry;     */   \
     /* TVUSER_EXCEPTIONS_MAX bytes at most) fill the buffers, the list cut after the last */  \
     /* whole entry that fits. Restrictions given for an address that no account holds yet */  \
-    /* wait for the TV_AddUser or TV_SetUserInfo that follows with that address.          */  \
+    /* wait for the TV_AddUser or TV_SetUserInfo that follows with that address; any other */ \
+    /* such call, and TV_InitUserInfo, drops them.                                         */ \
     X(int, TV_RestrictInboundMail, (const UserInfo* record, char* action, int actionSize,     \
                                     char* exceptions, int exceptionsSize))                    \
     X(int, TV_RestrictOutboundMail, (const UserInfo* record, char* action, int actionSize,    \

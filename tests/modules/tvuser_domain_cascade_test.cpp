@@ -111,6 +111,28 @@ TEST_F(DomainCascade, ChangingOneAccountOutsideAnEnumerationWritesAtOnce) {
     EXPECT_EQ(recordOf("pjones@a-much-longer-domain-name.example.test").MailDir, deep);
 }
 
+TEST_F(DomainCascade, ChangesWaitingAreWrittenWhenTheEnumerationIsClosedEarly) {
+    const int h = api().TV_GetByEmail("jsmith@example.test");
+    ASSERT_EQ(api().TV_SetWebConfigBit(h, TV_WEB_UNSHOWN, 1), 1);
+    api().TV_GetFree(h);
+    const std::string before = readFile(file("UserList.dat"));
+
+    int account = -1;
+    const int search = api().TV_FindFirst(&account);
+    ASSERT_EQ(api().TV_FindNext(search, &account), 1);
+    UserInfo old{};
+    ASSERT_EQ(api().TV_GetUserInfo(account, &old), 1);
+    ASSERT_STREQ(old.Email, "jsmith@example.test");
+    ASSERT_EQ(api().TV_ChangeUser(&old, "john@example.test", 1), 0);
+    EXPECT_EQ(readFile(file("UserList.dat")), before);
+    EXPECT_EQ(recordOf("john@example.test").WebConfigBits, 0xA057u) << "its rights, still under the old name";
+
+    api().TV_FindClose(search);
+    EXPECT_NE(readFile(file("UserList.dat")).find("\r\njohn@example.test|john|"), std::string::npos);
+    EXPECT_EQ(profile::getString(file("WebAcces.dat"), "john@example.test", "Access"),
+              "YYYNNYNYNNNNNNYNY");
+}
+
 TEST_F(DomainCascade, AutoResponseListsAndExclusionsFollowTheDomain) {
     UserInfo other = newAccount("dave", "example.test", "Dave Hill");
     setText(other.AutoRespRemoveFromList, "Leavers@SALES.example.test");

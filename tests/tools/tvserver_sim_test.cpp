@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (fs::path(testing::TempDir()) / "tvsim-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -37,7 +37,7 @@ public:
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -59,7 +59,7 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
 
 // Runs the program with stdout on a pipe and stderr discarded.
 class Process {
-public:
+  public:
     explicit Process(const std::vector<std::string>& args) {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -101,13 +101,13 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int stdout_ = -1;
 };
 
 class Client {
-public:
+  public:
     explicit Client(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         timeval timeout{30, 0};  // a hung server fails the test instead of stalling it
@@ -167,7 +167,7 @@ public:
         return command("PASS " + std::string(password));
     }
 
-private:
+  private:
     bool receive() {
         char chunk[4096];
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
@@ -210,26 +210,29 @@ constexpr std::string_view kMainIni =
     "[Domain]\r\nDomainName=example.test\r\nDomainIP=192.0.2.10\r\n\r\n"
     "[Templates]\r\nMailboxName=$USERFIRSTINITIAL$$USERLASTNAME$\r\n\r\n"
     "[Transfer]\r\nEnableSmtpServer=Yes\r\n";
-constexpr std::string_view kAliases = "# Alias Translation Table\r\na@example.test = b@example.test\r\n";
+constexpr std::string_view kAliases =
+    "# Alias Translation Table\r\na@example.test = b@example.test\r\n";
 
 class SimulatorTest : public testing::Test {
-protected:
+  protected:
     SimulatorTest() {
         site_ = root_.path() / "site";
         fs::create_directory(site_);
         writeFile(site_ / "Tervane.ini", kMainIni);
         writeFile(site_ / "alias.dat", kAliases);
-        writeFile(site_ / "staff@example.test.grp", "; Private = N\r\n\r\nann@example.test Ann\r\n");
+        writeFile(site_ / "staff@example.test.grp",
+                  "; Private = N\r\n\r\nann@example.test Ann\r\n");
         writeFile(site_ / "old@example.test.grp", "; Private = N\r\n\r\n");
         writeFile(site_ / "PubFolders.dat", "[Announcements]\r\nDescription=Company news\r\n");
         users_ = root_.path() / "users";
-        writeFile(users_, "# test logons\nadmin:s3cret:administrator\nsuper:pw:with:colons:supervisor\n");
+        writeFile(users_,
+                  "# test logons\nadmin:s3cret:administrator\nsuper:pw:with:colons:supervisor\n");
     }
 
     // Starts the simulator on a free port; 0 when it did not come up.
     int start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--site", site_.string(), "--users", users_.string(),
-                                      "--port", "0"};
+        std::vector<std::string> args{"--site",        site_.string(), "--users",
+                                      users_.string(), "--port",       "0"};
         args.insert(args.end(), extra.begin(), extra.end());
         server_ = std::make_unique<Process>(args);
         const std::string line = server_->readLine();
@@ -279,11 +282,9 @@ TEST_F(SimulatorTest, LogonIsCheckedAgainstTheUsersFile) {
         std::string logon, password;
         bool accepted;
     } cases[] = {
-        {"admin", "s3cret", true},
-        {"ADMIN", "s3cret", true},  // logon names ignore case, passwords do not
-        {"admin", "S3CRET", false},
-        {"super", "pw:with:colons", true},
-        {"nobody", "s3cret", false},
+        {"admin", "s3cret", true},  {"ADMIN", "s3cret", true},  // logon names ignore case,
+                                                                // passwords do not
+        {"admin", "S3CRET", false}, {"super", "pw:with:colons", true}, {"nobody", "s3cret", false},
     };
     for (const auto& c : cases) {
         Client client(port);
@@ -343,15 +344,16 @@ TEST_F(SimulatorTest, UploadReplacesNamedFilesAndItsGroups) {
     ASSERT_NE(port, 0);
     // Binary content, and a line holding a single dot, must arrive as sent.
     const std::string aliases = std::string("x@example.test = y@example.test\r\n.\r\n\0\xff", 38);
-    const std::string staff = "; Private = Y\r\n\r\nann@example.test Ann\r\nbob@example.test Bob\r\n";
-    const std::string text = uploadText(
-        root_.path(),
-        {{"TVCONFIG.DIS",
-          "+FILE Tervane.ini\r\n+FILE ALIAS.DAT\r\n+UPDATE *.GRP\r\n"
-          "+DELETE USER old@example.test\r\n+APPLY\r\n+ADD USER new@example.test\r\n"},
-         {"ALIAS.DAT", aliases},
-         {"staff@example.test.grp", staff},
-         {"new@example.test.grp", "; Private = N\r\n\r\n"}});
+    const std::string staff =
+        "; Private = Y\r\n\r\nann@example.test Ann\r\nbob@example.test Bob\r\n";
+    const std::string text =
+        uploadText(root_.path(),
+                   {{"TVCONFIG.DIS",
+                     "+FILE Tervane.ini\r\n+FILE ALIAS.DAT\r\n+UPDATE *.GRP\r\n"
+                     "+DELETE USER old@example.test\r\n+APPLY\r\n+ADD USER new@example.test\r\n"},
+                    {"ALIAS.DAT", aliases},
+                    {"staff@example.test.grp", staff},
+                    {"new@example.test.grp", "; Private = N\r\n\r\n"}});
     Client client(port);
     ASSERT_TRUE(client.logOn("admin", "s3cret").starts_with("+OK"));
     EXPECT_TRUE(upload(client, text).starts_with("+OK"));
@@ -375,8 +377,10 @@ TEST_F(SimulatorTest, UploadsAreLimitedToTheAccessLevel) {
     const struct {
         std::string logon, password, directive, file, section, key, expected;
     } cases[] = {
-        {"admin", "s3cret", "+TOGGLE_SMTPSERVER", "Tervane.ini", "Transfer", "EnableSmtpServer", "No"},
-        {"admin", "s3cret", "+TOGGLE_POPSERVER", "Tervane.ini", "Transfer", "EnablePOP3Server", "No"},
+        {"admin", "s3cret", "+TOGGLE_SMTPSERVER", "Tervane.ini", "Transfer", "EnableSmtpServer",
+         "No"},
+        {"admin", "s3cret", "+TOGGLE_POPSERVER", "Tervane.ini", "Transfer", "EnablePOP3Server",
+         "No"},
         {"admin", "s3cret", "+TOGGLE_DOMAINFETCHSERVER", "DomainFetch.ini", "DomainFetch",
          "UseDomainFetch", "Yes"},
         {"super", "pw:with:colons", "+TOGGLE_IMAPSERVER", "Tervane.ini", "Transfer",
@@ -439,8 +443,7 @@ TEST_F(SimulatorTest, HostileInputEndsOnlyItsOwnSession) {
         client.send(c.input + "\r\nQUIT\r\n");  // ends the sessions that survive the input
         std::string reply;
         bool refused = false;
-        while (!(reply = client.readLine()).empty())
-            refused = refused || reply.starts_with("-ERR");
+        while (!(reply = client.readLine()).empty()) refused = refused || reply.starts_with("-ERR");
         EXPECT_TRUE(refused) << c.what;
     }
     Client client(port);
@@ -450,8 +453,8 @@ TEST_F(SimulatorTest, HostileInputEndsOnlyItsOwnSession) {
 // Runs a whole download or upload and reports the first step that was not accepted.
 struct Outcome {
     std::string step = "none";
-    bool closed = false;    // the server dropped the connection there (else it refused)
-    bool gotData = false;   // some download data arrived before that
+    bool closed = false;   // the server dropped the connection there (else it refused)
+    bool gotData = false;  // some download data arrived before that
 };
 
 Outcome exchange(Client& client, bool isUpload, const std::string& uploadText) {
@@ -504,8 +507,9 @@ TEST_F(SimulatorTest, FaultsBreakTheExchangeWhereAsked) {
         {"--refuse-at", "data", true, false},      {"--close-at", "data", true, true},
         {"--refuse-at", "quit", true, false},
     };
-    const std::string text = uploadText(
-        root_.path(), {{"TVCONFIG.DIS", "+FILE Alias.dat\r\n+APPLY\r\n"}, {"Alias.dat", "changed"}});
+    const std::string text =
+        uploadText(root_.path(),
+                   {{"TVCONFIG.DIS", "+FILE Alias.dat\r\n+APPLY\r\n"}, {"Alias.dat", "changed"}});
     for (const auto& c : cases) {
         const int port = start({c.option, c.step, "--once"});
         ASSERT_NE(port, 0);
@@ -531,10 +535,8 @@ TEST_F(SimulatorTest, DownloadFramingFaults) {
         std::vector<std::string> options;
         bool bracketed, unzips;
     } cases[] = {
-        {{"--split-terminator"}, true, true},
-        {{"--split-terminator=line"}, true, true},
-        {{"--split-terminator=cr"}, true, true},
-        {{"--no-size-brackets"}, false, true},
+        {{"--split-terminator"}, true, true},    {{"--split-terminator=line"}, true, true},
+        {{"--split-terminator=cr"}, true, true}, {{"--no-size-brackets"}, false, true},
         {{"--corrupt-packet"}, true, false},
     };
     for (const auto& c : cases) {
@@ -566,13 +568,15 @@ TEST(SiteGeneratorTest, GeneratedSiteIsServed) {
 
     // Every file an administrator's update carries is there.
     for (const char* name :
-         {"Tervane.ini", "DomainFetch.ini", "DfetchXtra.dat", "Tarpit.dat", "CFilter.ini",
-          "TVSTATS.INI", "UserList.dat", "WebAcces.dat", "AutoResp.dat", "Guardian.dat",
-          "GroupWareUsers.dat", "Locations.dat", "Calendar.dat", "Alias.dat", "Translat.dat",
-          "Domains.dat", "IPShield.dat", "IPScreen.dat", "SpamBlck.dat", "SpamXcpt.dat",
-          "SpamCach.dat", "Forward.dat", "Formats.dat", "MultiFetch.dat", "IPCache.dat",
-          "NoCache.dat", "Schedule.dat", "AvSchedule.dat", "Priority.dat", "Gateways.dat",
-          "DlUnless.dat", "FwUnless.dat", "Excption.dat", "Relay.dat"})
+         {"Tervane.ini",  "DomainFetch.ini", "DfetchXtra.dat",     "Tarpit.dat",
+          "CFilter.ini",  "TVSTATS.INI",     "UserList.dat",       "WebAcces.dat",
+          "AutoResp.dat", "Guardian.dat",    "GroupWareUsers.dat", "Locations.dat",
+          "Calendar.dat", "Alias.dat",       "Translat.dat",       "Domains.dat",
+          "IPShield.dat", "IPScreen.dat",    "SpamBlck.dat",       "SpamXcpt.dat",
+          "SpamCach.dat", "Forward.dat",     "Formats.dat",        "MultiFetch.dat",
+          "IPCache.dat",  "NoCache.dat",     "Schedule.dat",       "AvSchedule.dat",
+          "Priority.dat", "Gateways.dat",    "DlUnless.dat",       "FwUnless.dat",
+          "Excption.dat", "Relay.dat"})
         EXPECT_TRUE(fs::is_regular_file(site / name)) << name;
     std::vector<std::string> lists;
     for (const auto& entry : fs::directory_iterator(site))

@@ -10,6 +10,7 @@
 namespace tv::tvuser {
 
 inline constexpr std::string_view kDefaultRestrictionAction = "Refused";
+inline constexpr std::size_t kMaxRestrictionActionChars = 256;
 
 // Mail to (inbound) or from (outbound) the outside world.
 enum Direction : std::size_t { kInbound = 0, kOutbound = 1 };

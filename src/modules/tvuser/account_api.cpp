@@ -80,7 +80,7 @@ int setRestriction(const UserInfo* record, Direction d, int restricted, const ch
         const std::string_view address = addressArg(record->Email);
         const std::string_view actionText = optionalText(action);
         std::optional<std::string> entries = entriesOf(exceptions);
-        if (address.empty() || !entries || actionText.size() > 256) return 0;
+        if (address.empty() || !entries || actionText.size() > kMaxRestrictionActionChars) return 0;
         return oneIfDone(accountDb().setRestriction(
             address, d, MailRestriction{restricted != 0, std::string(actionText), std::move(*entries)}));
     });

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
 #include "common/atomic_file.h"
 #include "modules/tvuser/account_line.h"
+#include "modules/tvuser/account_moves.h"
 #include "modules/tvuser/c_boundary.h"
 #include "modules/tvuser/file_ids.h"
 #include "modules/tvuser/library_state.h"
@@ -25,22 +27,6 @@ constexpr std::array<std::size_t, 3> kAutoRespFields = {
 // Growing the database moves accounts, never copies them.
 static_assert(std::is_nothrow_move_constructible_v<std::optional<Account>>);
 
-std::string_view localPart(std::string_view address) {
-    return address.substr(0, address.rfind('@'));
-}
-
-std::string_view domainPart(std::string_view address) {
-    const std::size_t at = address.rfind('@');
-    return at == std::string_view::npos ? std::string_view() : address.substr(at + 1);
-}
-
-std::uint32_t littleEndian(std::string_view bytes) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    return value;
-}
-
 // What the database keeps of a record: its web rights live in the web rights file.
 PackedRecord stored(const UserInfo& record) {
     UserInfo copy = record;
@@ -55,61 +41,6 @@ bool isStorableAddress(std::string_view address) {
     return address.find('@') == mailbox.size() && !mailbox.empty() && !domain.empty() &&
            address.size() < sizeof(UserInfo::Email) && mailbox.size() < sizeof(UserInfo::Mailbox) &&
            domain.size() < sizeof(UserInfo::Domain);
-}
-
-// The message directory with its path elements naming the old domain or mailbox renamed.
-std::string relocated(std::string_view dir, std::string_view oldDomain, std::string_view newDomain,
-                      std::string_view oldMailbox, std::string_view newMailbox) {
-    std::string out;
-    for (std::size_t begin = 0;;) {
-        const std::size_t end = dir.find('\\', begin);
-        const std::string_view element = dir.substr(begin, end - begin);
-        if (!element.empty() && equalsNoCase(element, oldDomain))
-            out += newDomain;
-        else if (!element.empty() && equalsNoCase(element, oldMailbox))
-            out += newMailbox;
-        else
-            out += element;
-        if (end == std::string_view::npos) return out;
-        out += '\\';
-        begin = end + 1;
-    }
-}
-
-// An address at oldDomain moved to newDomain; nothing for any other address.
-std::optional<std::string> movedAddress(std::string_view address, std::string_view oldDomain,
-                                        std::string_view newDomain) {
-    if (address.find('@') == std::string_view::npos || !equalsNoCase(domainPart(address), oldDomain))
-        return std::nullopt;
-    std::string moved(localPart(address));
-    return moved.append("@").append(newDomain);
-}
-
-// Moves the auto-response lists and excluded addresses of a record; true when any moved.
-bool moveAutoRespDomain(UserInfo& r, std::string_view oldDomain, std::string_view newDomain) {
-    bool changed = false;
-    for (auto* list : {&r.AutoRespAddToList, &r.AutoRespRemoveFromList}) {
-        const auto moved = movedAddress(fieldText(*list), oldDomain, newDomain);
-        if (moved && moved->size() < sizeof(UserInfo::AutoRespAddToList) - 1)
-            changed = setFieldText(*list, *moved) || changed;
-    }
-    std::string entries;
-    bool anyMoved = false;
-    const std::string_view field(r.AutoRespExclusions, sizeof r.AutoRespExclusions);
-    for (std::size_t begin = 0; begin < field.size() && field[begin] != '\0';) {
-        const std::size_t end = std::min(field.find('\0', begin), field.size());
-        const std::string_view entry = field.substr(begin, end - begin);
-        const auto moved = movedAddress(entry, oldDomain, newDomain);
-        entries.append(moved ? *moved : std::string(entry)).push_back('\0');
-        anyMoved = anyMoved || moved;
-        begin = end + 1;
-    }
-    if (anyMoved && entries.size() <= TV_AUTORESP_EXCLUSIONS_MAX) {
-        std::memset(r.AutoRespExclusions, 0, sizeof r.AutoRespExclusions);
-        std::memcpy(r.AutoRespExclusions, entries.data(), entries.size());
-        changed = true;
-    }
-    return changed;
 }
 
 }  // namespace
@@ -156,10 +87,6 @@ private:
     std::vector<std::pair<std::uint32_t, Slot>> undo_;
 };
 
-AccountDb::~AccountDb() {
-    guarded([&] { catchUp(); });
-}
-
 // ---- loading
 
 bool AccountDb::ensureLoaded() {
@@ -201,7 +128,6 @@ bool AccountDb::reload() {
 
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     slots_.reserve(lines);
-    for (AccountIndex* index : indexes()) index->reserve(lines);
     for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string::npos) end = text.size();
@@ -210,20 +136,22 @@ bool AccountDb::reload() {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         std::optional<Account> account = parseAccountLine(line);
-        if (!account) {
+        if (account)
+            slots_.push_back(std::move(account));
+        else
             ++skipped_;
-            continue;
-        }
-        slots_.push_back(std::move(account));
-        const auto slot = static_cast<std::uint32_t>(slots_.size() - 1);
-        if (!byEmail_.insertUnique(slot)) {  // the address again: the first line wins
-            slots_.pop_back();
-            ++skipped_;
-            continue;
-        }
-        for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insert(slot);
-        ++alive_;
     }
+    std::vector<std::uint32_t> all(slots_.size());
+    std::iota(all.begin(), all.end(), 0u);
+    // An address met again: the first line wins.
+    for (const std::uint32_t repeated : byEmail_.insertAll(all, true)) {
+        slots_[repeated].reset();
+        all[repeated] = UINT32_MAX;
+        ++skipped_;
+    }
+    std::erase(all, UINT32_MAX);
+    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insertAll(all, false);
+    alive_ = all.size();
     readable_ = true;
     return true;
 }
@@ -402,6 +330,7 @@ void AccountDb::noteMove(std::string_view from, std::string_view to) {
 }
 
 std::string AccountDb::rightsAddress(std::string_view address) const {
+    if (movedFrom_.empty()) return std::string(address);
     const auto moved = movedFrom_.find(std::string(address));
     return moved == movedFrom_.end() ? std::string(address) : moved->second;
 }
@@ -499,11 +428,9 @@ int AccountDb::remove(std::string_view address) {
 int AccountDb::setDomain(int handle, std::string_view domain) {
     const auto slot = slotOf(handle);
     if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
-    UserInfo r;
-    slots_[*slot]->record.unpack(r);
-    if (domain.empty() || !setFieldText(r.Domain, domain)) return TVUSER_MSG_DOMAIN_EMPTY;
+    if (domain.empty() || domain.size() >= sizeof(UserInfo::Domain)) return TVUSER_MSG_DOMAIN_EMPTY;
     Account account(*slots_[*slot]);
-    account.record = PackedRecord(r);
+    account.record.setField(kDomainField, domain);
     Change change(*this);
     change.put(*slot, std::move(account));
     if (deferring()) {
@@ -523,19 +450,18 @@ int AccountDb::changeAddress(const UserInfo& oldRecord, std::string_view newAddr
     if (const auto other = findSlot(newAddress); other && *other != *slot)
         return TVUSER_MSG_ADDRESS_IN_USE;
 
-    UserInfo r;
-    slots_[*slot]->record.unpack(r);
-    setFieldText(r.Email, newAddress);
-    setFieldText(r.Mailbox, localPart(newAddress));
-    setFieldText(r.Domain, domainPart(newAddress));
+    Account account(*slots_[*slot]);
+    PackedRecord& r = account.record;
     if (relocate) {
         const std::string dir =
-            relocated(fieldText(r.MailDir), domainPart(oldAddress), domainPart(newAddress),
+            relocated(r.text(kMailDirField), domainPart(oldAddress), domainPart(newAddress),
                       localPart(oldAddress), localPart(newAddress));
-        setFieldText(r.MailDir, dir);  // a directory that would not fit stays where it was
+        // A directory that would not fit stays where it was.
+        if (dir.size() < sizeof(UserInfo::MailDir)) r.setField(kMailDirField, dir);
     }
-    Account account(*slots_[*slot]);
-    account.record = PackedRecord(r);
+    r.setField(kEmailField, newAddress);
+    r.setField(kMailboxField, localPart(newAddress));
+    r.setField(kDomainField, domainPart(newAddress));
     const bool moved = !equalsNoCase(oldAddress, newAddress);
 
     Change change(*this);
@@ -641,7 +567,7 @@ std::optional<std::uint32_t> AccountDb::webBits(int handle) {
     const auto slot = slotOf(handle);
     if (!slot) return std::nullopt;
     const Account& a = *slots_[*slot];
-    const std::uint32_t kept = littleEndian(a.record.field(kWebConfigBitsField));
+    const std::uint32_t kept = keptNumber(a.record.field(kWebConfigBitsField));
     return (kept & ~kWebRightsBits) | webBitsOf(webRights().rights(rightsAddress(a.email())));
 }
 

@@ -28,7 +28,6 @@ public:
     AccountDb() = default;
     AccountDb(const AccountDb&) = delete;
     AccountDb& operator=(const AccountDb&) = delete;
-    ~AccountDb();  // writes the changes still waiting
 
     // Reads the database of the current work directory: true when it could be read (a missing
     // file is an empty database). While it cannot be read, the database is empty and every

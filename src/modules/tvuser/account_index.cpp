@@ -1,5 +1,7 @@
 #include "modules/tvuser/account_index.h"
 
+#include <algorithm>
+
 namespace tv::tvuser {
 
 void AccountIndex::clear() {
@@ -31,18 +33,40 @@ void AccountIndex::insert(std::uint32_t slot) {
     if (!key.empty()) place(hashOf(key), slot);
 }
 
-bool AccountIndex::insertUnique(std::uint32_t slot) {
-    const std::string_view key = keyOf(slot);
-    if (key.empty()) return true;
-    const std::uint32_t hash = hashOf(key);
-    if (!table_.empty()) {
-        for (std::size_t i = hash & mask(); table_[i].slot != kEmpty; i = (i + 1) & mask()) {
-            const Entry& e = table_[i];
-            if (e.slot != kErased && e.hash == hash && equalsNoCase(keyOf(e.slot), key)) return false;
-        }
+std::vector<std::uint32_t> AccountIndex::insertAll(const std::vector<std::uint32_t>& slots,
+                                                   bool unique) {
+    struct Item {
+        std::uint32_t hash;
+        std::uint32_t slot;
+    };
+    std::vector<Item> items;
+    items.reserve(slots.size());
+    for (const std::uint32_t slot : slots) {
+        const std::string_view key = keyOf(slot);
+        if (!key.empty()) items.push_back(Item{hashOf(key), slot});
     }
-    place(hash, slot);
-    return true;
+    reserve(live_ + erased_ + items.size());
+    const std::size_t m = mask();
+    std::sort(items.begin(), items.end(), [m](const Item& a, const Item& b) {
+        return (a.hash & m) != (b.hash & m) ? (a.hash & m) < (b.hash & m) : a.slot < b.slot;
+    });
+    std::vector<std::uint32_t> leftOut;
+    for (const Item& item : items) {
+        if (unique && holds(item.hash, keyOf(item.slot)))
+            leftOut.push_back(item.slot);
+        else
+            place(item.hash, item.slot);
+    }
+    return leftOut;
+}
+
+bool AccountIndex::holds(std::uint32_t hash, std::string_view key) const {
+    if (table_.empty()) return false;
+    for (std::size_t i = hash & mask(); table_[i].slot != kEmpty; i = (i + 1) & mask()) {
+        const Entry& e = table_[i];
+        if (e.slot != kErased && e.hash == hash && equalsNoCase(keyOf(e.slot), key)) return true;
+    }
+    return false;
 }
 
 void AccountIndex::place(std::uint32_t hash, std::uint32_t slot) {

@@ -23,8 +23,10 @@ public:
     void reserve(std::size_t count);
     // The account must hold its key: call before its content changes.
     void insert(std::uint32_t slot);
-    // Inserts unless another account holds the same key; false then.
-    bool insertUnique(std::uint32_t slot);
+    // Indexes many accounts at once, in the order of their places in the table: far fewer
+    // cache misses than one by one. With `unique`, an account whose key an account before it
+    // (in slot order) already holds is left out; the slots left out are returned.
+    std::vector<std::uint32_t> insertAll(const std::vector<std::uint32_t>& slots, bool unique);
     void erase(std::uint32_t slot);
 
     // The first account in slot order under the key that `accept` takes.
@@ -62,6 +64,7 @@ private:
     std::size_t mask() const { return table_.size() - 1; }
     void rebuild(std::size_t capacity);
     void place(std::uint32_t hash, std::uint32_t slot);
+    bool holds(std::uint32_t hash, std::string_view key) const;
 
     const AccountSlots& slots_;
     std::size_t field_;

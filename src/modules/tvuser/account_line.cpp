@@ -22,7 +22,6 @@ constexpr char kSeparator = '|';
 constexpr char kEscape = '%';  // rare in addresses and paths, which keep their backslashes
 // The pruning flag, then flag, action and exceptions of each direction.
 constexpr std::size_t kSideFields = 7;
-constexpr std::size_t kMaxActionChars = 256;
 constexpr std::size_t kMaxExceptionBytes = TVUSER_EXCEPTIONS_MAX - 1;  // without the closing NUL
 
 bool needsEscape(unsigned char c) {
@@ -92,13 +91,6 @@ bool parseNumber(std::string_view text, std::uint32_t max, std::uint32_t& value)
     return true;
 }
 
-std::uint32_t littleEndian(std::string_view bytes) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    return value;
-}
-
 // The text up to the NUL is scrambled; bytes from the NUL on (left over from an earlier, longer
 // text) are escaped and scrambled too, behind a '%' that no scrambled text holds.
 void appendSecret(std::string_view bytes, std::string& out) {
@@ -148,7 +140,7 @@ void appendRecordField(const FieldSpec& f, std::string_view bytes, std::string& 
             break;
         case FieldKind::Flag:
         case FieldKind::Number:
-            appendNumber(littleEndian(bytes), out);
+            appendNumber(keptNumber(bytes), out);
             break;
     }
 }
@@ -204,7 +196,7 @@ void appendRestriction(const MailRestriction& r, std::string& out) {
 
 bool parseRestriction(const std::string_view* fields, MailRestriction& r) {
     return parseFlag(fields[0], r.on) && unescape(fields[1], r.action) &&
-           r.action.size() <= kMaxActionChars && r.action.find('\0') == std::string::npos &&
+           r.action.size() <= kMaxRestrictionActionChars && r.action.find('\0') == std::string::npos &&
            unescape(fields[2], r.exceptions) && isExceptionList(r.exceptions);
 }
 

@@ -6,9 +6,26 @@
 namespace tv::tvuser {
 namespace {
 
+// Without its trailing zeros. Records are mostly zeros: look at eight bytes at a time.
 std::string_view trimZeros(std::string_view bytes) {
-    const std::size_t last = bytes.find_last_not_of('\0');
-    return last == std::string_view::npos ? std::string_view() : bytes.substr(0, last + 1);
+    std::size_t end = bytes.size();
+    while (end >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + end - 8, 8);
+        if (word != 0) break;
+        end -= 8;
+    }
+    while (end > 0 && bytes[end - 1] == '\0') --end;
+    return bytes.substr(0, end);
+}
+
+void appendLength(std::vector<char>& out, std::size_t length) {
+    if (length < 0x80) {
+        out.push_back(static_cast<char>(length));
+    } else {
+        out.push_back(static_cast<char>(0x80u | (length & 0x7Fu)));
+        out.push_back(static_cast<char>(length >> 7));
+    }
 }
 
 }  // namespace
@@ -16,19 +33,34 @@ std::string_view trimZeros(std::string_view bytes) {
 PackedRecord::PackedRecord() : bytes_(kRecordFields.size(), '\0') {}
 
 PackedRecord::PackedRecord(const UserInfo& record) {
+    bytes_.reserve(256);
     const auto* raw = reinterpret_cast<const char*>(&record);
     for (const FieldSpec& f : kRecordFields) appendField({raw + f.offset, f.width});
 }
 
 void PackedRecord::appendField(std::string_view bytes) {
     bytes = trimZeros(bytes);
-    if (bytes.size() < 0x80) {
-        bytes_.push_back(static_cast<char>(bytes.size()));
-    } else {
-        bytes_.push_back(static_cast<char>(0x80u | (bytes.size() & 0x7Fu)));
-        bytes_.push_back(static_cast<char>(bytes.size() >> 7));
-    }
+    appendLength(bytes_, bytes.size());
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
+void PackedRecord::setField(std::size_t i, std::string_view bytes) {
+    bytes = trimZeros(bytes);
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k < i; ++k) {
+        const std::size_t skipped = readLength(begin);
+        begin += skipped;
+    }
+    std::size_t end = begin;
+    const std::size_t length = readLength(end);
+    end += length;
+    std::vector<char> out;
+    out.reserve(bytes_.size() - (end - begin) + bytes.size() + 2);
+    out.insert(out.end(), bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(begin));
+    appendLength(out, bytes.size());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(end), bytes_.end());
+    bytes_.swap(out);
 }
 
 void PackedRecord::unpack(UserInfo& record) const {

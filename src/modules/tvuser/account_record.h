@@ -100,6 +100,14 @@ static_assert(kRecordFields[kAutoRespExclusionsField].offset ==
 static_assert(kRecordFields[kAutoRespRemoveFromListField].offset ==
               offsetof(UserInfo, AutoRespRemoveFromList));
 
+// The value of a number or flag field from its kept bytes (little-endian, zeros dropped).
+inline std::uint32_t keptNumber(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes.size() && i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return value;
+}
+
 // A text field of a record up to its NUL (the whole width when it has none).
 template <std::size_t N>
 std::string_view fieldText(const char (&field)[N]) {
@@ -145,6 +153,8 @@ public:
         return r;
     }
     void appendField(std::string_view bytes);
+    // Replaces field i by bytes (which must fit its width).
+    void setField(std::size_t i, std::string_view bytes);
 
 private:
     struct Empty {};

@@ -49,10 +49,14 @@ constexpr std::string_view kTerminator = ".\r\n";
 
 std::size_t splitTailLength(TerminatorSplit split) {
     switch (split) {
-    case TerminatorSplit::AfterCr: return 4;    // LF "." CR LF
-    case TerminatorSplit::BeforeDot: return 3;  // "." CR LF
-    case TerminatorSplit::AfterDot: return 2;   // CR LF
-    case TerminatorSplit::None: break;
+        case TerminatorSplit::AfterCr:
+            return 4;  // LF "." CR LF
+        case TerminatorSplit::BeforeDot:
+            return 3;  // "." CR LF
+        case TerminatorSplit::AfterDot:
+            return 2;  // CR LF
+        case TerminatorSplit::None:
+            break;
     }
     return 0;
 }

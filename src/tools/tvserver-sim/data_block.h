@@ -13,7 +13,7 @@ class Connection;
 // Un-stuffs a block as it arrives and writes its data to `out`; the CR LF in front of the
 // terminating dot belongs to the terminator and is not written.
 class BlockReceiver {
-public:
+  public:
     // No line of the text form comes near this; a longer one ends the upload.
     static constexpr std::size_t kMaxLineBytes = 65536;
 
@@ -24,7 +24,7 @@ public:
     // left in `bytes`.
     State feed(std::string& bytes);
 
-private:
+  private:
     bool endLine();  // true at the terminator
 
     std::ostream& out_;

@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
             shape.accounts = number;
         } else if (name == "--lists") {
             const auto text = value();
-            if (!text || !parseNumber(*text, 1'000'000, number)) return usageError("invalid --lists");
+            if (!text || !parseNumber(*text, 1'000'000, number))
+                return usageError("invalid --lists");
             shape.lists = number;
         } else {
             return usageError("unknown option " + std::string(args[i]));

@@ -16,19 +16,21 @@ constexpr std::array<Domain, 4> kDomains = {{
 }};
 
 constexpr std::array<std::string_view, 32> kFirstNames = {
-    "Ada",    "Bruno",  "Carla", "Dmitri", "Elena",  "Farid", "Greta",  "Hiro",
-    "Ines",   "Jonas",  "Keiko", "Liam",   "Mira",   "Nils",  "Olga",   "Pavel",
-    "Quinn",  "Rosa",   "Sven",  "Tanja",  "Umar",   "Vera",  "Walter", "Xenia",
-    "Yusuf",  "Zofia",  "Anton", "Beatriz", "Chen",  "Dalia", "Emil",   "Fiona"};
+    "Ada",   "Bruno", "Carla", "Dmitri",  "Elena", "Farid", "Greta",  "Hiro",
+    "Ines",  "Jonas", "Keiko", "Liam",    "Mira",  "Nils",  "Olga",   "Pavel",
+    "Quinn", "Rosa",  "Sven",  "Tanja",   "Umar",  "Vera",  "Walter", "Xenia",
+    "Yusuf", "Zofia", "Anton", "Beatriz", "Chen",  "Dalia", "Emil",   "Fiona"};
 constexpr std::array<std::string_view, 32> kLastNames = {
-    "Abbott",  "Berger",  "Castro",  "Dietz",   "Eriksen", "Fischer", "Garcia", "Hansen",
-    "Ibsen",   "Jansen",  "Kovacs",  "Lindqvist", "Moreau", "Novak",  "Olsen",  "Petrov",
-    "Quiroga", "Rossi",   "Schmidt", "Tanaka",  "Ulrich",  "Varga",   "Weber",  "Xu",
-    "Yilmaz",  "Zeller",  "Almeida", "Brandt",  "Costa",   "Duval",   "Engel",  "Ferreira"};
+    "Abbott",  "Berger", "Castro",  "Dietz",     "Eriksen", "Fischer", "Garcia", "Hansen",
+    "Ibsen",   "Jansen", "Kovacs",  "Lindqvist", "Moreau",  "Novak",   "Olsen",  "Petrov",
+    "Quiroga", "Rossi",  "Schmidt", "Tanaka",    "Ulrich",  "Varga",   "Weber",  "Xu",
+    "Yilmaz",  "Zeller", "Almeida", "Brandt",    "Costa",   "Duval",   "Engel",  "Ferreira"};
 
 }  // namespace
 
-std::span<const Domain> domains() { return kDomains; }
+std::span<const Domain> domains() {
+    return kDomains;
+}
 
 Account account(std::size_t index) {
     Account result;

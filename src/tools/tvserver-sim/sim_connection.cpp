@@ -19,7 +19,9 @@ Connection::Connection(int fd, std::chrono::seconds idleTimeout) : fd_(fd) {
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-Connection::~Connection() { ::close(fd_); }
+Connection::~Connection() {
+    ::close(fd_);
+}
 
 Connection::LineResult Connection::readLine(std::string& line) {
     std::size_t scanned = 0;

@@ -9,7 +9,7 @@
 namespace tv::sim {
 
 class Connection {
-public:
+  public:
     // Longest command line accepted; the client's lines are a few dozen bytes.
     static constexpr std::size_t kMaxLineBytes = 4096;
 
@@ -30,7 +30,7 @@ public:
     bool send(std::string_view bytes);
     bool sendLine(std::string_view line);  // adds CR LF
 
-private:
+  private:
     int fd_;
     std::string buffer_;
 };

@@ -42,7 +42,7 @@ constexpr int kMaxFailedLogons = 3;
 
 // The session's own scratch directory for packets, removed with everything in it at the end.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "tvsim-XXXXXX").string();
@@ -56,18 +56,18 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
 class Session {
-public:
+  public:
     Session(Connection& connection, const ServerConfig& config)
         : connection_(connection), config_(config) {}
 
     void run();
 
-private:
+  private:
     enum class Next { Continue, Close };
     using Handler = Next (Session::*)(std::string_view);
     struct Command {
@@ -122,16 +122,20 @@ private:
 void Session::run() {
     const Faults& faults = config_.faults;
     if (faults.closeAt == Step::Greeting) return;
-    if (reply(faults.refuseAt == Step::Greeting ? "-ERR Service not available"
-                                                : "+OK Tervane configuration port ready") ==
-        Next::Close)
+    if (reply(faults.refuseAt == Step::Greeting
+                  ? "-ERR Service not available"
+                  : "+OK Tervane configuration port ready") == Next::Close)
         return;
     std::string line;
     for (;;) {
         switch (connection_.readLine(line)) {
-        case Connection::LineResult::Closed: return;
-        case Connection::LineResult::TooLong: reply("-ERR Line too long"); return;
-        case Connection::LineResult::Line: break;
+            case Connection::LineResult::Closed:
+                return;
+            case Connection::LineResult::TooLong:
+                reply("-ERR Line too long");
+                return;
+            case Connection::LineResult::Line:
+                break;
         }
         if (dispatch(line) == Next::Close) return;
     }

@@ -22,7 +22,8 @@ UserInfo record(std::size_t index) {
     setFieldText(r.Mailbox, account.mailbox);
     setFieldText(r.Domain, account.domain);
     setFieldText(r.FullName, account.fullName);
-    setFieldText(r.MailDir, "C:\\TERVANE\\USERS\\" + account.domain + "\\" + account.mailbox + "\\");
+    setFieldText(r.MailDir,
+                 "C:\\TERVANE\\USERS\\" + account.domain + "\\" + account.mailbox + "\\");
     setFieldText(r.Password, account.password);
     r.AllowAccess = 1;
     r.AllowChangeViaEmail = 1;

@@ -8,21 +8,19 @@ namespace tv::sim {
 namespace {
 
 constexpr std::array<std::string_view, 34> kAdministratorFiles = {
-    "Tervane.ini",     "DomainFetch.ini", "DfetchXtra.dat",     "Tarpit.dat",
-    "CFilter.ini",     "TVSTATS.INI",     "UserList.dat",       "WebAcces.dat",
-    "AutoResp.dat",    "Guardian.dat",    "GroupWareUsers.dat", "Locations.dat",
-    "Calendar.dat",    "Alias.dat",       "Translat.dat",       "Domains.dat",
-    "IPShield.dat",    "IPScreen.dat",    "SpamBlck.dat",       "SpamXcpt.dat",
-    "SpamCach.dat",    "Forward.dat",     "Formats.dat",        "MultiFetch.dat",
-    "IPCache.dat",     "NoCache.dat",     "Schedule.dat",       "AvSchedule.dat",
-    "Priority.dat",    "Gateways.dat",    "DlUnless.dat",       "FwUnless.dat",
-    "Excption.dat",    "Relay.dat"};
-constexpr std::array<std::string_view, 6> kAdministratorPatterns = {
-    "CF*.DAT", "*.GRP", "*.CAT", "*.MBF", "*.RSP", "*.SUP"};
+    "Tervane.ini",        "DomainFetch.ini", "DfetchXtra.dat", "Tarpit.dat",     "CFilter.ini",
+    "TVSTATS.INI",        "UserList.dat",    "WebAcces.dat",   "AutoResp.dat",   "Guardian.dat",
+    "GroupWareUsers.dat", "Locations.dat",   "Calendar.dat",   "Alias.dat",      "Translat.dat",
+    "Domains.dat",        "IPShield.dat",    "IPScreen.dat",   "SpamBlck.dat",   "SpamXcpt.dat",
+    "SpamCach.dat",       "Forward.dat",     "Formats.dat",    "MultiFetch.dat", "IPCache.dat",
+    "NoCache.dat",        "Schedule.dat",    "AvSchedule.dat", "Priority.dat",   "Gateways.dat",
+    "DlUnless.dat",       "FwUnless.dat",    "Excption.dat",   "Relay.dat"};
+constexpr std::array<std::string_view, 6> kAdministratorPatterns = {"CF*.DAT", "*.GRP", "*.CAT",
+                                                                    "*.MBF",   "*.RSP", "*.SUP"};
 
 constexpr std::array<std::string_view, 8> kSupervisorFiles = {
-    "UserList.dat", "WebAcces.dat", "AutoResp.dat",  "Guardian.dat",
-    "Alias.dat",    "Forward.dat",  "Formats.dat",   "MultiFetch.dat"};
+    "UserList.dat", "WebAcces.dat", "AutoResp.dat", "Guardian.dat",
+    "Alias.dat",    "Forward.dat",  "Formats.dat",  "MultiFetch.dat"};
 constexpr std::array<std::string_view, 2> kSupervisorPatterns = {"*.MBF", "*.RSP"};
 
 }  // namespace

@@ -24,8 +24,8 @@ constexpr std::string_view kListHeader =
     "# need not specify a domain if the mailbox is local to this server.\n";
 
 constexpr std::array<std::string_view, 16> kTopics = {
-    "announce", "staff",   "sales",   "support", "newsletter", "dev",     "ops",   "board",
-    "events",   "alumni",  "marketing", "hr",    "finance",    "research", "press", "partners"};
+    "announce", "staff",  "sales",     "support", "newsletter", "dev",      "ops",   "board",
+    "events",   "alumni", "marketing", "hr",      "finance",    "research", "press", "partners"};
 
 void property(std::string& text, std::string_view key, std::string_view value) {
     text += "; ";
@@ -35,7 +35,9 @@ void property(std::string& text, std::string_view key, std::string_view value) {
     text += '\n';
 }
 
-const char* yesNo(bool on) { return on ? "Y" : "N"; }
+const char* yesNo(bool on) {
+    return on ? "Y" : "N";
+}
 
 // List `index`: a topic name, one of the domains, a few members and some varied settings.
 std::string listText(std::size_t index, std::string_view name, std::string_view domain,
@@ -56,7 +58,8 @@ std::string listText(std::size_t index, std::string_view name, std::string_view 
     property(text, "InsertCaption", "Y");
     property(text, "MaxMessageSize", index % 4 == 0 ? "2048" : "0");
     property(text, "PrecedenceLevel", "80");
-    property(text, "ReplyAddress", index % 2 == 0 ? "" : std::string(name) + "@" + std::string(domain));
+    property(text, "ReplyAddress",
+             index % 2 == 0 ? "" : std::string(name) + "@" + std::string(domain));
     // Subscriptions
     property(text, "Subscribe", yesNo(index % 3 != 1));
     property(text, "AuthSubscribe", "Y");
@@ -119,7 +122,8 @@ std::string listText(std::size_t index, std::string_view name, std::string_view 
         std::string address;
         std::string realName;
         if (accounts > 1 && j % 6 != 5) {
-            const sample::Account member = sample::account(1 + (index * 131 + j * 7919) % (accounts - 1));
+            const sample::Account member =
+                sample::account(1 + (index * 131 + j * 7919) % (accounts - 1));
             address = member.address();
             realName = member.fullName;
         } else {

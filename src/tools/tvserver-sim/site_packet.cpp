@@ -55,8 +55,7 @@ std::string buildPacket(const fs::path& site, AccessLevel level, const fs::path&
     // Names the file list cannot express are left out too.
     std::string fileList = directives.string();
     for (const std::string& name : regularFiles(site)) {
-        if (equalsNoCase(name, kDirectiveFile) ||
-            name.find_first_of("|*?") != std::string::npos)
+        if (equalsNoCase(name, kDirectiveFile) || name.find_first_of("|*?") != std::string::npos)
             continue;
         fileList += "|" + (site / name).string();
     }

@@ -10,7 +10,7 @@
 namespace tv::sim {
 
 class SiteWriter {
-public:
+  public:
     explicit SiteWriter(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
     // Writes the text with every "\n" turned into CR LF, as the server's files are.
@@ -21,7 +21,7 @@ public:
         if (error_.empty()) error_ = std::move(error);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::string error_;
 };

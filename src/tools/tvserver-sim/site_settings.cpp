@@ -434,8 +434,12 @@ std::string domainFetchText() {
     return "[DomainFetch]\n"
            "UseDomainFetch=No\n"
            "HostName=pop.isp.example\n"
-           "UserName=" + scramble("example-test") + "\n"
-           "Password=" + scramble("fetch-secret") + "\n"
+           "UserName=" +
+           scramble("example-test") +
+           "\n"
+           "Password=" +
+           scramble("fetch-secret") +
+           "\n"
            "MaxMessageSize=0\n"
            "DedupeHeader=Message-ID\n"
            "SkipCount=0\n"
@@ -471,7 +475,8 @@ std::string domainsText() {
         text += "MaxDeletedIMAPMessageAge=30\nRecurseIMAP=No\n\n";
     }
     text += "[All Domains]\nSuppress0=*@spam.example.com\nSuppress1=bulk-*@*.example.net\n\n";
-    text += "[" + std::string(sample::kPrimaryDomain) + "]\n"
+    text += "[" + std::string(sample::kPrimaryDomain) +
+            "]\n"
             "Suppress0=former.employee@example.com\nRefuseDuringSMTP=Yes\n"
             "InformSuppressedAddresses=No\n";
     return text;

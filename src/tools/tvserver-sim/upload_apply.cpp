@@ -71,13 +71,13 @@ std::string install(const fs::path& from, const fs::path& target) {
 }
 
 class Applier {
-public:
+  public:
     Applier(const fs::path& site, const fs::path& unpacked, AccessLevel level)
         : site_(site), unpacked_(unpacked), level_(level) {}
 
     ApplyResult run();
 
-private:
+  private:
     void installNamed(std::string_view name);
     void updateGroup(std::string_view pattern);
     void installUploaded(const std::string& name);

@@ -1,0 +1,66 @@
+#pragma once
+// "Connect To Tervane": names the server and the logon of a session, remembering hosts in the
+// host book. The OK checks are confirmConnect's.
+#include <QDialog>
+#include <string>
+
+#include "session/logon_info.h"
+#include "session/session_host.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace tv {
+
+class Prompter;
+
+// Values that replace what the host book offers, the first time the dialog opens (the demo
+// starts the program with them).
+struct ConnectPrefill {
+    std::string host;
+    std::string port;
+    std::string logon;
+    std::string password;
+    bool empty() const { return host.empty() && port.empty() && logon.empty(); }
+};
+
+class ConnectWindow : public QDialog, public ConnectDialog {
+    Q_OBJECT
+public:
+    ConnectWindow(QWidget* parent, ProgramSettings& settings, HostBook& book, Prompter& prompter);
+
+    void setPrefill(ConnectPrefill prefill) { prefill_ = std::move(prefill); }
+
+    // Opens the dialog modally; on OK fills the session's host, logon, password, port and
+    // version.
+    bool run(SessionInfo& session) override;
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void loadHosts();
+    void fillFromHost(const std::string& host);
+    void limitNotes();
+    ConnectForm form() const;
+
+    ProgramSettings& settings_;
+    HostBook& book_;
+    Prompter& prompter_;
+    ConnectPrefill prefill_;
+    ConnectForm accepted_;
+
+    QComboBox* host_;
+    QLineEdit* logon_;
+    QLineEdit* password_;
+    QLineEdit* port_;
+    QLineEdit* version_;
+    QPlainTextEdit* notes_;
+    QCheckBox* remember_;
+};
+
+}  // namespace tv

@@ -1,0 +1,515 @@
+#include "shell/pane_wnd.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUrl>
+#include <fstream>
+
+#include "common/strings.h"
+#include "platform/file_names.h"
+#include "session/config_wnd.h"
+#include "session/program_libraries.h"
+#include "session/work_dir.h"
+#include "shell/content_filter.h"
+#include "shell/everyone_list.h"
+#include "shell/group_list.h"
+#include "shell/log_pane.h"
+#include "shell/qt_prompter.h"
+#include "shell/qt_text.h"
+#include "shell/splash.h"
+#include "shell/tool_pane.h"
+#include "shell/warning_dialog.h"
+#include "store/settings.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kMainFile = 0;
+constexpr int kGatewaysFile = 23;
+constexpr int kContentFilterFile = 47;
+constexpr const char* kServerLog = "Tervane-all.log";
+constexpr const char* kMakerSite = "https://www.exampleco.example/";
+constexpr const char* kPublicCatalog = "Public";
+
+std::string downloadWarningText(const std::string& host) {
+    return "You have downloaded configuration information from " + host +
+           ".  Remember, TVConfig does not maintain a constant connection to this host.  If "
+           "someone makes changes to this site's configuration using Tervane's primary interface "
+           "those changes will be unknown to TVConfig!";
+}
+
+// Lists whose membership the server keeps itself.
+bool isSystemList(std::string_view address) {
+    return startsWithNoCase(address, "Everyone@") || startsWithNoCase(address, "MasterEveryone@");
+}
+
+const char* accessName(AccessLevel level) {
+    switch (level) {
+        case AccessLevel::Administrator: return "administrator";
+        case AccessLevel::Supervisor: return "supervisor";
+        case AccessLevel::None: break;
+    }
+    return "no access";
+}
+
+}  // namespace
+
+PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
+    : QMainWindow(parent),
+      context_(std::move(context)),
+      keys_(context_.libraries.user()),
+      ownPrompter_(std::make_unique<QtPrompter>(this)),
+      prompter_(ownPrompter_.get()),
+      connectWindow_(std::make_unique<ConnectWindow>(this, context_.settings, context_.hosts,
+                                                     *prompter_)),
+      dialog_(connectWindow_.get()),
+      host_(*this),
+      progress_(this),
+      panes_(new QSplitter(Qt::Horizontal, this)),
+      tools_(new ToolPane(panes_)),
+      log_(new LogWindow(panes_)),
+      status_(new QLabel(this)) {
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setObjectName(QStringLiteral("mainWindow"));
+    panes_->addWidget(tools_);
+    panes_->addWidget(log_);
+    panes_->setChildrenCollapsible(false);
+    arrangePanes(Qt::Horizontal);
+    setCentralWidget(panes_);
+    statusBar()->addPermanentWidget(status_);
+    log_->configure(keys_);
+
+    registerActions();
+    buildMenus();
+    connect(tools_, &ToolPane::propertiesRequested, this, &PaneWnd::onToolRequest);
+    connect(tools_, &ToolPane::selectionChanged, this, &PaneWnd::refreshCommands);
+    resize(960, 620);
+    refreshCommands();
+    refreshStatus();
+}
+
+PaneWnd::~PaneWnd() {
+    // The controller reports to the window's members while it closes.
+    session_.reset();
+}
+
+void PaneWnd::on(int command, std::function<void()> run) { actions_[command] = std::move(run); }
+
+void PaneWnd::registerActions() {
+    on(cmd::Connect, [this] { connectToHost(); });
+    on(cmd::Update, [this] { update(); });
+    on(cmd::Reset, [this] { reset(); });
+    on(cmd::EnableWarnings, [this] {
+        context_.settings.setDownloadWarning(true);
+        refreshCommands();
+    });
+    on(cmd::StopTervane, [this] { exitProgram(); });
+    for (const SwitchDef& s : switchTable())
+        on(s.command, [this, which = s.which] { toggleServer(which); });
+    on(cmd::ProcessQueues, [this] {
+        reloadUsers();
+        startSession(SessionMode::ProcessQueues);
+    });
+    on(cmd::ProcessBad, [this] {
+        reloadUsers();
+        startSession(SessionMode::ProcessBad);
+    });
+    on(cmd::ProcessRetry, [this] {
+        reloadUsers();
+        startSession(SessionMode::ProcessRetry);
+    });
+    on(cmd::UpdateAntivirus, [this] { startSession(SessionMode::UpdateAntivirus); });
+    on(cmd::ContentFilter, [this] { runContentFilter(); });
+    on(cmd::AntivirusSettings, [this] { runAntivirusSettings(); });
+    on(cmd::DeleteGateway, [this] { deleteGateway(); });
+    on(cmd::DeleteList, [this] { deleteList(); });
+    on(cmd::DeleteCatalog, [this] { deleteCatalog(); });
+    on(cmd::AboutMaker, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerSite))); });
+    on(cmd::AboutProgram, [this] {
+        QMessageBox::about(this, QStringLiteral("About Tervane"),
+                           QStringLiteral("%1\nVersion %2")
+                               .arg(QString::fromLatin1(kTitle), QString::fromLatin1(kServerVersion)));
+    });
+    on(cmd::WindowCascade, [this] { arrangePanes(Qt::Horizontal); });
+    on(cmd::WindowTileVertically, [this] {
+        panes_->setOrientation(Qt::Horizontal);
+        panes_->setSizes({panes_->width() / 2, panes_->width() / 2});
+    });
+    on(cmd::WindowTileHorizontally, [this] { arrangePanes(Qt::Vertical); });
+}
+
+void PaneWnd::buildMenus() {
+    for (const CommandDef& def : commandTable()) {
+        auto* a = new QAction(toQString(def.label), this);
+        a->setStatusTip(toQString(def.hint));
+        a->setCheckable(def.checkable);
+        if (!def.keys.empty()) {
+            a->setShortcut(QKeySequence(toQString(def.keys), QKeySequence::PortableText));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        // Commands without a menu entry still answer their accelerator.
+        if (def.label.empty()) addAction(a);
+        connect(a, &QAction::triggered, this, [this, id = def.id] {
+            runCommand(id);
+            refreshCommands();  // a check mark changes only with its switch
+        });
+        menuActions_[def.id] = a;
+    }
+    for (const MenuDef& menu : menuTable()) {
+        QMenu* m = menuBar()->addMenu(toQString(menu.title));
+        for (int id : menu.commands) {
+            if (id == kSeparator)
+                m->addSeparator();
+            else
+                m->addAction(menuActions_.at(id));
+        }
+    }
+}
+
+void PaneWnd::setEditor(int command, EditorOpener open) {
+    editors_[command] = std::move(open);
+    on(command, [this, command] { openEditor(command); });
+    refreshCommands();
+}
+
+std::vector<int> PaneWnd::commandsWithoutAction() const {
+    std::vector<int> idle;
+    for (const CommandDef& def : commandTable())
+        if (!hasAction(def.id) && !(def.rule & rule::Never)) idle.push_back(def.id);
+    return idle;
+}
+
+void PaneWnd::setPrompter(Prompter& prompter) {
+    prompter_ = &prompter;
+    connectWindow_ = std::make_unique<ConnectWindow>(this, context_.settings, context_.hosts,
+                                                     prompter);
+    dialog_ = connectWindow_.get();
+}
+
+void PaneWnd::showSplash() {
+    QPointer<PaneWnd> self(this);
+    new Splash([self] {
+        if (self)
+            QMetaObject::invokeMethod(self, [self] { self->runCommand(cmd::Connect); },
+                                      Qt::QueuedConnection);
+    });
+}
+
+std::filesystem::path PaneWnd::workDir() const { return context_.home / workdir::kName; }
+
+QAction* PaneWnd::action(int command) const {
+    const auto found = menuActions_.find(command);
+    return found == menuActions_.end() ? nullptr : found->second;
+}
+
+CommandState PaneWnd::commandState() const {
+    CommandState s;
+    s.loaded = loaded_;
+    s.access = access_;
+    s.cfilterExists = contentFilterInstalled(context_.programDir);
+    s.downloadWarningOn = context_.settings.downloadWarning();
+    s.selectedKind = tools_->selectedKind();
+    if (loaded_) {
+        s.ldapInstalled = serverInstalled(keys_, switchDef(ServerSwitch::Ldap).installedKey);
+        s.avInstalled = serverInstalled(keys_, switchDef(ServerSwitch::AntiVirus).installedKey);
+        s.helmwebInstalled = serverInstalled(keys_, switchDef(ServerSwitch::Helmweb).installedKey);
+    }
+    return s;
+}
+
+bool PaneWnd::isCommandEnabled(int command) const {
+    return hasAction(command) && tv::isEnabled(command, commandState());
+}
+
+bool PaneWnd::isCommandChecked(int command) const {
+    const auto which = switchOfCommand(command);
+    return loaded_ && which && switches_[*which];
+}
+
+bool PaneWnd::runCommand(int command) {
+    if (!isCommandEnabled(command)) return false;
+    actions_.at(command)();
+    return true;
+}
+
+void PaneWnd::refreshCommands() {
+    const CommandState state = commandState();
+    for (const auto& [id, a] : menuActions_) {
+        a->setEnabled(hasAction(id) && tv::isEnabled(id, state));
+        if (a->isCheckable()) a->setChecked(isCommandChecked(id));
+    }
+}
+
+void PaneWnd::refreshStatus() {
+    if (!loaded_) {
+        status_->setText(QStringLiteral("No configuration loaded"));
+        return;
+    }
+    QString text = QString::fromLatin1(accessName(access_));
+    if (changes_) text += QStringLiteral(" - changes not uploaded");
+    status_->setText(text);
+}
+
+void PaneWnd::setAccessLevel(AccessLevel level) {
+    access_ = level;
+    refreshCommands();
+    refreshStatus();
+}
+
+void PaneWnd::setChangesNotUploaded(bool changed) {
+    changes_ = changed;
+    refreshStatus();
+}
+
+void PaneWnd::log(const std::string& text) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    log_->addEntry(toCp1252(stamp) + ": " + text);
+}
+
+void PaneWnd::postConfigurationLoaded() {
+    QMetaObject::invokeMethod(this, &PaneWnd::afterDownload, Qt::QueuedConnection);
+}
+
+// --- Sessions -------------------------------------------------------------------------------
+
+void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded) {
+    session_.reset();
+    SessionEnvironment env{host_,    progress_,           *dialog_,  *prompter_,
+                           context_.libraries, context_.home, workDir()};
+    session_ = std::make_unique<ConfigWnd>(env, mode);
+    ConfigWnd* started = session_.get();
+    // Queued: the controller is still inside its own handler when it reports the end.
+    connect(
+        started, &ConfigWnd::ended, started,
+        [this, started, mode, whenEnded] {
+            const bool ok = started->succeeded();
+            if (whenEnded) whenEnded(ok);
+            emit sessionEnded(mode, ok);
+        },
+        Qt::QueuedConnection);
+    if (!started->start()) {
+        if (whenEnded) whenEnded(false);
+        emit sessionEnded(mode, false);
+    }
+}
+
+void PaneWnd::reloadUsers() {
+    if (context_.libraries.user().isLoaded()) context_.libraries.user().api().TV_ReloadUsers();
+}
+
+void PaneWnd::connectToHost() { startSession(SessionMode::Gather); }
+
+void PaneWnd::update() {
+    if (prompter_->ask("Upload configuration changes now?")) startSession(SessionMode::Update);
+}
+
+bool PaneWnd::reset() {
+    if (changes_ && !prompter_->ask(kResetQuestion)) return false;
+    setChangesNotUploaded(false);
+    tools_->clear();
+    settings_.reset();
+    SessionEnvironment env{host_,    progress_,           *dialog_,  *prompter_,
+                           context_.libraries, context_.home, workDir()};
+    prepareForGather(env);
+    loaded_ = false;
+    switches_ = {};
+    setAccessLevel(AccessLevel::None);
+    refreshStatus();
+    return true;
+}
+
+void PaneWnd::exitProgram() {
+    if (changes_ && !prompter_->ask(kResetQuestion)) return;
+    changes_ = false;  // asked once: closing must not ask again
+    close();
+}
+
+void PaneWnd::closeEvent(QCloseEvent* event) {
+    if (changes_ && !prompter_->ask(kResetQuestion)) {
+        event->ignore();
+        return;
+    }
+    changes_ = false;
+    event->accept();
+}
+
+void PaneWnd::toggleServer(ServerSwitch which) {
+    // A server that is not installed has its command disabled, so it never gets here.
+    reloadUsers();
+    startSession(switchDef(which).mode, [this, which](bool ok) {
+        if (ok) {
+            const SwitchDef& s = switchDef(which);
+            switches_[which] = !switches_[which];
+            // The local copy follows the host, so that the next full update does not turn the
+            // server back.
+            keys_.setBool(s.section, s.key, switches_[which], s.fileId);
+            rebuildStats();
+        }
+        refreshCommands();
+    });
+}
+
+// --- After a download -----------------------------------------------------------------------
+
+void PaneWnd::afterDownload() {
+    if (!context_.libraries.user().isLoaded()) return;
+    settings_ = std::make_unique<Settings>(keys_);
+    settings_->normalizeAfterDownload();
+    switches_ = readServerSwitches(keys_);
+    reloadUsers();
+    log_->configure(keys_);
+    rebuildToolPane();
+
+    if (std::ifstream serverLog(findNoCase(workDir(), kServerLog), std::ios::binary); serverLog) {
+        std::string line;
+        while (std::getline(serverLog, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            log_->addEntry(line);
+        }
+    }
+    loaded_ = true;
+    setChangesNotUploaded(false);
+    refreshCommands();
+    refreshStatus();
+    showDownloadWarning();
+    emit configurationReady();
+}
+
+void PaneWnd::showDownloadWarning() {
+    if (!context_.settings.downloadWarning()) return;
+    const auto stored = session_file::read(workDir());
+    WarningDialog warning(this, downloadWarningText(stored ? stored->host : std::string()));
+    if (warning.exec() == QDialog::Accepted)
+        context_.settings.setDownloadWarning(!warning.dontShowAgain());
+    refreshCommands();
+}
+
+void PaneWnd::rebuildToolPane() {
+    tools_->setTools(toolsTree(readToolsContent(keys_, workDir(), access_)));
+    rebuildStats();
+    refreshCommands();
+}
+
+void PaneWnd::rebuildStats() {
+    const auto& api = context_.libraries.user().api();
+    const int accounts = context_.libraries.user().isLoaded() ? api.TV_UserCount() : 0;
+    tools_->setStats(statsTree(keys_, switches_, workDir(), accounts));
+}
+
+void PaneWnd::onToolRequest(const ToolRequest& request) {
+    if (request.command == cmd::RasDialup &&
+        !keys_.getBool("RASProfiles", "RASInstalled", false, kMainFile))
+        return;
+    if (request.text == kAccountsItem) {
+        std::string domain = request.parentText.empty() ? Settings(keys_).get(Setting::DomainDomainName)
+                                                        : cutAtFirst(request.parentText, ' ');
+        Settings(keys_).set(Setting::AccountManagerDomain, domain);
+    }
+    runCommand(request.command);
+}
+
+// --- Programs, deletions, editors -----------------------------------------------------------
+
+void PaneWnd::runContentFilter() {
+    const auto argv = contentFilterCommand(context_.programDir, keys_.path(kContentFilterFile),
+                                           static_cast<unsigned long long>(winId()));
+    QStringList arguments;
+    for (std::size_t i = 1; i < argv.size(); ++i) arguments << QString::fromStdString(argv[i]);
+    QProcess program;
+    program.start(QString::fromStdString(argv.front()), arguments);
+    if (!program.waitForStarted()) {
+        prompter_->inform(kExternalProgramFailed);
+        return;
+    }
+    // The window waits for the program, as the program edits the work directory meanwhile.
+    setEnabled(false);
+    QEventLoop wait;
+    connect(&program, &QProcess::finished, &wait, &QEventLoop::quit);
+    if (program.state() != QProcess::NotRunning) wait.exec();
+    setEnabled(true);
+    if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        setChangesNotUploaded(true);
+}
+
+void PaneWnd::runAntivirusSettings() {
+    NtUtilLibrary& process = context_.libraries.process();
+    const auto argv = antivirusCommand(context_.programDir, keys_.path(kContentFilterFile),
+                                       static_cast<unsigned long long>(winId()));
+    std::vector<const char*> pointers;
+    for (const std::string& a : argv) pointers.push_back(a.c_str());
+    pointers.push_back(nullptr);
+    const NTUtilCommand command{antivirusLogon(keys_), pointers.data()};
+    if (!process.isLoaded() || process.api().RunProcess(&command) == 0)
+        prompter_->inform(kExternalProgramFailed);
+}
+
+void PaneWnd::deleteGateway() {
+    const std::string name = tools_->selectedText();
+    if (!prompter_->ask(name + "\r\n\r\nDelete this gateway?")) return;
+    keys_.deleteSection(name, kGatewaysFile);
+    setChangesNotUploaded(true);
+    rebuildToolPane();
+}
+
+void PaneWnd::deleteList() {
+    const std::string name = tools_->selectedText();
+    if (isSystemList(name)) {
+        prompter_->inform("You can't delete this group.\r\n\r\nClick 'Ok' to continue.");
+        return;
+    }
+    if (!prompter_->ask(name + "\r\n\r\nDelete this mailing list?")) return;
+    deleteGroupFile(workDir(), name);
+    setChangesNotUploaded(true);
+    rebuildToolPane();
+}
+
+void PaneWnd::deleteCatalog() {
+    const std::string name = tools_->selectedText();
+    if (equalsNoCase(name, kPublicCatalog)) {
+        prompter_->inform(
+            "You can't delete the PUBLIC catalog.  You can empty it of files but you can't "
+            "delete it.");
+        return;
+    }
+    if (!prompter_->ask(name + "\r\n\r\nDelete this catalog?")) return;
+    std::error_code ec;
+    std::filesystem::remove(findNoCase(workDir(), name + ".CAT"), ec);
+    setChangesNotUploaded(true);
+    rebuildToolPane();
+}
+
+void PaneWnd::openEditor(int command) {
+    EditorContext context{this,      keys_,   *prompter_, workDir(), context_.libraries,
+                          pending_, tools_->selectedText()};
+    if (!editors_.at(command)(context)) return;
+    setChangesNotUploaded(true);
+    if (loaded_) rebuildToolPane();
+}
+
+void PaneWnd::accountsAdded(const std::string& domain) {
+    if (!context_.libraries.user().isLoaded()) return;
+    const std::string error =
+        regenerateEveryoneLists(context_.libraries.user().api(), workDir(), domain);
+    if (!error.empty()) log(error);
+    rebuildToolPane();
+}
+
+void PaneWnd::arrangePanes(Qt::Orientation orientation) {
+    panes_->setOrientation(orientation);
+    const int extent = orientation == Qt::Horizontal ? panes_->width() : panes_->height();
+    const int first = orientation == Qt::Horizontal ? std::max(260, extent / 3) : extent / 2;
+    panes_->setSizes({first, std::max(1, extent - first)});
+}
+
+}  // namespace tv

@@ -1,0 +1,193 @@
+#include "shell/tool_items.h"
+
+#include <algorithm>
+
+#include "common/strings.h"
+#include "common/wildcard.h"
+#include "platform/file_names.h"
+#include "platform/profile.h"
+#include "shell/group_list.h"
+#include "store/key_store.h"
+#include "store/settings.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kGatewaysFile = 23;
+constexpr int kContentFilterFile = 47;
+constexpr int kQueueCountsFile = 72;
+constexpr std::size_t kVirusFieldMax = 59;
+
+TreeNode parent(std::string text, int command, const std::vector<std::string>& names,
+                int childCommand) {
+    TreeNode node{std::move(text), command, {}};
+    for (const std::string& name : names) node.children.push_back({name, childCommand, {}});
+    return node;
+}
+
+std::vector<std::string> catalogNames(const std::filesystem::path& workDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(workDir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (wildcardMatch("*.cat", file) && it->is_regular_file(ec))
+            names.push_back(cutAtLast(file, '.'));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
+    return names;
+}
+
+std::string activity(bool on) { return on ? "active" : "inactive"; }
+
+// "<label>active" or "<shortName>: not installed".
+TreeNode serverLine(KeyStore& store, const ServerSwitches& switches, ServerSwitch which,
+                    const std::string& label, const std::string& shortName) {
+    const SwitchDef& def = switchDef(which);
+    if (!def.installedKey.empty() && !serverInstalled(store, def.installedKey))
+        return {shortName + ": not installed", 0, {}};
+    return {label + activity(switches[which]), 0, {}};
+}
+
+// The port lines under SMTP, POP and IMAP.
+TreeNode mailServer(KeyStore& store, const ServerSwitches& switches, ServerSwitch which,
+                    const std::string& label, Setting port, Setting sslPort) {
+    Settings settings(store);
+    TreeNode node = serverLine(store, switches, which, label, label);
+    node.children.push_back({"Port: " + std::to_string(settings.getInt(port)), 0, {}});
+    if (store.getBool("SSL", "EnableSSL", false, 0) &&
+        store.getBool("SSL", "EnableSSLPorts", false, 0))
+        node.children.push_back({"Port (SSL): " + settings.get(sslPort), 0, {}});
+    if (settings.getBool(Setting::DomainBindToIP))
+        node.children.push_back({"Bound to IP: " + settings.get(Setting::DomainDomainIP), 0, {}});
+    return node;
+}
+
+TreeNode statistics(const std::filesystem::path& workDir, int accountCount) {
+    TreeNode node{"Statistics", 0, {}};
+    node.children.push_back({"Accounts: " + std::to_string(accountCount), 0, {}});
+    node.children.push_back(
+        {"Mailing lists: " + std::to_string(groupListNames(workDir).size()), 0, {}});
+    // The host's own message counters, as the download brought them.
+    for (const auto& [key, value] :
+         profile::readSection(findNoCase(workDir, "TVSTATS.INI"), "Statistics"))
+        node.children.push_back({key + ": " + value, 0, {}});
+    return node;
+}
+
+TreeNode queuedMail(KeyStore& store) {
+    static constexpr std::pair<const char*, const char*> kQueues[] = {
+        {"Remote", "Remote queue: "}, {"Local", "Local queue: "}, {"Retry", "Retry queue: "},
+        {"Lan", "LAN queue: "},       {"Raw", "RAW queue: "},     {"Bad", "Bad queue: "},
+    };
+    TreeNode node{"Queued mail", 0, {}};
+    for (const auto& [key, label] : kQueues) {
+        const int count = std::max(0, store.getInt("QueueCounts", key, 0, kQueueCountsFile));
+        node.children.push_back({label + std::to_string(count), 0, {}});
+    }
+    return node;
+}
+
+TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
+    TreeNode node{"Servers", 0, {}};
+    auto& lines = node.children;
+    lines.push_back(mailServer(store, sw, ServerSwitch::Smtp, "SMTP server(s): ",
+                               Setting::PortsSMTPIn, Setting::PortsSSLSMTP));
+    lines.push_back(mailServer(store, sw, ServerSwitch::Pop, "POP server(s): ",
+                               Setting::PortsPOPIn, Setting::PortsSSLPOP));
+    lines.push_back(mailServer(store, sw, ServerSwitch::Imap, "IMAP server(s): ",
+                               Setting::PortsIMAPIn, Setting::PortsSSLIMAP));
+    lines.push_back(serverLine(store, sw, ServerSwitch::DomainFetch, "DomainFetch: ", ""));
+    lines.push_back(serverLine(store, sw, ServerSwitch::MultiFetch, "MultiFetch: ", ""));
+    lines.push_back(serverLine(store, sw, ServerSwitch::Helmweb, "Helmweb: ", "Helmweb"));
+    lines.push_back(serverLine(store, sw, ServerSwitch::Quillweb, "Quillweb: ", ""));
+    lines.push_back(serverLine(store, sw, ServerSwitch::Ldap, "LDAP server: ", "LDAP"));
+
+    TreeNode antivirus = serverLine(store, sw, ServerSwitch::AntiVirus, "AntiVirus: ", "AntiVirus");
+    if (serverInstalled(store, switchDef(ServerSwitch::AntiVirus).installedKey)) {
+        static constexpr std::pair<const char*, const char*> kEngine[] = {
+            {"EngineVersion", "AV engine version: "},
+            {"EngineDate", "AV engine date: "},
+            {"DBCount", "AV known viruses: "},
+            {"DBLastUpdate", "AV last virus update: "},
+        };
+        for (const auto& [key, label] : kEngine)
+            antivirus.children.push_back(
+                {label + store.getString("VirusScanner", key, "", kVirusFieldMax,
+                                         kContentFilterFile),
+                 0,
+                 {}});
+    }
+    lines.push_back(std::move(antivirus));
+    // The program has no GroupWare switch: an installed GroupWare is not run from here.
+    lines.push_back({serverInstalled(store, "GWEnablerInstalled") ? "GroupWare: inactive"
+                                                                  : "GroupWare: not installed",
+                     0,
+                     {}});
+    return node;
+}
+
+}  // namespace
+
+std::vector<TreeNode> toolsTree(const ToolsContent& c) {
+    if (c.access == AccessLevel::None) return {};
+    TreeNode domain{c.primaryDomain + kPrimaryDomainSuffix, cmd::PrimaryDomain, {}};
+    domain.children = {
+        {"Auto responders", cmd::AutoResponders, {}},
+        {"Address aliases", cmd::AddressAliases, {}},
+        {kAccountsItem, cmd::AccountManager, {}},
+        parent("Mailing Lists", cmd::NewList, c.lists, cmd::EditList),
+    };
+    TreeNode gateways = parent("Gateways", cmd::NewGateway, c.gateways, cmd::EditGateway);
+    if (c.access != AccessLevel::Administrator) return {std::move(domain), std::move(gateways)};
+    return {
+        std::move(domain),
+        {"Secondary domains", cmd::SecondaryDomains, {}},
+        {"Public folders", cmd::PublicFolders, {}},
+        {"Address suppression", cmd::SecurityScreening, {}},
+        {"IP shield", cmd::SecurityShield, {}},
+        {"Spam blocker", cmd::SpamBlocker, {}},
+        {"Relay control", cmd::RelayControl, {}},
+        {"Address aliases", cmd::AddressAliases, {}},
+        {"Header translations", cmd::HeaderTranslation, {}},
+        {"Auto responders", cmd::AutoResponders, {}},
+        {"IP cache", cmd::IpCache, {}},
+        {"Scheduler", cmd::EventScheduling, {}},
+        {"RAS settings", cmd::RasDialup, {}},
+        {"DomainFetch Settings", cmd::DomainFetch, {}},
+        {"Content filter", cmd::ContentFilter, {}},
+        {"Priority mail", cmd::PriorityMail, {}},
+        {"Account Templates", cmd::NewAccountDefaults, {}},
+        std::move(gateways),
+        parent("Catalogs", cmd::NewCatalog, c.catalogs, cmd::EditCatalog),
+    };
+}
+
+SelectedKind selectedKindOf(int command) {
+    switch (command) {
+        case cmd::EditGateway: return SelectedKind::Gateway;
+        case cmd::EditList: return SelectedKind::MailingList;
+        case cmd::EditCatalog: return SelectedKind::Catalog;
+        default: return SelectedKind::None;
+    }
+}
+
+ToolsContent readToolsContent(KeyStore& store, const std::filesystem::path& workDir,
+                              AccessLevel access) {
+    ToolsContent c;
+    c.access = access;
+    c.primaryDomain = Settings(store).get(Setting::DomainDomainName);
+    c.gateways = store.sectionNames(kGatewaysFile);
+    c.catalogs = catalogNames(workDir);
+    c.lists = groupListNames(workDir);
+    return c;
+}
+
+std::vector<TreeNode> statsTree(KeyStore& store, const ServerSwitches& switches,
+                                const std::filesystem::path& workDir, int accountCount) {
+    return {statistics(workDir, accountCount), queuedMail(store), servers(store, switches)};
+}
+
+}  // namespace tv

@@ -1,0 +1,267 @@
+// Whole sessions of the controller against the simulated configuration port on 127.0.0.1.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/atomic_file.h"
+#include "platform/profile.h"
+#include "session/config_wnd.h"
+#include "session/program_libraries.h"
+#include "support/scripted_prompter.h"
+#include "support/sim_process.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingHost : public SessionHost {
+public:
+    AccessLevel accessLevel() const override { return access; }
+    void setAccessLevel(AccessLevel level) override { access = level; }
+    PendingDirectives& pendingDirectives() override { return pending; }
+    void setChangesNotUploaded(bool changed) override { changes = changed; }
+    void log(const std::string& text) override { lines.push_back(text); }
+    void configurationLoaded(const std::vector<std::string>& names) override {
+        loaded = true;
+        lists = names;
+    }
+    bool logged(const std::string& text) const {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+
+    AccessLevel access = AccessLevel::None;
+    PendingDirectives pending;
+    bool changes = true;
+    bool loaded = false;
+    std::vector<std::string> lists;
+    std::vector<std::string> lines;
+};
+
+class SilentProgress : public ProgressSink {
+public:
+    void open() override {}
+    void setText(const std::string&) override {}
+    void setPercent(int) override {}
+    void close() override {}
+};
+
+class FixedDialog : public ConnectDialog {
+public:
+    bool run(SessionInfo& session) override {
+        ++runs;
+        session = values;
+        return true;
+    }
+    SessionInfo values;
+    int runs = 0;
+};
+
+std::string readFile(const fs::path& file) {
+    std::string content;
+    readWholeFile(file, content);
+    return content;
+}
+
+class SessionFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    SessionFlowTest() {
+        std::string pattern = (fs::temp_directory_path() / "flow.XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        site_ = root_ / "site";
+        home_ = root_ / "home";
+        work_ = home_ / "TVCFGWRK";
+        fs::copy(TV_FIXTURES_DIR "/site", site_);
+        fs::create_directories(work_);
+        std::ofstream(root_ / "users") << "admin:s3cret:administrator\nsuper:pw:supervisor\n";
+        libraries_ = std::make_unique<ProgramLibraries>(home_, TV_BIN_DIR);
+    }
+    ~SessionFlowTest() override {
+        libraries_.reset();
+        profile::clearCache();
+        fs::remove_all(root_);
+    }
+
+    // Starts the simulator for one session with extra options; false when it did not come up.
+    bool serve(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--site", site_.string(), "--users",
+                                      (root_ / "users").string(), "--once"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        port_ = testing::SimProcess::serve(server_, args);
+        return port_ != 0;
+    }
+
+    // Runs one session to its end; whether it succeeded.
+    bool run(SessionMode mode, const std::string& logon = "admin",
+             const std::string& password = "s3cret") {
+        dialog_.values = SessionInfo{"127.0.0.1", logon, password, std::to_string(port_), "6.8.5"};
+        // Each session gets a new server port; the session file keeps the one of the download.
+        if (fs::exists(work_ / "HOST.INI"))
+            profile::writeString(work_ / "HOST.INI", "ThisSession", "Port", std::to_string(port_));
+        SessionEnvironment env{host_, progress_, dialog_, prompter_, *libraries_, home_, work_};
+        ConfigWnd session(env, mode);
+        QEventLoop loop;
+        QObject::connect(&session, &ConfigWnd::ended, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (!session.start()) return false;
+        if (session.isActive()) loop.exec();
+        EXPECT_FALSE(session.isActive()) << "the session did not end";
+        failure_ = session.failure();
+        server_->stop();
+        return session.succeeded();
+    }
+
+    bool download(const std::string& logon = "admin", const std::string& password = "s3cret") {
+        return serve() && run(SessionMode::Gather, logon, password);
+    }
+
+    fs::path root_, site_, home_, work_;
+    std::unique_ptr<testing::SimProcess> server_;
+    int port_ = 0;
+    RecordingHost host_;
+    SilentProgress progress_;
+    FixedDialog dialog_;
+    testing::ScriptedPrompter prompter_;
+    std::unique_ptr<ProgramLibraries> libraries_;
+    std::string failure_;
+};
+
+TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte) {
+    ASSERT_TRUE(download()) << failure_;
+    EXPECT_TRUE(host_.loaded);
+    EXPECT_EQ(host_.access, AccessLevel::Administrator);
+    EXPECT_FALSE(host_.changes);
+    EXPECT_EQ(readFile(work_ / "Domains.dat"), readFile(site_ / "Domains.dat"));
+    EXPECT_TRUE(fs::exists(work_ / "HOST.INI"));
+    EXPECT_EQ(host_.lists.size(), 2u);
+    EXPECT_TRUE(host_.logged("PASS ******"));
+    for (const auto& line : host_.lines) EXPECT_EQ(line.find("s3cret"), std::string::npos);
+
+    // A change made offline, then a full update from the session file without the dialog.
+    const std::string changed = "[sales.example.test]\r\nNote=changed offline\r\n";
+    ASSERT_TRUE(replaceFileAtomically(work_ / "Domains.dat", changed).empty());
+    host_.changes = true;
+    host_.pending.append("+ADD USER new@example.test");
+    const int dialogRuns = dialog_.runs;
+    ASSERT_TRUE(serve());
+    ASSERT_TRUE(run(SessionMode::Update)) << failure_;
+    EXPECT_EQ(dialog_.runs, dialogRuns);
+    EXPECT_EQ(readFile(site_ / "Domains.dat"), changed);
+    EXPECT_FALSE(host_.changes);
+    EXPECT_TRUE(host_.pending.empty());
+    EXPECT_TRUE(host_.logged("Transfer Complete."));
+}
+
+TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
+    ASSERT_TRUE(download("super", "pw")) << failure_;
+    EXPECT_EQ(host_.access, AccessLevel::Supervisor);
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(work_ / "Tervane.ini", "Domain", "DomainName"),
+              profile::getString(site_ / "Tervane.ini", "Domain", "DomainName"));
+
+    const std::string before = readFile(site_ / "Domains.dat");
+    ASSERT_TRUE(replaceFileAtomically(work_ / "Domains.dat", "[x]\r\n").empty());
+    ASSERT_TRUE(serve());
+    ASSERT_TRUE(run(SessionMode::Update, "super", "pw")) << failure_;
+    EXPECT_EQ(readFile(site_ / "Domains.dat"), before) << "Domains.dat is not in the supervisor set";
+}
+
+TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectives) {
+    ASSERT_TRUE(download()) << failure_;
+    host_.pending.append("+DELETE USER gone@example.test");
+    const bool smtpBefore = profile::getString(site_ / "Tervane.ini", "Transfer",
+                                               "EnableSmtpServer", "Yes") != "No";
+    for (SessionMode mode : {SessionMode::ProcessQueues, SessionMode::ProcessRetry,
+                             SessionMode::ProcessBad, SessionMode::ToggleSmtp,
+                             SessionMode::TogglePop, SessionMode::ToggleDomainFetch,
+                             SessionMode::ToggleMultiFetch, SessionMode::ToggleHelmweb,
+                             SessionMode::ToggleQuillweb, SessionMode::ToggleImap,
+                             SessionMode::ToggleLdap, SessionMode::ToggleAntivirus,
+                             SessionMode::UpdateAntivirus}) {
+        ASSERT_TRUE(serve());
+        EXPECT_TRUE(run(mode)) << static_cast<int>(mode) << " " << failure_;
+    }
+    EXPECT_EQ(host_.pending.lines().size(), 1u);
+    profile::clearCache();
+    const bool smtpAfter = profile::getString(site_ / "Tervane.ini", "Transfer",
+                                              "EnableSmtpServer", "Yes") != "No";
+    EXPECT_NE(smtpBefore, smtpAfter);
+}
+
+TEST_F(SessionFlowTest, ARefusalAtAnyStepSendsQuitAndLoadsNothing) {
+    for (const char* step : {"greeting", "vers", "user", "pass", "gets"}) {
+        host_ = RecordingHost{};
+        ASSERT_TRUE(serve({"--refuse-at", step}));
+        EXPECT_FALSE(run(SessionMode::Gather)) << step;
+        EXPECT_FALSE(host_.loaded) << step;
+        ASSERT_GE(host_.lines.size(), 2u);
+        auto quit = std::find(host_.lines.begin(), host_.lines.end(), "QUIT");
+        ASSERT_NE(quit, host_.lines.end()) << step;
+        EXPECT_TRUE((quit - 1)->starts_with("-ERR")) << step << ": QUIT follows the refusal";
+        EXPECT_EQ(*(quit + 1), "Closing transmission channel...") << step;
+    }
+    EXPECT_FALSE(host_.logged("GETF Collect"));
+}
+
+TEST_F(SessionFlowTest, ARefusedUploadKeepsTheChangesForTheNextAttempt) {
+    ASSERT_TRUE(download()) << failure_;
+    for (const char* step : {"size", "setf", "data"}) {
+        host_.changes = true;
+        host_.pending.clear();
+        host_.pending.append("+ADD USER new@example.test");
+        ASSERT_TRUE(serve({"--refuse-at", step}));
+        EXPECT_FALSE(run(SessionMode::Update)) << step;
+        EXPECT_TRUE(host_.changes) << step;
+        EXPECT_EQ(host_.pending.lines().size(), 1u) << step;
+    }
+}
+
+TEST_F(SessionFlowTest, BrokenDownloadsAreFailuresAndLoadNothing) {
+    struct Case {
+        std::vector<std::string> options;
+        bool reported;  // shown to the administrator as an error
+    } cases[] = {{{"--close-at", "getf"}, false}, {{"--corrupt-packet"}, true}};
+    for (const auto& c : cases) {
+        host_ = RecordingHost{};
+        prompter_.shown.clear();
+        ASSERT_TRUE(serve(c.options));
+        EXPECT_FALSE(run(SessionMode::Gather)) << c.options[0];
+        EXPECT_FALSE(host_.loaded) << c.options[0];
+        EXPECT_EQ(!prompter_.shown.empty(), c.reported) << c.options[0];
+    }
+    ASSERT_FALSE(prompter_.shown.empty());
+    EXPECT_EQ(prompter_.shown[0].caption, kCaptionError);
+}
+
+TEST_F(SessionFlowTest, SplitTerminatorsAndASizeWithoutBracketsStillDownload) {
+    for (std::vector<std::string> options :
+         {std::vector<std::string>{"--split-terminator=dot"}, {"--split-terminator=line"},
+          {"--split-terminator=cr"}, {"--no-size-brackets"}}) {
+        host_ = RecordingHost{};
+        ASSERT_TRUE(serve(options));
+        EXPECT_TRUE(run(SessionMode::Gather)) << options[0] << " " << failure_;
+        EXPECT_TRUE(host_.loaded) << options[0];
+    }
+}
+
+TEST_F(SessionFlowTest, AGatherStartsFromAnEmptyWorkDirectory) {
+    ASSERT_TRUE(serve());
+    std::ofstream(work_ / "leftover.tmp") << "x";
+    ASSERT_TRUE(run(SessionMode::Gather)) << failure_;
+    EXPECT_FALSE(fs::exists(work_ / "leftover.tmp")) << "a gather empties the work directory";
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,172 @@
+// "Connect To Tervane" driven as the administrator would: what it shows when it opens, what OK
+// accepts, refuses and remembers.
+#include "shell/connect_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/profile.h"
+#include "session/scratch_dir.h"
+#include "support/qt_application.h"
+#include "support/scripted_prompter.h"
+
+namespace tv {
+namespace {
+
+class ConnectDialogTest : public ::testing::Test {
+protected:
+    ConnectDialogTest()
+        : settings(dir.path() / "TVCONFIG.INI"), book(dir.path() / "HOSTS.DAT"),
+          dialog(nullptr, settings, book, prompter) {}
+
+    template <typename W>
+    W* field(const char* name) {
+        W* w = dialog.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QComboBox* host() { return field<QComboBox>("host"); }
+    QLineEdit* edit(const char* name) { return field<QLineEdit>(name); }
+
+    // Runs the dialog; `act` runs once it is open and must end it (accept or reject).
+    bool run(const std::function<void()>& act) {
+        QTimer::singleShot(0, &dialog, act);
+        return dialog.run(session);
+    }
+
+    void fill(const std::string& hostText, const std::string& version) {
+        host()->setEditText(QString::fromStdString(hostText));
+        edit("logon")->setText(QStringLiteral("admin"));
+        edit("password")->setText(QStringLiteral("s3cret"));
+        edit("port")->setText(QStringLiteral("8500"));
+        edit("version")->setText(QString::fromStdString(version));
+    }
+
+    testing::ScratchDir dir;
+    testing::ScriptedPrompter prompter;
+    ProgramSettings settings;
+    HostBook book;
+    ConnectWindow dialog;
+    SessionInfo session;
+};
+
+TEST_F(ConnectDialogTest, OpensOnTheLastHostWithItsRememberedValues) {
+    book.remember("zeta.test", {"zed", "pw-z", "4000", "6.8.5", ""});
+    book.remember("alpha.test", {"al", "pw-a", "3002", "7.0.0", "first\r\nsecond"});
+    settings.setRemoteHost("alpha.test");
+    const bool ok = run([&] {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Connect To Tervane"));
+        EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(),
+                  QStringLiteral("Tervane Host Information"));
+        ASSERT_EQ(host()->count(), 2);
+        EXPECT_EQ(host()->itemText(0), QStringLiteral("alpha.test"));
+        EXPECT_EQ(host()->currentText(), QStringLiteral("alpha.test"));
+        EXPECT_EQ(edit("logon")->text(), QStringLiteral("al"));
+        EXPECT_EQ(edit("password")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(field<QPlainTextEdit>("notes")->toPlainText(), QStringLiteral("first\nsecond"));
+        EXPECT_TRUE(field<QCheckBox>("remember")->isChecked());
+        // Choosing another host from the list fills in its values at once.
+        host()->setCurrentIndex(1);
+        emit host()->textActivated(host()->itemText(1));
+        EXPECT_EQ(edit("logon")->text(), QStringLiteral("zed"));
+        EXPECT_EQ(edit("port")->text(), QStringLiteral("4000"));
+        dialog.reject();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ConnectDialogTest, OkHandsOverTheValuesAndRemembersTheHost) {
+    const bool ok = run([&] {
+        fill("mail.example.test", "6.8.5");
+        field<QPlainTextEdit>("notes")->setPlainText(QStringLiteral("line one\nline two"));
+        dialog.accept();
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(session.host, "mail.example.test");
+    EXPECT_EQ(session.logon, "admin");
+    EXPECT_EQ(session.password, "s3cret");
+    EXPECT_EQ(session.port, "8500");
+    EXPECT_EQ(settings.remoteHost(), "mail.example.test");
+    const HostEntry remembered = book.entry("mail.example.test");
+    EXPECT_EQ(remembered.password, "s3cret");
+    EXPECT_EQ(remembered.notes, "line one\r\nline two");
+    // Stored scrambled, never in clear.
+    EXPECT_EQ(profile::getString(dir.path() / "HOSTS.DAT", "mail.example.test", "Pass").find("s3cret"),
+              std::string::npos);
+}
+
+TEST_F(ConnectDialogTest, OkWithRememberOffForgetsTheHost) {
+    book.remember("old.test", {"x", "y", "3002", "6.8.5", ""});
+    settings.setRemoteHost("old.test");
+    ASSERT_TRUE(run([&] {
+        field<QCheckBox>("remember")->setChecked(false);
+        dialog.accept();
+    }));
+    EXPECT_EQ(session.host, "old.test");
+    EXPECT_EQ(settings.remoteHost(), "");
+    EXPECT_TRUE(book.hosts().empty());
+}
+
+TEST_F(ConnectDialogTest, VersionChecksKeepTheDialogOpenOrCancelTheSession) {
+    bool stayedOpen = false;
+    EXPECT_FALSE(run([&] {
+        fill("h.test", "7.1");
+        dialog.accept();
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    }));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionInformation);
+    EXPECT_EQ(prompter.shown[0].text, "Minimum version must be 4.0.0.");
+
+    EXPECT_FALSE(run([&] {
+        fill("h.test", "4.0.0");
+        dialog.accept();
+    }));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text,
+              "This version of TVConfig can only connect to Tervane v6.8.5 or higher.");
+}
+
+TEST_F(ConnectDialogTest, AnEmptyHostKeepsTheDialogOpenWithoutAMessage) {
+    bool stayedOpen = false;
+    EXPECT_FALSE(run([&] {
+        fill("", "6.8.5");
+        dialog.accept();
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ConnectDialogTest, APrefillReplacesTheRememberedValuesOnce) {
+    book.remember("127.0.0.1", {"someone", "old", "3002", "6.8.5", ""});
+    settings.setRemoteHost("127.0.0.1");
+    dialog.setPrefill({"127.0.0.1", "40001", "admin", "secret"});
+    ASSERT_TRUE(run([&] { dialog.accept(); }));
+    EXPECT_EQ(session.port, "40001");
+    EXPECT_EQ(session.logon, "admin");
+    EXPECT_EQ(session.password, "secret");
+    run([&] {
+        EXPECT_EQ(edit("port")->text(), QStringLiteral("40001"));  // remembered meanwhile
+        edit("port")->setText(QStringLiteral("3002"));
+        dialog.reject();
+    });
+    run([&] {
+        EXPECT_EQ(edit("port")->text(), QStringLiteral("40001"));
+        dialog.reject();
+    });
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,376 @@
+// The main window over a real download from the simulated server: command enabling, the
+// after-download steps, switches, Reset, deletions, editors and external programs.
+#include "shell/pane_wnd.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "platform/profile.h"
+#include "session/config_wnd.h"
+#include "session/program_libraries.h"
+#include "shell/log_pane.h"
+#include "shell/tool_pane.h"
+#include "shell/warning_dialog.h"
+#include "support/qt_application.h"
+#include "support/scripted_prompter.h"
+#include "support/sim_site.h"
+#include "support/wait_until.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::waitUntil;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class FixedConnect : public ConnectDialog {
+public:
+    bool run(SessionInfo& session) override {
+        ++runs;
+        session = values;
+        return true;
+    }
+    SessionInfo values;
+    int runs = 0;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.made());
+        home = sim.root() / "home";
+        programDir = sim.root() / "program";
+        fs::create_directories(home / "TVCFGWRK");
+        fs::create_directories(programDir);
+        libraries = std::make_unique<ProgramLibraries>(home, TV_BIN_DIR);
+        ASSERT_EQ(libraries->user().load(), 0);
+        ASSERT_EQ(libraries->list().load(), 0);
+        settings = std::make_unique<ProgramSettings>(home / "TVCONFIG.INI");
+        settings->setDownloadWarning(false);
+        hosts = std::make_unique<HostBook>(home / "HOSTS.DAT");
+        window = std::make_unique<PaneWnd>(
+            ShellContext{home, programDir, *libraries, *settings, *hosts});
+        window->setPrompter(prompter);
+        window->setConnectDialog(connect);
+        QObject::connect(window.get(), &PaneWnd::configurationReady, [this] { ++downloads; });
+        QObject::connect(window.get(), &PaneWnd::sessionEnded,
+                         [this](SessionMode, bool ok) { ended.push_back(ok); });
+    }
+    void TearDown() override {
+        window.reset();
+        libraries.reset();
+        profile::clearCache();
+    }
+
+    // Downloads as that logon; the session must end and load.
+    void download(const std::string& logon = "admin", std::vector<std::string> faults = {}) {
+        const int port = sim.serve(std::move(faults));
+        ASSERT_NE(port, 0);
+        connect.values = {"127.0.0.1", logon, "secret", std::to_string(port), "6.8.5"};
+        const int before = downloads;
+        ASSERT_TRUE(window->runCommand(cmd::Connect));
+        ASSERT_TRUE(waitUntil([&] { return downloads > before; }));
+    }
+    // Runs a session command through its menu entry and waits for the session's end.
+    bool trigger(int command) {
+        const std::size_t before = ended.size();
+        window->action(command)->trigger();
+        EXPECT_TRUE(waitUntil([&] { return ended.size() > before; }));
+        return !ended.empty() && ended.back();
+    }
+    std::set<int> enabledActions() const {
+        std::set<int> ids;
+        for (const CommandDef& def : commandTable())
+            if (window->action(def.id)->isEnabled()) ids.insert(def.id);
+        return ids;
+    }
+    fs::path work(const std::string& name) const { return home / "TVCFGWRK" / name; }
+    void installContentFilter(int exitCode) {
+        const fs::path program = programDir / "cfilter";
+        std::ofstream(program) << "#!/bin/sh\necho \"$@\" > \"" << (sim.root() / "cfilter.args").string()
+                               << "\"\nexit " << exitCode << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+    }
+
+    testing::SimSite sim;
+    fs::path home, programDir;
+    std::unique_ptr<ProgramLibraries> libraries;
+    std::unique_ptr<ProgramSettings> settings;
+    std::unique_ptr<HostBook> hosts;
+    testing::ScriptedPrompter prompter;
+    FixedConnect connect;
+    std::unique_ptr<PaneWnd> window;
+    int downloads = 0;
+    std::vector<bool> ended;
+};
+
+TEST_F(MainWindowTest, BeforeConnectOnlyConnectExitAboutAndWiredAlwaysEditorsAreEnabled) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
+    const std::set<int> frame{cmd::WindowCascade, cmd::WindowTileHorizontally,
+                              cmd::WindowTileVertically};
+    std::set<int> expected{cmd::Connect, cmd::StopTervane, cmd::AboutMaker, cmd::AboutProgram};
+    expected.insert(frame.begin(), frame.end());
+    EXPECT_EQ(enabledActions(), expected);
+    window->setEditor(cmd::RetryQueue, [](EditorContext&) { return false; });
+    window->setEditor(cmd::PrimaryDomain, [](EditorContext&) { return false; });
+    expected.insert(cmd::RetryQueue);
+    EXPECT_EQ(enabledActions(), expected);
+    for (int id : {cmd::ToggleSmtp, cmd::ToggleDomainFetch})
+        EXPECT_FALSE(window->action(id)->isChecked());
+}
+
+TEST_F(MainWindowTest, ADownloadLoadsTheConfigurationAndFillsThePanes) {
+    std::ofstream(sim.site() / "Tervane-all.log") << "2026-01-02 03:04:05: server started\r\n";
+    download();
+    EXPECT_TRUE(window->loaded());
+    EXPECT_EQ(window->accessLevel(), AccessLevel::Administrator);
+    EXPECT_FALSE(window->changesNotUploaded());
+    EXPECT_EQ(connect.runs, 1);
+    const std::set<int> on = enabledActions();
+    for (int id : {cmd::Update, cmd::Reset, cmd::ToggleSmtp, cmd::ProcessQueues})
+        EXPECT_TRUE(on.count(id)) << id;
+    for (int id : {cmd::Connect, cmd::DeleteList, cmd::EditGateway})  // nothing selected yet
+        EXPECT_FALSE(on.count(id)) << id;
+    // Switches as the download says: LDAP off, SMTP on.
+    EXPECT_TRUE(window->action(cmd::ToggleSmtp)->isChecked());
+    EXPECT_FALSE(window->action(cmd::ToggleLdap)->isChecked());
+
+    QTreeWidget* tools = window->toolPane().toolsTree();
+    ASSERT_GT(tools->topLevelItemCount(), 0);
+    EXPECT_TRUE(tools->topLevelItem(0)->text(0).endsWith(QStringLiteral(" (Primary domain)")));
+    EXPECT_EQ(window->toolPane().statsTree()->topLevelItemCount(), 3);
+
+    const LogWindow& log = window->logWindow();
+    bool serverLine = false, connected = false;
+    for (int i = 0; i < log.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = log.topLevelItem(i);
+        serverLine |= item->text(0) == "2026-01-02 03:04:05" && item->text(1) == "server started";
+        connected |= item->text(1) == "Socket connection established...";
+    }
+    EXPECT_TRUE(serverLine);
+    EXPECT_TRUE(connected);
+}
+
+TEST_F(MainWindowTest, TheDownloadWarningNamesTheHostAndItsCheckBoxSwitchesItOff) {
+    settings->setDownloadWarning(true);
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* warning = qobject_cast<WarningDialog*>(QApplication::activeModalWidget());
+        if (!warning) return;
+        shown = warning->findChildren<QLabel*>().front()->text();
+        warning->findChild<QCheckBox*>()->setChecked(true);
+        warning->accept();
+    });
+    poll.start(20);
+    download();
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("You have downloaded configuration information from 127.0.0.1.  Remember")));
+    EXPECT_FALSE(settings->downloadWarning());
+    EXPECT_TRUE(window->action(cmd::EnableWarnings)->isEnabled());
+    window->action(cmd::EnableWarnings)->trigger();
+    EXPECT_TRUE(settings->downloadWarning());
+}
+
+TEST_F(MainWindowTest, ASwitchTurnsOverOnlyWhenItsSessionSucceeds) {
+    download();
+    ASSERT_TRUE(trigger(cmd::ToggleSmtp));
+    EXPECT_FALSE(window->action(cmd::ToggleSmtp)->isChecked());
+    EXPECT_EQ(profile::getString(sim.site() / "Tervane.ini", "Transfer", "EnableSmtpServer"), "No");
+    EXPECT_EQ(profile::getString(work("Tervane.ini"), "Transfer", "EnableSmtpServer"), "No");
+
+    ASSERT_TRUE(trigger(cmd::ToggleDomainFetch));
+    EXPECT_TRUE(window->action(cmd::ToggleDomainFetch)->isChecked());
+    EXPECT_EQ(profile::getString(work("DomainFetch.ini"), "DomainFetch", "UseDomainFetch"), "Yes");
+}
+
+TEST_F(MainWindowTest, ASwitchWhoseSessionFailsKeepsItsCheckMark) {
+    download("admin", {"--once"});  // the server is gone after the download
+    ASSERT_TRUE(window->action(cmd::TogglePop)->isChecked());
+    EXPECT_FALSE(trigger(cmd::TogglePop));
+    EXPECT_TRUE(window->action(cmd::TogglePop)->isChecked());
+    EXPECT_TRUE(window->serverSwitches()[ServerSwitch::Pop]);
+}
+
+TEST_F(MainWindowTest, AnUninstalledServerCannotBeSwitched) {
+    profile::writeString(sim.site() / "Tervane.ini", "Transfer", "LDAPServerInstalled", "No");
+    download();
+    EXPECT_FALSE(window->action(cmd::ToggleLdap)->isEnabled());
+    EXPECT_FALSE(window->runCommand(cmd::ToggleLdap));
+    EXPECT_TRUE(window->action(cmd::ToggleAntivirus)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ResetAsksOnlyWhenChangesWereNotUploaded) {
+    download();
+    ASSERT_TRUE(window->runCommand(cmd::Reset));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(window->loaded());
+    EXPECT_EQ(window->accessLevel(), AccessLevel::None);
+    EXPECT_FALSE(window->action(cmd::ToggleSmtp)->isChecked());
+    EXPECT_TRUE(fs::is_empty(home / "TVCFGWRK"));
+    EXPECT_EQ(window->toolPane().toolsTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(window->action(cmd::Connect)->isEnabled());
+
+    download();
+    window->setChangesNotUploaded(true);
+    prompter.answers = {false};
+    ASSERT_TRUE(window->runCommand(cmd::Reset));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionQuestion);
+    EXPECT_EQ(prompter.shown[0].text,
+              "You may have made changes during this session that have not yet been uploaded to "
+              "the remote host.\r\n\r\nResetting now could result in the loss of those changes."
+              "\r\n\r\nAre you sure you want to reset now?");
+    EXPECT_TRUE(window->loaded());
+    prompter.answers = {true};
+    window->runCommand(cmd::Reset);
+    EXPECT_FALSE(window->loaded());
+    EXPECT_FALSE(window->changesNotUploaded());
+}
+
+TEST_F(MainWindowTest, UpdateAsksFirstAndNoStartsNothing) {
+    download();
+    prompter.answers = {false};
+    const std::size_t sessions = ended.size();
+    ASSERT_TRUE(window->runCommand(cmd::Update));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Upload configuration changes now?");
+    EXPECT_EQ(ended.size(), sessions);
+    EXPECT_EQ(window->session()->mode(), SessionMode::Gather);
+}
+
+TEST_F(MainWindowTest, DeletionsAskAndRemoveTheSelectedItem) {
+    download();
+    ToolPane& tools = window->toolPane();
+    ASSERT_TRUE(tools.select("partner.example.com", cmd::EditGateway));
+    EXPECT_TRUE(window->action(cmd::DeleteGateway)->isEnabled());
+    prompter.answers = {true};
+    ASSERT_TRUE(window->runCommand(cmd::DeleteGateway));
+    EXPECT_EQ(prompter.shown.back().text, "partner.example.com\r\n\r\nDelete this gateway?");
+    EXPECT_FALSE(profile::sectionExists(work("Gateways.dat"), "partner.example.com"));
+    EXPECT_TRUE(window->changesNotUploaded());
+    EXPECT_FALSE(tools.select("partner.example.com", cmd::EditGateway));
+
+    ASSERT_TRUE(tools.select("Public", cmd::EditCatalog));
+    window->runCommand(cmd::DeleteCatalog);
+    EXPECT_EQ(prompter.shown.back().caption, kCaptionInformation);
+    EXPECT_EQ(prompter.shown.back().text,
+              "You can't delete the PUBLIC catalog.  You can empty it of files but you can't "
+              "delete it.");
+    EXPECT_TRUE(fs::exists(work("Public.cat")));
+
+    ASSERT_TRUE(tools.select("Everyone@example.test", cmd::EditList));
+    window->runCommand(cmd::DeleteList);
+    EXPECT_EQ(prompter.shown.back().text, "You can't delete this group.\r\n\r\nClick 'Ok' to continue.");
+    ASSERT_TRUE(tools.select("announce@example.test", cmd::EditList));
+    prompter.answers = {false};
+    window->runCommand(cmd::DeleteList);
+    EXPECT_EQ(prompter.shown.back().text, "announce@example.test\r\n\r\nDelete this mailing list?");
+    EXPECT_TRUE(fs::exists(work("announce@example.test.grp")));
+    prompter.answers = {true};
+    window->runCommand(cmd::DeleteList);
+    EXPECT_FALSE(fs::exists(work("announce@example.test.grp")));
+}
+
+TEST_F(MainWindowTest, EditorsMarkChangesOnlyWhenClosedWithOk) {
+    bool answer = false;
+    std::string selection;
+    for (int id : {cmd::AccountManager, cmd::PrimaryDomain})
+        window->setEditor(id, [&](EditorContext& c) {
+            selection = c.selection;
+            return answer;
+        });
+    download("super");
+    EXPECT_TRUE(window->action(cmd::AccountManager)->isEnabled());
+    EXPECT_FALSE(window->action(cmd::PrimaryDomain)->isEnabled());
+    EXPECT_FALSE(window->runCommand(cmd::PrimaryDomain));
+
+    window->runCommand(cmd::AccountManager);
+    EXPECT_FALSE(window->changesNotUploaded());
+    answer = true;
+    window->runCommand(cmd::AccountManager);
+    EXPECT_TRUE(window->changesNotUploaded());
+}
+
+TEST_F(MainWindowTest, TheAccountsItemOpensTheManagerOnItsDomain) {
+    std::string domain;
+    window->setEditor(cmd::AccountManager, [&](EditorContext& c) {
+        domain = c.store.getString("AccountManager", "Domain", "", 255, 0);
+        return false;
+    });
+    download();
+    QTreeWidget* tree = window->toolPane().toolsTree();
+    const auto items = tree->findItems(QStringLiteral("Accounts"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    emit tree->itemActivated(items.front(), 0);
+    EXPECT_EQ(domain, "example.test");
+}
+
+TEST_F(MainWindowTest, ExitAsksWhenChangesWereNotUploaded) {
+    download();
+    window->show();
+    window->setChangesNotUploaded(true);
+    prompter.answers = {false};
+    window->runCommand(cmd::StopTervane);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(prompter.shown.back().text, PaneWnd::kResetQuestion);
+    prompter.answers = {true};
+    window->runCommand(cmd::StopTervane);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+TEST_F(MainWindowTest, TheContentFilterRunsWithItsSettingsFileAndANonZeroExitMarksChanges) {
+    download();
+    EXPECT_FALSE(window->action(cmd::ContentFilter)->isEnabled());
+    installContentFilter(3);
+    ASSERT_TRUE(window->runCommand(cmd::ContentFilter));
+    const std::string args = readFile(sim.root() / "cfilter.args");
+    EXPECT_TRUE(args.starts_with(work("CFilter.ini").string() + " /M:")) << args;
+    EXPECT_TRUE(window->changesNotUploaded());
+
+    window->setChangesNotUploaded(false);
+    installContentFilter(0);
+    ASSERT_TRUE(window->runCommand(cmd::ContentFilter));
+    EXPECT_FALSE(window->changesNotUploaded());
+}
+
+TEST_F(MainWindowTest, AntivirusSettingsReportAProgramThatFails) {
+    download();
+    installContentFilter(0);
+    ASSERT_TRUE(window->runCommand(cmd::AntivirusSettings));
+    EXPECT_TRUE(prompter.shown.empty());
+    const std::string args = readFile(sim.root() / "cfilter.args");
+    EXPECT_TRUE(args.starts_with("/a /M:")) << args;
+    EXPECT_TRUE(args.ends_with(work("CFilter.ini").string() + "\n")) << args;
+
+    installContentFilter(1);
+    window->runCommand(cmd::AntivirusSettings);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text,
+              "External program could not be executed.  This could be because of invalid account "
+              "information specified in the System Service | Network Resource Access dialog.");
+}
+
+TEST_F(MainWindowTest, AddedAccountsRegenerateTheEveryoneList) {
+    download();
+    fs::remove(work("Everyone@example.test.grp"));
+    window->accountsAdded("example.test");
+    const std::string text = readFile(work("Everyone@example.test.grp"));
+    EXPECT_TRUE(text.starts_with("; Subscribe = Y\r\n")) << text;
+    EXPECT_NE(text.find("\r\n\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tv
