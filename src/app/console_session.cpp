@@ -19,15 +19,18 @@ std::string plainLines(std::string text) {
 }  // namespace
 
 void ConsoleHost::log(const std::string& text) {
-    std::time_t now = std::time(nullptr);
+    // Milliseconds let a log be read as a timing of the session's steps.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    std::fprintf(stderr, "%s: %s\n", stamp, text.c_str());
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now.tv_sec));
+    std::fprintf(stderr, "%s.%03ld: %s\n", stamp, now.tv_nsec / 1000000, text.c_str());
 }
 
 void ConsoleHost::configurationLoaded(const std::vector<std::string>& listNames) {
     loaded_ = true;
     lists_ = listNames.size();
+    log("Configuration loaded.");
 }
 
 ConsoleProgress::ConsoleProgress() : terminal_(::isatty(STDERR_FILENO) == 1) {}

@@ -238,7 +238,8 @@ void ConfigWnd::handleReply(const std::string& line) {
             env_.progress.setText("Receiving configuration data");
             sendLine("GETF Collect");
             receivedFile_ = workdir::makeTempFile(env_.workDir, "TV");
-            received_.open(receivedFile_, std::ios::binary | std::ios::trunc);
+            // Appending to the new empty file: truncating it would force a flush on close.
+            received_.open(receivedFile_, std::ios::binary | std::ios::app);
             if (receivedFile_.empty() || !received_) {
                 log("Can't create the received data file in " + env_.workDir.string());
                 refuse("the received data file could not be created");

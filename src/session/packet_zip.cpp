@@ -66,7 +66,9 @@ bool extractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target) {
     if (!entry) return false;
     const fs::path temp = workdir::makeTempFile(target.parent_path(), "TVZ");
     if (temp.empty()) return false;
-    StdioFile out = openStdio(temp, "wb");
+    // The temporary file is new and empty: truncating it would make the file system flush it
+    // on close.
+    StdioFile out = openStdio(temp, "r+b");
     bool ok = out != nullptr;
     char buffer[1 << 16];
     while (ok) {
@@ -130,8 +132,9 @@ int zipFiles(std::string_view fileList, const fs::path& zipPath) {
             zip_source_free(source);
             return kZipWriteFailed;
         }
+        // Level 6, the usual balance: the library's own default is the slow level 9.
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
-                                     ZIP_CM_DEFLATE, 0) != 0)
+                                     ZIP_CM_DEFLATE, 6) != 0)
             return kZipWriteFailed;
     }
     if (zip_close(archive.get()) != 0) return kZipWriteFailed;

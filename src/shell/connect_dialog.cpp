@@ -48,7 +48,7 @@ std::string notesFromWidget(const QString& text) {
 
 ConnectWindow::ConnectWindow(QWidget* parent, ProgramSettings& settings, HostBook& book,
                              Prompter& prompter)
-    : QDialog(parent), settings_(settings), book_(book), prompter_(prompter) {
+    : QDialog(parent), settings_(settings), book_(book), prompter_(&prompter) {
     setWindowTitle(QStringLiteral("Connect To Tervane"));
     setObjectName(QStringLiteral("connectDialog"));
 
@@ -171,7 +171,7 @@ void ConnectWindow::accept() {
     const ConnectOutcome outcome = confirmConnect(f, settings_, book_);
     switch (outcome.verdict) {
         case ConnectOutcome::StayOpen:
-            if (!outcome.message.empty()) prompter_.inform(outcome.message);
+            if (!outcome.message.empty()) prompter_->inform(outcome.message);
             return;
         case ConnectOutcome::Accepted:
             accepted_ = f;
@@ -179,7 +179,7 @@ void ConnectWindow::accept() {
             return;
         case ConnectOutcome::Cancelled:
             QDialog::reject();
-            prompter_.inform(outcome.message);
+            prompter_->inform(outcome.message);
             return;
     }
 }

@@ -32,6 +32,7 @@ public:
     ConnectWindow(QWidget* parent, ProgramSettings& settings, HostBook& book, Prompter& prompter);
 
     void setPrefill(ConnectPrefill prefill) { prefill_ = std::move(prefill); }
+    void setPrompter(Prompter& prompter) { prompter_ = &prompter; }
 
     // Opens the dialog modally; on OK fills the session's host, logon, password, port and
     // version.
@@ -50,7 +51,7 @@ private:
 
     ProgramSettings& settings_;
     HostBook& book_;
-    Prompter& prompter_;
+    Prompter* prompter_;
     ConnectPrefill prefill_;
     ConnectForm accepted_;
 

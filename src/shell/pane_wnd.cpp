@@ -192,9 +192,7 @@ std::vector<int> PaneWnd::commandsWithoutAction() const {
 
 void PaneWnd::setPrompter(Prompter& prompter) {
     prompter_ = &prompter;
-    connectWindow_ = std::make_unique<ConnectWindow>(this, context_.settings, context_.hosts,
-                                                     prompter);
-    dialog_ = connectWindow_.get();
+    connectWindow_->setPrompter(prompter);
 }
 
 void PaneWnd::showSplash() {

@@ -8,11 +8,12 @@
 namespace tv {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::readFile;
 using testing::writeFile;
 
-const std::string kExampleMembers =
-    "jsmith@example.test (John Smith)\r\npjones@example.test (Pat Jones)\r\n";
+// pjones@example.test is hidden from Everyone in the sample site, Tervane@ is the system account.
+const std::string kExampleMembers = "jsmith@example.test (John Smith)\r\n";
 
 class EveryoneListTest : public testing::AccountSite {
 protected:
@@ -25,7 +26,8 @@ protected:
     }
 };
 
-TEST_F(EveryoneListTest, ANewListGetsTheDefaultHeaderAndTheDomainsAccountsButTheSystemOne) {
+TEST_F(EveryoneListTest, ANewListGetsTheDefaultHeaderAndTheDomainsVisibleAccounts) {
+    ASSERT_EQ(recordOf("pjones@example.test").HideFromEveryone, 1);
     ASSERT_EQ(regenerateEveryoneLists(api(), work_, "example.test"), "");
     EXPECT_EQ(readFile(file("Everyone@example.test.grp")),
               "; Subscribe = Y\r\n; Unsubscribe = N\r\n; AuthSubscribe = N\r\n"

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -121,9 +122,10 @@ TEST_F(MainWindowTest, BeforeConnectOnlyConnectExitAboutAndWiredAlwaysEditorsAre
                               cmd::WindowTileVertically};
     std::set<int> expected{cmd::Connect, cmd::StopTervane, cmd::AboutMaker, cmd::AboutProgram};
     expected.insert(frame.begin(), frame.end());
+    settings->setDownloadWarning(true);  // as on a first start
+    window->setEditor(cmd::PrimaryDomain, [](EditorContext&) { return false; });
     EXPECT_EQ(enabledActions(), expected);
     window->setEditor(cmd::RetryQueue, [](EditorContext&) { return false; });
-    window->setEditor(cmd::PrimaryDomain, [](EditorContext&) { return false; });
     expected.insert(cmd::RetryQueue);
     EXPECT_EQ(enabledActions(), expected);
     for (int id : {cmd::ToggleSmtp, cmd::ToggleDomainFetch})

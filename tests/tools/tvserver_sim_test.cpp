@@ -21,8 +21,8 @@
 #include "session/packet_zip.h"
 #include "store/tvuser_loader.h"
 #include "store/user_info.h"
+#include "support/sim_process.h"
 
-extern char** environ;
 
 namespace {
 
@@ -57,54 +57,7 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
     return files;
 }
 
-// Runs the program with stdout on a pipe and stderr discarded.
-class Process {
-  public:
-    explicit Process(const std::vector<std::string>& args) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const std::string program = std::string(TV_BIN_DIR) + "/tvserver-sim";
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdout_ = out[0];
-    }
-    ~Process() {
-        stop();
-        if (stdout_ >= 0) ::close(stdout_);
-    }
-
-    // SIGTERM, then the exit code.
-    int stop() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        return wait();
-    }
-
-    std::string readLine() {
-        std::string line;
-        char c;
-        while (::read(stdout_, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    }
-    int wait() {
-        int status = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-};
+using Process = tv::testing::SimProcess;
 
 class Client {
   public:

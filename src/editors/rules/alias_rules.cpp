@@ -86,7 +86,7 @@ std::string AliasResolver::resolve(std::string_view address, std::size_t maxLen,
         return current;
     if (preempt_ && (directory.accountExists(current) || directory.listExists(current)))
         return current;
-    for (std::size_t i = nextMatch(current, 0); i < rules_.size(); i = nextMatch(current, 0)) {
+    for (std::size_t i = nextMatch(current, 0); i < rules_.size(); i = nextMatch(current, i + 1)) {
         const std::string& actual = rules_[i].actual;
         if (actual.find('*') == std::string::npos) {
             if (actual.size() <= maxLen)

@@ -45,6 +45,8 @@ TEST(AliasResolve, RewritesThroughTheLinesInFileOrder) {
          {"a@x.test = b@x.test", "b@x.test = c@x.test"}, "a@x.test", "b@x.test"},
         {"the first matching line wins",
          {"*@x.test = first@y.test", "a@x.test = second@y.test"}, "a@x.test", "first@y.test"},
+        {"a plain line above a matching wildcard line wins",
+         {"a@x.test = first@y.test", "*@x.test = second@y.test"}, "a@x.test", "first@y.test"},
         {"a wildcard result goes on down the file",
          {"*@old.test = *@mid.test", "*@mid.test = *@new.test", "sam@new.test = samuel@new.test"},
          "sam@old.test", "samuel@new.test"},

@@ -1,0 +1,121 @@
+// The whole program against the simulated server: start-up, the connect dialog, the download,
+// an editor, and the update that carries its change to the server.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/editor_commands.h"
+#include "editors/collection/retry_editor.h"
+#include "platform/profile.h"
+#include "shell/connect_dialog.h"
+#include "shell/pane_wnd.h"
+#include "shell/page_dialog.h"
+#include "shell/startup.h"
+#include "support/qt_application.h"
+#include "support/scripted_prompter.h"
+#include "support/sim_site.h"
+#include "support/wait_until.h"
+
+namespace tv {
+namespace {
+
+using testing::waitUntil;
+
+// Plays the administrator at the next modal dialog of type D: `act` fills it in.
+template <typename D>
+class AtNextDialog {
+public:
+    explicit AtNextDialog(std::function<void(D&)> act) : act_(std::move(act)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                poll_.stop();
+                act_(*dialog);
+                done_ = true;
+            }
+        });
+        poll_.start(10);
+    }
+    bool done() const { return done_; }
+
+private:
+    std::function<void(D&)> act_;
+    QTimer poll_;
+    bool done_ = false;
+};
+
+void pressOk(QDialog& dialog) {
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+void setField(QWidget& dialog, const char* name, const QString& text) {
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+}
+
+TEST(EndToEnd, ConnectDownloadEditRetrySettingsAndUpdateTheServer) {
+    testing::SimSite sim;
+    ASSERT_TRUE(sim.made());
+    const int port = sim.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(profile::getString(sim.site() / "Tervane.ini", "Retry", "RetryInterval"), "30");
+
+    testing::ScriptedPrompter prompter;
+    StartOptions options;
+    options.home = (sim.root() / "home").string();
+    options.moduleDir = TV_BIN_DIR;
+    options.splash = false;
+    auto program = Program::start(options, prompter);
+    ASSERT_NE(program, nullptr);
+    program->settings().setDownloadWarning(false);
+    PaneWnd& window = program->window();
+    window.setPrompter(prompter);
+    wireEditors(window);
+    window.show();
+    std::vector<std::pair<SessionMode, bool>> ended;
+    QObject::connect(&window, &PaneWnd::sessionEnded,
+                     [&](SessionMode mode, bool ok) { ended.emplace_back(mode, ok); });
+    bool ready = false;
+    QObject::connect(&window, &PaneWnd::configurationReady, [&] { ready = true; });
+
+    AtNextDialog<ConnectWindow> logon([&](ConnectWindow& dialog) {
+        auto* host = dialog.findChild<QComboBox*>(QStringLiteral("host"));
+        host->setEditText(QStringLiteral("127.0.0.1"));
+        setField(dialog, "logon", QStringLiteral("admin"));
+        setField(dialog, "password", QStringLiteral("secret"));
+        setField(dialog, "port", QString::number(port));
+        pressOk(dialog);
+    });
+    ASSERT_TRUE(window.runCommand(cmd::Connect));
+    ASSERT_TRUE(logon.done());
+    ASSERT_TRUE(waitUntil([&] { return ready; }));
+    EXPECT_EQ(window.accessLevel(), AccessLevel::Administrator);
+    EXPECT_TRUE(window.action(cmd::RetryQueue)->isEnabled());
+
+    AtNextDialog<PageDialog> retry([&](PageDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Retry Configuration"));
+        setField(dialog, "RetryInterval", QStringLiteral("45"));
+        pressOk(dialog);
+    });
+    ASSERT_TRUE(window.runCommand(cmd::RetryQueue));
+    ASSERT_TRUE(retry.done());
+    EXPECT_TRUE(window.changesNotUploaded());
+
+    prompter.answers = {true};
+    ASSERT_TRUE(window.runCommand(cmd::Update));
+    ASSERT_TRUE(waitUntil([&] { return ended.size() == 2; }));
+    EXPECT_EQ(ended[1], std::make_pair(SessionMode::Update, true));
+    EXPECT_EQ(prompter.shown.back().text, "Upload configuration changes now?");
+    EXPECT_FALSE(window.changesNotUploaded());
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(sim.site() / "Tervane.ini", "Retry", "RetryInterval"), "45");
+}
+
+}  // namespace
+}  // namespace tv
