@@ -1,6 +1,6 @@
 // Resolving an address through a table of 10,000 aliases (the account editor's forwarding
 // check). The target: well under 1 ms per address. BM_NaiveScan is the reference: the same
-// walk trying every line with the wildcard match, without the resolver's index.
+// walk taking every line apart and trying it with the wildcard match, as it goes.
 #include "common/strings.h"
 #include "common/wildcard.h"
 #include "editors/rules/alias_file.h"
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,7 +111,8 @@ void BM_ResolveAllWildcards(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveAllWildcards)->Unit(benchmark::kMicrosecond);
 
-// What the account editor pays once per check: reading the file, preparing it, resolving.
+// What the account editor pays once per check: reading the file, taking its lines apart,
+// resolving. The two parts of the load follow.
 void BM_LoadAndResolve(benchmark::State& state) {
     AliasFileStore store(mixedTable());
     NoOwners directory;
@@ -120,6 +122,22 @@ void BM_LoadAndResolve(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAndResolve)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadFile(benchmark::State& state) {
+    AliasFileStore store(mixedTable());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tv::readAliasFile(store));
+}
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMicrosecond);
+
+void BM_Prepare(benchmark::State& state) {
+    const std::vector<std::string> lines = mixedTable();
+    for (auto _ : state) {
+        std::vector<std::string> copy = lines;  // the resolver owns its lines
+        benchmark::DoNotOptimize(tv::AliasResolver(std::move(copy), true));
+    }
+}
+BENCHMARK(BM_Prepare)->Unit(benchmark::kMicrosecond);
 
 // The reference: every line split and matched in turn.
 std::string naiveResolve(const std::vector<std::string>& lines, std::string address) {

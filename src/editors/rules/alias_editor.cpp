@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,10 +125,8 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData,
     connect(okButton, &QPushButton::clicked, this, &AliasEditor::accept);
     connect(cancelButton, &QPushButton::clicked, this, &AliasEditor::reject);
     connect(lines_, &QListWidget::itemDoubleClicked, this, &AliasEditor::editCurrent);
-    // Return in either address field adds the alias; no button of the dialog is a default
-    // one, so it never closes the dialog.
-    connect(alias_, &QLineEdit::returnPressed, this, &AliasEditor::add);
-    connect(actual_->lineEdit(), &QLineEdit::returnPressed, this, &AliasEditor::add);
+    alias_->installEventFilter(this);
+    actual_->lineEdit()->installEventFilter(this);
 
     for (const std::string& choice : data_.choices)
         actual_->addItem(toQString(choice));
@@ -141,6 +140,18 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData,
 void AliasEditor::accept() {
     options_.take(data_.options);
     QDialog::accept();
+}
+
+// The key goes no further: the combo box would pass it on to its line edit once more.
+bool AliasEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            add();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void AliasEditor::add() {

@@ -31,6 +31,10 @@ public:
 
     void accept() override;
 
+protected:
+    // Return in either address field adds the alias instead of closing the dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void add();
     void editCurrent();

@@ -28,7 +28,11 @@ const std::string_view kAliasFileHeader =
 
 std::vector<std::string> readAliasFile(KeyStore& store) {
     std::vector<std::string> entries;
-    for (const std::string& line : readLineList(store.path(kAliasFileId))) {
+    for (std::string& line : readLineList(store.path(kAliasFileId))) {
+        if (line.size() <= kAliasLineMax) {
+            entries.push_back(std::move(line));
+            continue;
+        }
         // A piece after the first begins where the previous one was cut and may look like a
         // comment; it is dropped as the server drops it.
         for (std::size_t at = 0; at < line.size(); at += kAliasLineMax) {

@@ -5,6 +5,7 @@
 #include "editors/rules/alias_file.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tv {
 
@@ -13,7 +14,20 @@ namespace {
 // Longest mailbox side and domain side of an address made from a wildcard alias.
 constexpr std::size_t kSideMax = 255;
 
-bool hasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string::npos; }
+// What trim() removes, without a copy: the parts stay views into the resolver's lines.
+std::string_view trimmed(std::string_view text) {
+    const auto isTrimmed = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 0x20 || b == 0x7F;
+    };
+    while (!text.empty() && isTrimmed(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isWildcard(char c) { return c == '*' || c == '?'; }
 
 // Each '*' of the side becomes `with`, the result cut to kSideMax characters.
 std::string fillStars(std::string_view side, std::string_view with) {
@@ -29,12 +43,6 @@ std::string fillStars(std::string_view side, std::string_view with) {
     return filled;
 }
 
-// The first position in an ascending list at or after `from`, or null.
-const std::size_t* firstFrom(const std::vector<std::size_t>& positions, std::size_t from) {
-    const auto at = std::lower_bound(positions.begin(), positions.end(), from);
-    return at == positions.end() ? nullptr : &*at;
-}
-
 void replaceAllNoCase(std::string& text, std::string_view what, std::string_view with) {
     for (std::size_t at = searchNoCase(text, what); at != std::string::npos;
          at = searchNoCase(text, what, at + with.size()))
@@ -43,17 +51,24 @@ void replaceAllNoCase(std::string& text, std::string_view what, std::string_view
 
 }  // namespace
 
-AliasResolver::AliasResolver(std::span<const std::string> lines, bool addrMatchPreemptsAlias)
-    : preempt_(addrMatchPreemptsAlias) {
-    rules_.reserve(lines.size());
-    for (const std::string& line : lines) {
-        const std::size_t index = rules_.size();
-        rules_.push_back({trim(aliasBeforeLastEquals(line)), trim(textAfter(line, '='))});
-        const std::string& alias = rules_.back().alias;
-        if (hasWildcard(alias))
-            patterns_.push_back(index);
-        else
-            plain_[alias].push_back(index);
+AliasResolver::AliasResolver(std::vector<std::string> lines, bool addrMatchPreemptsAlias)
+    : lines_(std::move(lines)), preempt_(addrMatchPreemptsAlias) {
+    rules_.reserve(lines_.size());
+    for (const std::string& line : lines_) {
+        const std::string_view text = line;
+        const std::size_t equals = text.find('=');
+        Rule rule{};
+        rule.alias = trimmed(text.substr(0, text.rfind('=')));
+        rule.actual = equals == std::string_view::npos ? std::string_view()
+                                                       : trimmed(text.substr(equals + 1));
+        const auto first = std::find_if(rule.alias.begin(), rule.alias.end(), isWildcard);
+        rule.wildcard = first != rule.alias.end();
+        rule.head = std::string_view(rule.alias.begin(), first);
+        if (rule.wildcard) {
+            const auto last = std::find_if(rule.alias.rbegin(), rule.alias.rend(), isWildcard);
+            rule.tail = std::string_view(last.base(), rule.alias.end());
+        }
+        rules_.push_back(rule);
     }
 }
 
@@ -65,18 +80,13 @@ AliasResolver AliasResolver::load(KeyStore& store) {
                                        preempts.where.fileId));
 }
 
-std::size_t AliasResolver::nextMatch(std::string_view address, std::size_t from) const {
-    std::size_t best = rules_.size();
-    if (const auto plain = plain_.find(std::string(address)); plain != plain_.end()) {
-        if (const std::size_t* at = firstFrom(plain->second, from))
-            best = *at;
-    }
-    const auto first = std::lower_bound(patterns_.begin(), patterns_.end(), from);
-    for (auto at = first; at != patterns_.end() && *at < best; ++at) {
-        if (wildcardMatch(rules_[*at].alias, address))
-            return *at;
-    }
-    return best;
+bool AliasResolver::matches(const Rule& rule, std::string_view address) {
+    if (!rule.wildcard)
+        return equalsNoCase(rule.alias, address);
+    return address.size() >= rule.head.size() + rule.tail.size() &&
+           startsWithNoCase(address, rule.head) &&
+           equalsNoCase(address.substr(address.size() - rule.tail.size()), rule.tail) &&
+           wildcardMatch(rule.alias, address);
 }
 
 std::string AliasResolver::resolve(std::string_view address, std::size_t maxLen,
@@ -86,16 +96,17 @@ std::string AliasResolver::resolve(std::string_view address, std::size_t maxLen,
         return current;
     if (preempt_ && (directory.accountExists(current) || directory.listExists(current)))
         return current;
-    for (std::size_t i = nextMatch(current, 0); i < rules_.size(); i = nextMatch(current, i + 1)) {
-        const std::string& actual = rules_[i].actual;
-        if (actual.find('*') == std::string::npos) {
-            if (actual.size() <= maxLen)
-                current = actual;
+    for (const Rule& rule : rules_) {
+        if (!matches(rule, current))
+            continue;
+        if (rule.actual.find('*') == std::string_view::npos) {
+            if (rule.actual.size() <= maxLen)
+                current.assign(rule.actual);
             break;
         }
-        std::string result = fillStars(cutAtFirst(actual, '@'), cutAtFirst(current, '@'));
+        std::string result = fillStars(cutAtFirst(rule.actual, '@'), cutAtFirst(current, '@'));
         result += '@';
-        result += fillStars(textAfter(actual, '@'), textAfter(current, '@'));
+        result += fillStars(textAfter(rule.actual, '@'), textAfter(current, '@'));
         if (result.size() <= maxLen)
             current = std::move(result);
     }

@@ -2,50 +2,54 @@
 // Operations on the alias table that other editors call: resolving an address through the
 // aliases (the account editor's forwarding check), folding an edit of one account's aliases
 // back into the whole table, and renaming a domain inside the table.
-#include "common/strings.h"
 #include "editors/rules/alias_data.h"
 #include "editors/rules/alias_directory.h"
 #include "store/key_store.h"
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tv {
 
-// The alias lines prepared for resolving many addresses. Lines are tried in file order; the
-// aliases without wildcards are found through an index, so a long table of plain aliases
-// costs one lookup instead of a scan.
+// The alias lines taken apart once for resolving addresses through them. Each line is first
+// tried on its alias's literal beginning and end, which rules out almost every line at the
+// cost of a comparison or two.
 class AliasResolver {
 public:
-    AliasResolver(std::span<const std::string> lines, bool addrMatchPreemptsAlias);
+    AliasResolver(std::vector<std::string> lines, bool addrMatchPreemptsAlias);
     // The table and [Special] AddrMatchPreemptsAlias as they are stored.
     static AliasResolver load(KeyStore& store);
 
-    // The address rewritten through the aliases. An address with more than one '@' stays as
-    // it is, and so does one that belongs to an account or a mailing list while
-    // AddrMatchPreemptsAlias is set. A line whose actual side holds no '*' replaces the
-    // address and ends the walk; one with '*' fills them with the address's mailbox (left of
-    // the '@') or domain (right of it), and the walk goes on with the following lines. A
-    // result longer than maxLen characters is not taken.
+    // Its parts point into its own lines.
+    AliasResolver(const AliasResolver&) = delete;
+    AliasResolver& operator=(const AliasResolver&) = delete;
+    AliasResolver(AliasResolver&&) = default;
+    AliasResolver& operator=(AliasResolver&&) = default;
+
+    // The address rewritten through the aliases, walking the lines in file order. An address
+    // with more than one '@' stays as it is, and so does one that belongs to an account or a
+    // mailing list while AddrMatchPreemptsAlias is set. A line whose actual side holds no '*'
+    // replaces the address and ends the walk; one with '*' fills them with the address's
+    // mailbox (left of the '@') or domain (right of it), and the walk goes on with the
+    // following lines. A result longer than maxLen characters is not taken.
     std::string resolve(std::string_view address, std::size_t maxLen,
                         AliasDirectory& directory) const;
 
 private:
     struct Rule {
-        std::string alias;
-        std::string actual;
+        std::string_view alias;
+        std::string_view actual;
+        // The alias's text before its first and after its last wildcard; for an alias without
+        // wildcards, the whole alias and nothing.
+        std::string_view head;
+        std::string_view tail;
+        bool wildcard;
     };
-    // The first line at or after `from` whose alias matches the address; rules_.size() if none.
-    std::size_t nextMatch(std::string_view address, std::size_t from) const;
+    static bool matches(const Rule& rule, std::string_view address);
 
+    std::vector<std::string> lines_;
     std::vector<Rule> rules_;
-    // Positions of the lines with a plain alias, by alias ignoring case, in file order.
-    std::unordered_map<std::string, std::vector<std::size_t>, NoCaseHash, NoCaseEqual> plain_;
-    // Positions of the lines whose alias holds a wildcard, in file order.
-    std::vector<std::size_t> patterns_;
     bool preempt_;
 };
 

@@ -118,11 +118,15 @@ TEST_F(AliasEditorTest, AddTakesTheTypedFieldsAndClearsTheAlias) {
     EXPECT_EQ(actual->currentText(), QStringLiteral("bob@x.test"));
     EXPECT_TRUE(alias->hasFocus());
 
-    // Return in a field adds as well, and leaves the dialog open.
+    // Return in a field adds as well, once, and leaves the dialog open.
     typeInto(alias, "help@x.test");
     QTest::keyClick(actual->lineEdit(), Qt::Key_Return);
+    typeInto(alias, "help2@x.test");
+    QTest::keyClick(alias, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(shownLines(*dialog).last(), QStringLiteral("help@x.test = bob@x.test"));
+    EXPECT_EQ(shownLines(*dialog).mid(3), (QStringList{"john_smith@x.test = bob@x.test",
+                                                      "help@x.test = bob@x.test",
+                                                      "help2@x.test = bob@x.test"}));
     EXPECT_TRUE(prompter.shown.empty());
 }
 
