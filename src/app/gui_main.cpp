@@ -53,8 +53,7 @@ std::optional<StartOptions> parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const auto known = windowOptions().find(argv[i]);
         if (known == windowOptions().end() || (known->second && i + 1 >= argc)) {
-            std::fprintf(stderr, "tvconfig: unexpected argument '%s'\n\n%s", argv[i],
-                         kWindowUsage);
+            std::fprintf(stderr, "tvconfig: unexpected argument '%s'\n\n%s", argv[i], kWindowUsage);
             return std::nullopt;
         }
         values[known->first] = known->second ? argv[++i] : "";
@@ -98,8 +97,8 @@ int runWindow(int argc, char** argv) {
     if (options->splash)
         window.showSplash();
     else
-        QMetaObject::invokeMethod(&window, [&window] { window.runCommand(cmd::Connect); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &window, [&window] { window.runCommand(cmd::Connect); }, Qt::QueuedConnection);
     return app.exec();
 }
 

@@ -61,10 +61,9 @@ void syncDirectory(const std::filesystem::path& file) {
     }
 }
 
-}  // namespace
-
-std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
-                                  mode_t mode) {
+// Replaces target with what write puts into the temporary file it is given.
+std::string replaceWith(const std::filesystem::path& target, mode_t mode,
+                        const std::function<bool(int fd)>& write) {
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     const mode_t bits = exists ? (existing.st_mode & 07777) : mode;
@@ -76,7 +75,7 @@ std::string replaceFileAtomically(const std::filesystem::path& target, std::stri
     const char* step = nullptr;
     if (exists && ::fchmod(fd, bits) != 0)  // the umask may have dropped some of the bits
         step = "set the permissions of";
-    else if (!writeAll(fd, content))
+    else if (!write(fd))
         step = "write";
     else if (::fsync(fd) != 0)
         step = "flush";
@@ -95,6 +94,25 @@ std::string replaceFileAtomically(const std::filesystem::path& target, std::stri
     }
     syncDirectory(target);
     return {};
+}
+
+}  // namespace
+
+std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
+                                  mode_t mode) {
+    return replaceWith(target, mode, [&](int fd) { return writeAll(fd, content); });
+}
+
+std::string replaceFileAtomically(const std::filesystem::path& target,
+                                  const std::function<bool(std::string&)>& nextPiece,
+                                  mode_t mode) {
+    return replaceWith(target, mode, [&](int fd) {
+        std::string piece;
+        for (; nextPiece(piece); piece.clear()) {
+            if (!writeAll(fd, piece)) return false;
+        }
+        return true;
+    });
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& content) {

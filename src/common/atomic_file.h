@@ -2,6 +2,7 @@
 // Whole-file replacement that never leaves a half-written file: the content goes to a
 // temporary file in the same directory, is flushed to disk, then renamed over the target.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -12,6 +13,13 @@ namespace tv {
 // replacement leaves the target and the directory as they were. mode is used, less the umask,
 // when the target does not exist yet; an existing target keeps its permission bits.
 std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
+                                  mode_t mode = 0644);
+
+// Same, with the content written piece by piece, so that a large file is never held whole:
+// each call of nextPiece fills its argument (handed over empty) with the next piece and returns
+// false once there is none left.
+std::string replaceFileAtomically(const std::filesystem::path& target,
+                                  const std::function<bool(std::string&)>& nextPiece,
                                   mode_t mode = 0644);
 
 // Whole file into a string; false when it cannot be read.

@@ -20,8 +20,8 @@ constexpr CommandDef kCommands[] = {
 
     {cmd::ToggleSmtp, "Enable SMTP server(s)", "", "Switch the host's SMTP server(s) on or off",
      Admin, true},
-    {cmd::TogglePop, "Enable POP server(s)", "", "Switch the host's POP server(s) on or off",
-     Admin, true},
+    {cmd::TogglePop, "Enable POP server(s)", "", "Switch the host's POP server(s) on or off", Admin,
+     true},
     {cmd::ToggleImap, "Enable IMAP server(s)", "", "Switch the host's IMAP server(s) on or off",
      Admin, true},
     {cmd::ToggleLdap, "Enable LDAP server(s)", "", "Switch the host's LDAP server(s) on or off",
@@ -56,12 +56,12 @@ constexpr CommandDef kCommands[] = {
      "Add, edit and remove the secondary domains", Admin, false},
     {cmd::HeaderTranslation, "&Header translation...", "Alt+F6",
      "Edit the header translations and their exceptions", Admin, false},
-    {cmd::IpCache, "&IP cache...", "Alt+F5", "Edit the IP cache and the hosts never cached",
-     Admin, false},
+    {cmd::IpCache, "&IP cache...", "Alt+F5", "Edit the IP cache and the hosts never cached", Admin,
+     false},
     {cmd::EventScheduling, "&Event scheduling...", "F6",
      "Edit when the host processes its queues and runs its events", Admin, false},
-    {cmd::RasDialup, "&RAS dialup / dialdown...", "F7",
-     "Edit the dial-up networking settings", Admin, false},
+    {cmd::RasDialup, "&RAS dialup / dialdown...", "F7", "Edit the dial-up networking settings",
+     Admin, false},
     {cmd::DomainFetch, "Do&mainFetch mail collection...", "F8",
      "Edit how the host collects a domain's mail from another server", Admin, false},
     {cmd::PriorityMail, "Pri&ority mail...", "Alt+F3",
@@ -72,8 +72,8 @@ constexpr CommandDef kCommands[] = {
      "Run the content filter program's anti-virus settings", Filter, false},
     {cmd::ContentFilter, "Conte&nt filter...", "Ctrl+F5",
      "Run the content filter program on the downloaded configuration", Filter, false},
-    {cmd::BandwidthThrottling, "Bandwidth Throttling...", "", "Not available from TVConfig",
-     Never, false},
+    {cmd::BandwidthThrottling, "Bandwidth Throttling...", "", "Not available from TVConfig", Never,
+     false},
 
     {cmd::SpamBlocker, "&Spam blocker...", "Alt+P", "Edit the spam blocker lists and settings",
      Admin, false},
@@ -103,8 +103,8 @@ constexpr CommandDef kCommands[] = {
      "Create accounts from the lines of a comma delimited text file", Loaded, false},
 
     {cmd::NewList, "&New list...", "Ctrl+N", "Create a new mailing list", Admin, false},
-    {cmd::EditList, "&Edit list...", "Ctrl+E", "Edit the selected mailing list",
-     Admin | SelList, false},
+    {cmd::EditList, "&Edit list...", "Ctrl+E", "Edit the selected mailing list", Admin | SelList,
+     false},
     {cmd::DeleteList, "&Delete list...", "Ctrl+D", "Delete the selected mailing list",
      Admin | SelList, false},
     {cmd::AutoGateways, "&Automatic gateway creation...", "Alt+G",
@@ -133,36 +133,35 @@ constexpr CommandDef kCommands[] = {
      false},
 
     {cmd::ViewHelp, "&View help...", "", "No help file is installed with TVConfig", Never, false},
-    {cmd::UsingHelp, "&Using help...", "", "No help file is installed with TVConfig", Never,
-     false},
+    {cmd::UsingHelp, "&Using help...", "", "No help file is installed with TVConfig", Never, false},
     {cmd::AboutMaker, "A&bout Exampleco...", "", "Open the maker's web site", Always, false},
     {cmd::AboutProgram, "&About Tervane...", "", "Show the program's version", Always, false},
 };
 
-constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update,     cmd::Reset, kSeparator,
-                             cmd::EnableWarnings, kSeparator,      cmd::StopTervane};
-constexpr int kServerMenu[] = {
-    cmd::ToggleSmtp,      cmd::TogglePop,         cmd::ToggleImap,      cmd::ToggleLdap,
-    cmd::ToggleAntivirus, cmd::ToggleDomainFetch, cmd::ToggleMultiFetch, cmd::ToggleHelmweb,
-    cmd::ToggleQuillweb,  cmd::ToggleGroupWare,   kSeparator,           cmd::ProcessQueues,
-    cmd::ProcessBad,      cmd::ProcessRetry,      kSeparator,           cmd::DisconnectGhost,
-    cmd::RestartTervane};
+constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update, cmd::Reset,      kSeparator,
+                             cmd::EnableWarnings, kSeparator,  cmd::StopTervane};
+constexpr int kServerMenu[] = {cmd::ToggleSmtp,       cmd::TogglePop,       cmd::ToggleImap,
+                               cmd::ToggleLdap,       cmd::ToggleAntivirus, cmd::ToggleDomainFetch,
+                               cmd::ToggleMultiFetch, cmd::ToggleHelmweb,   cmd::ToggleQuillweb,
+                               cmd::ToggleGroupWare,  kSeparator,           cmd::ProcessQueues,
+                               cmd::ProcessBad,       cmd::ProcessRetry,    kSeparator,
+                               cmd::DisconnectGhost,  cmd::RestartTervane};
 constexpr int kSettingsMenu[] = {
-    cmd::PrimaryDomain, cmd::SecondaryDomains,  cmd::HeaderTranslation, cmd::IpCache,
-    cmd::EventScheduling, cmd::RasDialup,       cmd::DomainFetch,       cmd::PriorityMail,
-    cmd::MiscOptions,   kSeparator,             cmd::AntivirusSettings, cmd::ContentFilter,
+    cmd::PrimaryDomain, cmd::SecondaryDomains,   cmd::HeaderTranslation,
+    cmd::IpCache,       cmd::EventScheduling,    cmd::RasDialup,
+    cmd::DomainFetch,   cmd::PriorityMail,       cmd::MiscOptions,
+    kSeparator,         cmd::AntivirusSettings,  cmd::ContentFilter,
     kSeparator,         cmd::BandwidthThrottling};
-constexpr int kSecurityMenu[] = {cmd::SpamBlocker,       cmd::RelayControl,
-                                 cmd::SecurityScreening, cmd::SecurityShield,
-                                 kSeparator,             cmd::SpamFilter,
-                                 cmd::SslCertificates,   cmd::SiteUsagePolicy};
+constexpr int kSecurityMenu[] = {cmd::SpamBlocker,     cmd::RelayControl,   cmd::SecurityScreening,
+                                 cmd::SecurityShield,  kSeparator,          cmd::SpamFilter,
+                                 cmd::SslCertificates, cmd::SiteUsagePolicy};
 constexpr int kAccountsMenu[] = {cmd::AccountManager, cmd::NewAccountDefaults, kSeparator,
                                  cmd::AddressAliases, cmd::AutoResponders,     kSeparator,
                                  cmd::NewAccount,     cmd::ImportAccounts};
-constexpr int kListsMenu[] = {cmd::NewList,      cmd::EditList,    cmd::DeleteList,
-                              kSeparator,        cmd::AutoGateways, cmd::NewGateway,
-                              cmd::EditGateway,  cmd::DeleteGateway, kSeparator,
-                              cmd::NewCatalog,   cmd::EditCatalog, cmd::DeleteCatalog};
+constexpr int kListsMenu[] = {cmd::NewList,     cmd::EditList,      cmd::DeleteList,
+                              kSeparator,       cmd::AutoGateways,  cmd::NewGateway,
+                              cmd::EditGateway, cmd::DeleteGateway, kSeparator,
+                              cmd::NewCatalog,  cmd::EditCatalog,   cmd::DeleteCatalog};
 constexpr int kWindowMenu[] = {cmd::WindowCascade, cmd::WindowTileHorizontally,
                                cmd::WindowTileVertically, cmd::WindowArrangeIcons};
 constexpr int kHelpMenu[] = {cmd::ViewHelp, cmd::UsingHelp, kSeparator, cmd::AboutMaker,
@@ -183,7 +182,9 @@ bool selectionAllows(unsigned rules, SelectedKind kind) {
 
 }  // namespace
 
-std::span<const CommandDef> commandTable() { return kCommands; }
+std::span<const CommandDef> commandTable() {
+    return kCommands;
+}
 
 const CommandDef* findCommand(int id) {
     const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -209,6 +210,8 @@ bool isEnabled(int id, const CommandState& state) {
     return def && ruleAllows(def->rule, state);
 }
 
-std::span<const MenuDef> menuTable() { return kMenus; }
+std::span<const MenuDef> menuTable() {
+    return kMenus;
+}
 
 }  // namespace tv

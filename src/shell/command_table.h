@@ -106,14 +106,14 @@ struct CommandState {
 // Enabling rule: every condition whose bit is set must hold; no bit means always.
 namespace rule {
 inline constexpr unsigned Always = 0;
-inline constexpr unsigned NotLoaded = 1u << 0;     // N
-inline constexpr unsigned Loaded = 1u << 1;        // L
-inline constexpr unsigned Admin = 1u << 2;         // A: loaded and administrator
-inline constexpr unsigned Filter = 1u << 3;        // F: loaded and the content filter installed
-inline constexpr unsigned WarningOff = 1u << 4;    // W
-inline constexpr unsigned SelGateway = 1u << 5;    // S gateway
-inline constexpr unsigned SelList = 1u << 6;       // S list
-inline constexpr unsigned SelCatalog = 1u << 7;    // S catalog
+inline constexpr unsigned NotLoaded = 1u << 0;   // N
+inline constexpr unsigned Loaded = 1u << 1;      // L
+inline constexpr unsigned Admin = 1u << 2;       // A: loaded and administrator
+inline constexpr unsigned Filter = 1u << 3;      // F: loaded and the content filter installed
+inline constexpr unsigned WarningOff = 1u << 4;  // W
+inline constexpr unsigned SelGateway = 1u << 5;  // S gateway
+inline constexpr unsigned SelList = 1u << 6;     // S list
+inline constexpr unsigned SelCatalog = 1u << 7;  // S catalog
 inline constexpr unsigned LdapInstalled = 1u << 8;
 inline constexpr unsigned AvInstalled = 1u << 9;
 inline constexpr unsigned HelmwebInstalled = 1u << 10;

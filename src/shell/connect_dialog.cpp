@@ -70,8 +70,7 @@ ConnectWindow::ConnectWindow(QWidget* parent, ProgramSettings& settings, HostBoo
     notes_ = new QPlainTextEdit(group);
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setTabChangesFocus(true);
-    notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 4 +
-                           2 * notes_->frameWidth() + 8);
+    notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 4 + 2 * notes_->frameWidth() + 8);
     // The short fields need no more room than their longest value.
     const int shortWidth = port_->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12 + 12;
     port_->setMaximumWidth(shortWidth);

@@ -28,7 +28,7 @@ struct ConnectPrefill {
 
 class ConnectWindow : public QDialog, public ConnectDialog {
     Q_OBJECT
-public:
+  public:
     ConnectWindow(QWidget* parent, ProgramSettings& settings, HostBook& book, Prompter& prompter);
 
     void setPrefill(ConnectPrefill prefill) { prefill_ = std::move(prefill); }
@@ -40,10 +40,10 @@ public:
 
     void accept() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void loadHosts();
     void fillFromHost(const std::string& host);
     void limitNotes();

@@ -11,7 +11,9 @@ namespace tv {
 
 namespace {
 
-std::string windowArgument(unsigned long long window) { return "/M:" + std::to_string(window); }
+std::string windowArgument(unsigned long long window) {
+    return "/M:" + std::to_string(window);
+}
 
 void copyField(char (&to)[NTUTIL_LOGON_FIELD_SIZE], const std::string& from) {
     const std::size_t n = std::min(from.size(), sizeof to - 1);
@@ -40,8 +42,7 @@ std::vector<std::string> contentFilterCommand(const std::filesystem::path& progr
 std::vector<std::string> antivirusCommand(const std::filesystem::path& programDir,
                                           const std::string& settingsFile,
                                           unsigned long long window) {
-    return {contentFilterProgram(programDir).string(), "/a", windowArgument(window),
-            settingsFile};
+    return {contentFilterProgram(programDir).string(), "/a", windowArgument(window), settingsFile};
 }
 
 NTUtilLogon antivirusLogon(KeyStore& store) {

@@ -126,7 +126,8 @@ std::string regenerateEveryoneLists(const TvUserApi& api, const fs::path& workDi
     for (fs::directory_iterator it(workDir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (startsWithNoCase(name, kPrefix) && name.size() > kPrefix.size() + kExtension.size() &&
-            equalsNoCase(std::string_view(name).substr(name.size() - kExtension.size()), kExtension))
+            equalsNoCase(std::string_view(name).substr(name.size() - kExtension.size()),
+                         kExtension))
             domains.push_back(
                 name.substr(kPrefix.size(), name.size() - kPrefix.size() - kExtension.size()));
     }

@@ -5,15 +5,25 @@
 
 namespace tv {
 
-AccessLevel GuiSessionHost::accessLevel() const { return window_.accessLevel(); }
+AccessLevel GuiSessionHost::accessLevel() const {
+    return window_.accessLevel();
+}
 
-void GuiSessionHost::setAccessLevel(AccessLevel level) { window_.setAccessLevel(level); }
+void GuiSessionHost::setAccessLevel(AccessLevel level) {
+    window_.setAccessLevel(level);
+}
 
-PendingDirectives& GuiSessionHost::pendingDirectives() { return window_.pendingDirectives(); }
+PendingDirectives& GuiSessionHost::pendingDirectives() {
+    return window_.pendingDirectives();
+}
 
-void GuiSessionHost::setChangesNotUploaded(bool changed) { window_.setChangesNotUploaded(changed); }
+void GuiSessionHost::setChangesNotUploaded(bool changed) {
+    window_.setChangesNotUploaded(changed);
+}
 
-void GuiSessionHost::log(const std::string& text) { window_.log(text); }
+void GuiSessionHost::log(const std::string& text) {
+    window_.log(text);
+}
 
 void GuiSessionHost::configurationLoaded(const std::vector<std::string>&) {
     // The session is still inside its socket handler: the after-download steps, which may open
@@ -21,7 +31,9 @@ void GuiSessionHost::configurationLoaded(const std::vector<std::string>&) {
     window_.postConfigurationLoaded();
 }
 
-GuiProgress::~GuiProgress() { close(); }
+GuiProgress::~GuiProgress() {
+    close();
+}
 
 void GuiProgress::open() {
     close();

@@ -15,7 +15,7 @@ class PaneWnd;
 class ProgressWindow;
 
 class GuiSessionHost : public SessionHost {
-public:
+  public:
     explicit GuiSessionHost(PaneWnd& window) : window_(window) {}
 
     AccessLevel accessLevel() const override;
@@ -25,12 +25,12 @@ public:
     void log(const std::string& text) override;
     void configurationLoaded(const std::vector<std::string>& listNames) override;
 
-private:
+  private:
     PaneWnd& window_;
 };
 
 class GuiProgress : public ProgressSink {
-public:
+  public:
     explicit GuiProgress(QWidget* parent) : parent_(parent) {}
     ~GuiProgress() override;
 
@@ -41,7 +41,7 @@ public:
 
     bool isOpen() const { return !window_.isNull(); }
 
-private:
+  private:
     QWidget* parent_;
     QPointer<ProgressWindow> window_;
 };

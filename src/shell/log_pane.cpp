@@ -55,7 +55,8 @@ LogWindow::LogWindow(QWidget* parent) : QTreeWidget(parent) {
 void LogWindow::configure(KeyStore& store) {
     Settings settings(store);
     maxEntries_ = std::max(1, settings.getInt(Setting::SpecialMaxRouterLines));
-    std::string face = store.getString("LogWindow", "DefFontFace", "MS Sans Serif", kFontFaceMax, 0);
+    std::string face =
+        store.getString("LogWindow", "DefFontFace", "MS Sans Serif", kFontFaceMax, 0);
     if (store.getBool("Special", "UseTahomaFont", false, 0)) face = "Tahoma";
     const int height = store.getInt("LogWindow", "DefFontHeight", 10, 0);
     // The face is a wish: where it is not installed the nearest sans-serif face stands in.

@@ -20,7 +20,7 @@ QStringList editorCommand(const QString& file);
 
 class LogWindow : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit LogWindow(QWidget* parent = nullptr);
 
     // Reads [Special] MaxRouterLines and the font of [LogWindow] from the main settings file.
@@ -35,7 +35,7 @@ public:
     // the file, or an empty string when nothing was written.
     std::string openSelected();
 
-private:
+  private:
     void showContextMenu(const QPoint& at);
 
     int maxEntries_ = 5000;

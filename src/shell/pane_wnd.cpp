@@ -56,9 +56,12 @@ bool isSystemList(std::string_view address) {
 
 const char* accessName(AccessLevel level) {
     switch (level) {
-        case AccessLevel::Administrator: return "administrator";
-        case AccessLevel::Supervisor: return "supervisor";
-        case AccessLevel::None: break;
+        case AccessLevel::Administrator:
+            return "administrator";
+        case AccessLevel::Supervisor:
+            return "supervisor";
+        case AccessLevel::None:
+            break;
     }
     return "no access";
 }
@@ -71,8 +74,8 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
       keys_(context_.libraries.user()),
       ownPrompter_(std::make_unique<QtPrompter>(this)),
       prompter_(ownPrompter_.get()),
-      connectWindow_(std::make_unique<ConnectWindow>(this, context_.settings, context_.hosts,
-                                                     *prompter_)),
+      connectWindow_(
+          std::make_unique<ConnectWindow>(this, context_.settings, context_.hosts, *prompter_)),
       dialog_(connectWindow_.get()),
       host_(*this),
       progress_(this),
@@ -85,7 +88,7 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
     panes_->addWidget(tools_);
     panes_->addWidget(log_);
     panes_->setChildrenCollapsible(false);
-    arrangePanes(Qt::Horizontal);
+    panes_->setStretchFactor(1, 1);  // the log takes what the window gains
     setCentralWidget(panes_);
     statusBar()->addPermanentWidget(status_);
     log_->configure(keys_);
@@ -104,7 +107,9 @@ PaneWnd::~PaneWnd() {
     session_.reset();
 }
 
-void PaneWnd::on(int command, std::function<void()> run) { actions_[command] = std::move(run); }
+void PaneWnd::on(int command, std::function<void()> run) {
+    actions_[command] = std::move(run);
+}
 
 void PaneWnd::registerActions() {
     on(cmd::Connect, [this] { connectToHost(); });
@@ -117,18 +122,13 @@ void PaneWnd::registerActions() {
     on(cmd::StopTervane, [this] { exitProgram(); });
     for (const SwitchDef& s : switchTable())
         on(s.command, [this, which = s.which] { toggleServer(which); });
-    on(cmd::ProcessQueues, [this] {
-        reloadUsers();
-        startSession(SessionMode::ProcessQueues);
-    });
-    on(cmd::ProcessBad, [this] {
-        reloadUsers();
-        startSession(SessionMode::ProcessBad);
-    });
-    on(cmd::ProcessRetry, [this] {
-        reloadUsers();
-        startSession(SessionMode::ProcessRetry);
-    });
+    for (const auto& [command, mode] : {std::pair{cmd::ProcessQueues, SessionMode::ProcessQueues},
+                                        std::pair{cmd::ProcessBad, SessionMode::ProcessBad},
+                                        std::pair{cmd::ProcessRetry, SessionMode::ProcessRetry}})
+        on(command, [this, mode = mode] {
+            reloadUsers();
+            startSession(mode);
+        });
     on(cmd::UpdateAntivirus, [this] { startSession(SessionMode::UpdateAntivirus); });
     on(cmd::ContentFilter, [this] { runContentFilter(); });
     on(cmd::AntivirusSettings, [this] { runAntivirusSettings(); });
@@ -137,16 +137,14 @@ void PaneWnd::registerActions() {
     on(cmd::DeleteCatalog, [this] { deleteCatalog(); });
     on(cmd::AboutMaker, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerSite))); });
     on(cmd::AboutProgram, [this] {
-        QMessageBox::about(this, QStringLiteral("About Tervane"),
-                           QStringLiteral("%1\nVersion %2")
-                               .arg(QString::fromLatin1(kTitle), QString::fromLatin1(kServerVersion)));
+        QMessageBox::about(
+            this, QStringLiteral("About Tervane"),
+            QStringLiteral("%1\nVersion %2")
+                .arg(QString::fromLatin1(kTitle), QString::fromLatin1(kServerVersion)));
     });
-    on(cmd::WindowCascade, [this] { arrangePanes(Qt::Horizontal); });
-    on(cmd::WindowTileVertically, [this] {
-        panes_->setOrientation(Qt::Horizontal);
-        panes_->setSizes({panes_->width() / 2, panes_->width() / 2});
-    });
-    on(cmd::WindowTileHorizontally, [this] { arrangePanes(Qt::Vertical); });
+    on(cmd::WindowCascade, [this] { arrangePanes(Qt::Horizontal, 1, 2); });
+    on(cmd::WindowTileVertically, [this] { arrangePanes(Qt::Horizontal, 1, 1); });
+    on(cmd::WindowTileHorizontally, [this] { arrangePanes(Qt::Vertical, 1, 1); });
 }
 
 void PaneWnd::buildMenus() {
@@ -178,8 +176,7 @@ void PaneWnd::buildMenus() {
 }
 
 void PaneWnd::setEditor(int command, EditorOpener open) {
-    editors_[command] = std::move(open);
-    on(command, [this, command] { openEditor(command); });
+    on(command, [this, open = std::move(open)] { openEditor(open); });
     refreshCommands();
 }
 
@@ -199,12 +196,14 @@ void PaneWnd::showSplash() {
     QPointer<PaneWnd> self(this);
     new Splash([self] {
         if (self)
-            QMetaObject::invokeMethod(self, [self] { self->runCommand(cmd::Connect); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self, [self] { self->runCommand(cmd::Connect); }, Qt::QueuedConnection);
     });
 }
 
-std::filesystem::path PaneWnd::workDir() const { return context_.home / workdir::kName; }
+std::filesystem::path PaneWnd::workDir() const {
+    return context_.home / workdir::kName;
+}
 
 QAction* PaneWnd::action(int command) const {
     const auto found = menuActions_.find(command);
@@ -254,7 +253,8 @@ void PaneWnd::refreshStatus() {
         status_->setText(QStringLiteral("No configuration loaded"));
         return;
     }
-    QString text = QString::fromLatin1(accessName(access_));
+    QString text = QStringLiteral("%1 - %2").arg(toQString(loadedFrom_),
+                                                 QString::fromLatin1(accessName(access_)));
     if (changes_) text += QStringLiteral(" - changes not uploaded");
     status_->setText(text);
 }
@@ -271,8 +271,9 @@ void PaneWnd::setChangesNotUploaded(bool changed) {
 }
 
 void PaneWnd::log(const std::string& text) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    log_->addEntry(toCp1252(stamp) + ": " + text);
+    const QString now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    log_->addEntry(toCp1252(now) + ": " + text);
 }
 
 void PaneWnd::postConfigurationLoaded() {
@@ -281,11 +282,13 @@ void PaneWnd::postConfigurationLoaded() {
 
 // --- Sessions -------------------------------------------------------------------------------
 
+SessionEnvironment PaneWnd::sessionEnvironment() {
+    return {host_, progress_, *dialog_, *prompter_, context_.libraries, context_.home, workDir()};
+}
+
 void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded) {
     session_.reset();
-    SessionEnvironment env{host_,    progress_,           *dialog_,  *prompter_,
-                           context_.libraries, context_.home, workDir()};
-    session_ = std::make_unique<ConfigWnd>(env, mode);
+    session_ = std::make_unique<ConfigWnd>(sessionEnvironment(), mode);
     ConfigWnd* started = session_.get();
     // Queued: the controller is still inside its own handler when it reports the end.
     connect(
@@ -306,7 +309,9 @@ void PaneWnd::reloadUsers() {
     if (context_.libraries.user().isLoaded()) context_.libraries.user().api().TV_ReloadUsers();
 }
 
-void PaneWnd::connectToHost() { startSession(SessionMode::Gather); }
+void PaneWnd::connectToHost() {
+    startSession(SessionMode::Gather);
+}
 
 void PaneWnd::update() {
     if (prompter_->ask("Upload configuration changes now?")) startSession(SessionMode::Update);
@@ -317,8 +322,7 @@ bool PaneWnd::reset() {
     setChangesNotUploaded(false);
     tools_->clear();
     settings_.reset();
-    SessionEnvironment env{host_,    progress_,           *dialog_,  *prompter_,
-                           context_.libraries, context_.home, workDir()};
+    SessionEnvironment env = sessionEnvironment();
     prepareForGather(env);
     loaded_ = false;
     switches_ = {};
@@ -376,6 +380,8 @@ void PaneWnd::afterDownload() {
             log_->addEntry(line);
         }
     }
+    const auto stored = session_file::read(workDir());
+    loadedFrom_ = stored ? stored->host : std::string();
     loaded_ = true;
     setChangesNotUploaded(false);
     refreshCommands();
@@ -386,8 +392,7 @@ void PaneWnd::afterDownload() {
 
 void PaneWnd::showDownloadWarning() {
     if (!context_.settings.downloadWarning()) return;
-    const auto stored = session_file::read(workDir());
-    WarningDialog warning(this, downloadWarningText(stored ? stored->host : std::string()));
+    WarningDialog warning(this, downloadWarningText(loadedFrom_));
     if (warning.exec() == QDialog::Accepted)
         context_.settings.setDownloadWarning(!warning.dontShowAgain());
     refreshCommands();
@@ -410,8 +415,9 @@ void PaneWnd::onToolRequest(const ToolRequest& request) {
         !keys_.getBool("RASProfiles", "RASInstalled", false, kMainFile))
         return;
     if (request.text == kAccountsItem) {
-        std::string domain = request.parentText.empty() ? Settings(keys_).get(Setting::DomainDomainName)
-                                                        : cutAtFirst(request.parentText, ' ');
+        std::string domain = request.parentText.empty()
+                                 ? Settings(keys_).get(Setting::DomainDomainName)
+                                 : cutAtFirst(request.parentText, ' ');
         Settings(keys_).set(Setting::AccountManagerDomain, domain);
     }
     runCommand(request.command);
@@ -487,10 +493,10 @@ void PaneWnd::deleteCatalog() {
     rebuildToolPane();
 }
 
-void PaneWnd::openEditor(int command) {
-    EditorContext context{this,      keys_,   *prompter_, workDir(), context_.libraries,
-                          pending_, tools_->selectedText()};
-    if (!editors_.at(command)(context)) return;
+void PaneWnd::openEditor(const EditorOpener& open) {
+    EditorContext context{
+        this, keys_, *prompter_, workDir(), context_.libraries, pending_, tools_->selectedText()};
+    if (!open(context)) return;
     setChangesNotUploaded(true);
     if (loaded_) rebuildToolPane();
 }
@@ -503,11 +509,20 @@ void PaneWnd::accountsAdded(const std::string& domain) {
     rebuildToolPane();
 }
 
-void PaneWnd::arrangePanes(Qt::Orientation orientation) {
+void PaneWnd::arrangePanes(Qt::Orientation orientation, int toolShare, int logShare) {
     panes_->setOrientation(orientation);
     const int extent = orientation == Qt::Horizontal ? panes_->width() : panes_->height();
-    const int first = orientation == Qt::Horizontal ? std::max(260, extent / 3) : extent / 2;
-    panes_->setSizes({first, std::max(1, extent - first)});
+    const int tool = extent * toolShare / (toolShare + logShare);
+    panes_->setSizes({tool, extent - tool});
+}
+
+void PaneWnd::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The panes are shared out once the window has its size.
+    if (!arranged_) {
+        arranged_ = true;
+        arrangePanes(Qt::Horizontal, 1, 2);
+    }
 }
 
 }  // namespace tv

@@ -28,6 +28,7 @@ namespace tv {
 
 class ConfigWnd;
 class LogWindow;
+struct SessionEnvironment;
 class ProgramLibraries;
 class Prompter;
 class Settings;
@@ -58,7 +59,7 @@ using EditorOpener = std::function<bool(EditorContext&)>;
 
 class PaneWnd : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kTitle = "TVConfig - Tervane Remote Configuration Client";
     static constexpr const char* kResetQuestion =
         "You may have made changes during this session that have not yet been uploaded to the "
@@ -111,22 +112,24 @@ public:
     ToolPane& toolPane() { return *tools_; }
     std::filesystem::path workDir() const;
 
-signals:
+  signals:
     // A session has ended; succeeded as the controller reports it.
     void sessionEnded(tv::SessionMode mode, bool succeeded);
     // The after-download steps are done (the download warning included).
     void configurationReady();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void registerActions();
     void on(int command, std::function<void()> run);
     void refreshCommands();
     void refreshStatus();
 
+    SessionEnvironment sessionEnvironment();
     void startSession(SessionMode mode, std::function<void(bool)> whenEnded = {});
     void reloadUsers();
     void connectToHost();
@@ -143,9 +146,9 @@ private:
     void deleteGateway();
     void deleteList();
     void deleteCatalog();
-    void openEditor(int command);
+    void openEditor(const EditorOpener& open);
     void onToolRequest(const ToolRequest& request);
-    void arrangePanes(Qt::Orientation orientation);
+    void arrangePanes(Qt::Orientation orientation, int toolShare, int logShare);
 
     ShellContext context_;
     mutable TvUserKeyStore keys_;  // yields defaults while the user library is not loaded
@@ -158,14 +161,15 @@ private:
     std::unique_ptr<Settings> settings_;  // over the downloaded configuration
     std::unique_ptr<ConfigWnd> session_;
 
+    bool arranged_ = false;
     bool loaded_ = false;
+    std::string loadedFrom_;  // the host of the download
     bool changes_ = false;
     AccessLevel access_ = AccessLevel::None;
     ServerSwitches switches_;
     PendingDirectives pending_;
 
     std::map<int, std::function<void()>> actions_;  // what each runnable command does
-    std::map<int, EditorOpener> editors_;
     std::map<int, QAction*> menuActions_;
 
     QSplitter* panes_;

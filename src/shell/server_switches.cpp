@@ -13,14 +13,14 @@ constexpr int kMainFile = 0;
 constexpr int kDomainFetchFile = 41;
 
 const std::array<SwitchDef, kServerSwitchCount> kSwitches = {{
-    {ServerSwitch::Smtp, cmd::ToggleSmtp, SessionMode::ToggleSmtp, "Transfer",
-     "EnableSmtpServer", kMainFile, true, ""},
+    {ServerSwitch::Smtp, cmd::ToggleSmtp, SessionMode::ToggleSmtp, "Transfer", "EnableSmtpServer",
+     kMainFile, true, ""},
     {ServerSwitch::Pop, cmd::TogglePop, SessionMode::TogglePop, "Transfer", "EnablePOP3Server",
      kMainFile, true, ""},
-    {ServerSwitch::Imap, cmd::ToggleImap, SessionMode::ToggleImap, "Transfer",
-     "EnableImapServer", kMainFile, true, ""},
-    {ServerSwitch::Ldap, cmd::ToggleLdap, SessionMode::ToggleLdap, "Transfer",
-     "EnableLDAPServer", kMainFile, true, "LDAPServerInstalled"},
+    {ServerSwitch::Imap, cmd::ToggleImap, SessionMode::ToggleImap, "Transfer", "EnableImapServer",
+     kMainFile, true, ""},
+    {ServerSwitch::Ldap, cmd::ToggleLdap, SessionMode::ToggleLdap, "Transfer", "EnableLDAPServer",
+     kMainFile, true, "LDAPServerInstalled"},
     {ServerSwitch::AntiVirus, cmd::ToggleAntivirus, SessionMode::ToggleAntivirus, "Transfer",
      "EnableDKAVServer", kMainFile, true, "DKAVServerInstalled"},
     {ServerSwitch::MultiFetch, cmd::ToggleMultiFetch, SessionMode::ToggleMultiFetch, "Transfer",
@@ -35,7 +35,9 @@ const std::array<SwitchDef, kServerSwitchCount> kSwitches = {{
 
 }  // namespace
 
-const std::array<SwitchDef, kServerSwitchCount>& switchTable() { return kSwitches; }
+const std::array<SwitchDef, kServerSwitchCount>& switchTable() {
+    return kSwitches;
+}
 
 const SwitchDef& switchDef(ServerSwitch which) {
     return kSwitches[static_cast<std::size_t>(which)];

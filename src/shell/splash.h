@@ -8,13 +8,13 @@ namespace tv {
 
 class Splash : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kShowMillis = 2000;
 
     // Shows itself; after `millis` it closes, deletes itself and calls `then`.
     Splash(std::function<void()> then, int millis = kShowMillis);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -36,7 +36,7 @@ void writeRegistryValues(const std::filesystem::path& home);
 // The application object: the libraries, the program's own settings and the main window.
 // Releases the libraries when it goes.
 class Program {
-public:
+  public:
     // Runs the start-up steps; null after their failure message.
     static std::unique_ptr<Program> start(const StartOptions& options, Prompter& prompter);
     ~Program();
@@ -46,7 +46,7 @@ public:
     ProgramSettings& settings() { return *settings_; }
     const std::filesystem::path& home() const { return home_; }
 
-private:
+  private:
     Program(std::filesystem::path home, const std::filesystem::path& moduleDir);
 
     std::filesystem::path home_;

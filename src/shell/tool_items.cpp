@@ -40,7 +40,24 @@ std::vector<std::string> catalogNames(const std::filesystem::path& workDir) {
     return names;
 }
 
-std::string activity(bool on) { return on ? "active" : "inactive"; }
+std::string activity(bool on) {
+    return on ? "active" : "inactive";
+}
+
+// "MessagesReceived" reads "Messages received".
+std::string spacedName(const std::string& key) {
+    std::string text;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const bool upper = key[i] >= 'A' && key[i] <= 'Z';
+        if (upper && i > 0) {
+            text += ' ';
+            text += lowerAscii(key[i]);
+        } else {
+            text += key[i];
+        }
+    }
+    return text;
+}
 
 // "<label>active" or "<shortName>: not installed".
 TreeNode serverLine(KeyStore& store, const ServerSwitches& switches, ServerSwitch which,
@@ -73,7 +90,7 @@ TreeNode statistics(const std::filesystem::path& workDir, int accountCount) {
     // The host's own message counters, as the download brought them.
     for (const auto& [key, value] :
          profile::readSection(findNoCase(workDir, "TVSTATS.INI"), "Statistics"))
-        node.children.push_back({key + ": " + value, 0, {}});
+        node.children.push_back({spacedName(key) + ": " + value, 0, {}});
     return node;
 }
 
@@ -93,12 +110,12 @@ TreeNode queuedMail(KeyStore& store) {
 TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
     TreeNode node{"Servers", 0, {}};
     auto& lines = node.children;
-    lines.push_back(mailServer(store, sw, ServerSwitch::Smtp, "SMTP server(s): ",
-                               Setting::PortsSMTPIn, Setting::PortsSSLSMTP));
-    lines.push_back(mailServer(store, sw, ServerSwitch::Pop, "POP server(s): ",
-                               Setting::PortsPOPIn, Setting::PortsSSLPOP));
-    lines.push_back(mailServer(store, sw, ServerSwitch::Imap, "IMAP server(s): ",
-                               Setting::PortsIMAPIn, Setting::PortsSSLIMAP));
+    lines.push_back(mailServer(store, sw, ServerSwitch::Smtp,
+                               "SMTP server(s): ", Setting::PortsSMTPIn, Setting::PortsSSLSMTP));
+    lines.push_back(mailServer(store, sw, ServerSwitch::Pop, "POP server(s): ", Setting::PortsPOPIn,
+                               Setting::PortsSSLPOP));
+    lines.push_back(mailServer(store, sw, ServerSwitch::Imap,
+                               "IMAP server(s): ", Setting::PortsIMAPIn, Setting::PortsSSLIMAP));
     lines.push_back(serverLine(store, sw, ServerSwitch::DomainFetch, "DomainFetch: ", ""));
     lines.push_back(serverLine(store, sw, ServerSwitch::MultiFetch, "MultiFetch: ", ""));
     lines.push_back(serverLine(store, sw, ServerSwitch::Helmweb, "Helmweb: ", "Helmweb"));
@@ -115,8 +132,8 @@ TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
         };
         for (const auto& [key, label] : kEngine)
             antivirus.children.push_back(
-                {label + store.getString("VirusScanner", key, "", kVirusFieldMax,
-                                         kContentFilterFile),
+                {label +
+                     store.getString("VirusScanner", key, "", kVirusFieldMax, kContentFilterFile),
                  0,
                  {}});
     }
@@ -167,10 +184,14 @@ std::vector<TreeNode> toolsTree(const ToolsContent& c) {
 
 SelectedKind selectedKindOf(int command) {
     switch (command) {
-        case cmd::EditGateway: return SelectedKind::Gateway;
-        case cmd::EditList: return SelectedKind::MailingList;
-        case cmd::EditCatalog: return SelectedKind::Catalog;
-        default: return SelectedKind::None;
+        case cmd::EditGateway:
+            return SelectedKind::Gateway;
+        case cmd::EditList:
+            return SelectedKind::MailingList;
+        case cmd::EditCatalog:
+            return SelectedKind::Catalog;
+        default:
+            return SelectedKind::None;
     }
 }
 

@@ -22,7 +22,7 @@ struct ToolRequest {
 
 class ToolPane : public QTabWidget {
     Q_OBJECT
-public:
+  public:
     explicit ToolPane(QWidget* parent = nullptr);
 
     void setTools(const std::vector<TreeNode>& nodes);
@@ -37,12 +37,12 @@ public:
     // Selects the first item with that text and command; false when there is none.
     bool select(const std::string& text, int command);
 
-signals:
+  signals:
     // "&Properties..." of the context menu, or a double click.
     void propertiesRequested(const tv::ToolRequest& request);
     void selectionChanged();
 
-private:
+  private:
     void showContextMenu(const QPoint& at);
     void requestProperties(QTreeWidgetItem* item);
 

@@ -1,12 +1,12 @@
 // The whole program against the simulated server: start-up, the connect dialog, the download,
 // an editor, and the update that carries its change to the server.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -14,8 +14,8 @@
 #include "editors/collection/retry_editor.h"
 #include "platform/profile.h"
 #include "shell/connect_dialog.h"
-#include "shell/pane_wnd.h"
 #include "shell/page_dialog.h"
+#include "shell/pane_wnd.h"
 #include "shell/startup.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -30,7 +30,7 @@ using testing::waitUntil;
 // Plays the administrator at the next modal dialog of type D: `act` fills it in.
 template <typename D>
 class AtNextDialog {
-public:
+  public:
     explicit AtNextDialog(std::function<void(D&)> act) : act_(std::move(act)) {
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
@@ -43,7 +43,7 @@ public:
     }
     bool done() const { return done_; }
 
-private:
+  private:
     std::function<void(D&)> act_;
     QTimer poll_;
     bool done_ = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,27 @@ TEST_F(AtomicFile, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_EQ(permissions(target), 0606u);
     EXPECT_EQ(tv::replaceFileAtomically(target, "short", 0644), "");
     EXPECT_EQ(read(target), "short");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicFile, ContentGivenInPiecesIsWrittenWhole) {
+    const fs::path target = dir / "UserList.dat";
+    ASSERT_EQ(tv::replaceFileAtomically(target, "old", 0600), "");
+    const std::vector<std::string> pieces = {"first\r\n", std::string(70000, 'p'),
+                                             std::string("\0last", 5), ""};
+    std::size_t next = 0;
+    const auto nextPiece = [&](std::string& piece) {
+        EXPECT_TRUE(piece.empty());
+        if (next == pieces.size()) return false;
+        piece = pieces[next++];
+        return true;
+    };
+    EXPECT_EQ(tv::replaceFileAtomically(target, nextPiece, 0644), "");
+    EXPECT_EQ(read(target), pieces[0] + pieces[1] + pieces[2]);
+    EXPECT_EQ(permissions(target), 0600u);
+
+    EXPECT_EQ(tv::replaceFileAtomically(target, [](std::string&) { return false; }), "");
+    EXPECT_EQ(read(target), "");
     EXPECT_EQ(entries(), 1u);
 }
 

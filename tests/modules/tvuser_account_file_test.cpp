@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account_site.h"
+#include "common/scramble.h"
 
 namespace tv::testing {
 namespace {
@@ -182,6 +183,58 @@ TEST_F(AccountFile, DamagedLinesAreSkippedAndCounted) {
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
     EXPECT_EQ(api().TV_SkippedUserLines(), 0);
     EXPECT_EQ(api().TV_UserCount(), 7);
+}
+
+TEST_F(AccountFile, OtherSpellingsOfARecordAreReadAndWrittenBackInTheLibrarysOwn) {
+    const std::vector<std::string> good = accountLines(readFile(file("UserList.dat")));
+    const std::vector<std::string> jsmith = splitFields(good[1]);
+    ASSERT_EQ(jsmith[3], "John Smith");
+    ASSERT_EQ(jsmith[5], "r+nS2+2Ing==");
+    // Each spelling as read, and as the library writes what it holds.
+    struct Spelling {
+        std::size_t field;
+        std::string read;
+        std::string written;
+    };
+    const Spelling spellings[] = {
+        {3, "John%20Smith", "John Smith"},      // an escape where none is needed
+        {3, "%4aohn Smith", "John Smith"},      // small hex digits
+        {3, "John#Smith", "John%23Smith"},      // '#' left as it is
+        {3, "John Smith%00%00", "John Smith"},  // zeros at the end are not kept
+        {16, "%00", ""},
+        {5, "r+nS2+2Inh==", "r+nS2+2Ing=="},    // stray bits in the last quantum
+        // The hidden text ends at its NUL.
+        {5, scramble(std::string("js\0mith", 7)), scramble("js")},
+        {6, "00", "0"},                         // leading zeros
+        {17, "0000", "0"},
+    };
+    std::string text = readFile(file("UserList.dat"));
+    std::vector<std::string> expected = good;
+    for (std::size_t i = 0; i < std::size(spellings); ++i) {
+        std::vector<std::string> fields = jsmith;
+        fields[0] = "s" + std::to_string(i) + "@example.test";
+        fields[spellings[i].field] = spellings[i].read;
+        text += joinFields(fields) + "\r\n";
+        fields[spellings[i].field] = spellings[i].written;
+        expected.push_back(joinFields(fields));
+    }
+    writeFile(file("UserList.dat"), text);
+
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(api().TV_SkippedUserLines(), 0);
+    const int h = api().TV_GetByEmail("s1@example.test");
+    char fullName[sizeof(UserInfo::FullName)];
+    api().TV_GetFullName(h, fullName, sizeof fullName);
+    EXPECT_STREQ(fullName, "John Smith");
+    api().TV_GetFree(h);
+
+    // Saving writes every account: the lines read in the library's own form as they were.
+    UserInfo added = newAccount("after", "example.test", "After Reading");
+    ASSERT_EQ(api().TV_AddUser(&added, 0), 0);
+    std::vector<std::string> written = accountLines(readFile(file("UserList.dat")));
+    ASSERT_EQ(written.size(), expected.size() + 1);
+    written.pop_back();
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(AccountFile, RandomBytesNeverPassForAccounts) {

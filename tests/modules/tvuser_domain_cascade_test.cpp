@@ -139,9 +139,14 @@ TEST_F(DomainCascade, AutoResponseListsAndExclusionsFollowTheDomain) {
     const char exclusions[] = "someone@sales.example.test.evil\0";
     std::memcpy(other.AutoRespExclusions, exclusions, sizeof exclusions);
     ASSERT_EQ(api().TV_AddUser(&other, 0), 0);
+    UserInfo plain = newAccount("erin", "example.test", "Erin Page");
+    setText(plain.AutoRespAddToList, "News@Sales.Example.Test");
+    ASSERT_EQ(api().TV_AddUser(&plain, 0), 0);
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);  // every account as read from the file
 
-    EXPECT_EQ(api().TV_UpdateAutoRespDomains("sales.example.test", "new.test"), 2);
+    EXPECT_EQ(api().TV_UpdateAutoRespDomains("sales.example.test", "new.test"), 3);
     EXPECT_STREQ(recordOf("ann@sales.example.test").AutoRespAddToList, "Announce@new.test");
+    EXPECT_STREQ(recordOf("erin@example.test").AutoRespAddToList, "News@new.test");
     const UserInfo dave = recordOf("dave@example.test");
     EXPECT_STREQ(dave.AutoRespRemoveFromList, "Leavers@new.test");
     EXPECT_EQ(std::memcmp(dave.AutoRespExclusions, exclusions, sizeof exclusions), 0);

@@ -3,11 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
 namespace tv {
 namespace {
+
+// Test names from the cases' own words.
+std::string identifier(std::string_view text) {
+    std::string name;
+    bool upper = true;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 std::set<int> enabledIn(const CommandState& state) {
     std::set<int> ids;
@@ -69,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{cmd::EnableWarnings, false, false},
         // Always.
         AccessCase{cmd::RetryQueue, true, true}, AccessCase{cmd::SecurityAuth, true, true},
-        AccessCase{cmd::StopTervane, true, true}));
+        AccessCase{cmd::StopTervane, true, true}),
+    [](const auto& c) { return "Command" + std::to_string(c.param.command); });
 
 struct ConditionCase {
     const char* what;
@@ -94,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, ConditionRules,
     ::testing::Values(
         ConditionCase{"gateway selected", cmd::EditGateway,
-                      [](CommandState& s) { s.selectedKind = SelectedKind::Gateway; }, false,
-                      true},
+                      [](CommandState& s) { s.selectedKind = SelectedKind::Gateway; }, false, true},
         ConditionCase{"list selected, not gateway", cmd::DeleteGateway,
                       [](CommandState& s) { s.selectedKind = SelectedKind::MailingList; }, false,
                       false},
@@ -103,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](CommandState& s) { s.selectedKind = SelectedKind::MailingList; }, false,
                       true},
         ConditionCase{"catalog selected", cmd::EditCatalog,
-                      [](CommandState& s) { s.selectedKind = SelectedKind::Catalog; }, false,
-                      true},
+                      [](CommandState& s) { s.selectedKind = SelectedKind::Catalog; }, false, true},
         ConditionCase{"supervisor with a gateway selected", cmd::EditGateway,
                       [](CommandState& s) {
                           s.selectedKind = SelectedKind::Gateway;
@@ -136,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"Helmweb not installed leaves Quillweb", cmd::ToggleQuillweb,
                       [](CommandState& s) { s.helmwebInstalled = false; }, true, true},
         ConditionCase{"unloaded", cmd::Update, [](CommandState& s) { s.loaded = false; }, true,
-                      false}));
+                      false}),
+    [](const auto& c) { return identifier(c.param.what); });
 
 TEST(CommandTable, WarningsCanBeSwitchedOnAgainBeforeAnyDownload) {
     CommandState state;

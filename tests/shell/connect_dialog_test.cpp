@@ -2,13 +2,13 @@
 // accepts, refuses and remembers.
 #include "shell/connect_dialog.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -21,9 +21,10 @@ namespace tv {
 namespace {
 
 class ConnectDialogTest : public ::testing::Test {
-protected:
+  protected:
     ConnectDialogTest()
-        : settings(dir.path() / "TVCONFIG.INI"), book(dir.path() / "HOSTS.DAT"),
+        : settings(dir.path() / "TVCONFIG.INI"),
+          book(dir.path() / "HOSTS.DAT"),
           dialog(nullptr, settings, book, prompter) {}
 
     template <typename W>
@@ -83,6 +84,21 @@ TEST_F(ConnectDialogTest, OpensOnTheLastHostWithItsRememberedValues) {
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST_F(ConnectDialogTest, TabVisitsTheFieldsInReadingOrder) {
+    const std::vector<QString> expected{"host",    "logon", "password", "port",
+                                        "version", "notes", "remember"};
+    std::vector<QString> visited;
+    QWidget* first = host();
+    QWidget* w = first;
+    do {
+        if (std::find(expected.begin(), expected.end(), w->objectName()) != expected.end() &&
+            std::find(visited.begin(), visited.end(), w->objectName()) == visited.end())
+            visited.push_back(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != first);
+    EXPECT_EQ(visited, expected);
+}
+
 TEST_F(ConnectDialogTest, OkHandsOverTheValuesAndRemembersTheHost) {
     const bool ok = run([&] {
         fill("mail.example.test", "6.8.5");
@@ -99,8 +115,9 @@ TEST_F(ConnectDialogTest, OkHandsOverTheValuesAndRemembersTheHost) {
     EXPECT_EQ(remembered.password, "s3cret");
     EXPECT_EQ(remembered.notes, "line one\r\nline two");
     // Stored scrambled, never in clear.
-    EXPECT_EQ(profile::getString(dir.path() / "HOSTS.DAT", "mail.example.test", "Pass").find("s3cret"),
-              std::string::npos);
+    EXPECT_EQ(
+        profile::getString(dir.path() / "HOSTS.DAT", "mail.example.test", "Pass").find("s3cret"),
+        std::string::npos);
 }
 
 TEST_F(ConnectDialogTest, OkWithRememberOffForgetsTheHost) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "modules/account_site.h"
 
 namespace tv {
@@ -16,7 +18,7 @@ using testing::writeFile;
 const std::string kExampleMembers = "jsmith@example.test (John Smith)\r\n";
 
 class EveryoneListTest : public testing::AccountSite {
-protected:
+  protected:
     void hide(const std::string& address) {
         UserInfo r = recordOf(address);
         r.HideFromEveryone = 1;
@@ -60,7 +62,8 @@ TEST_F(EveryoneListTest, AllDomainsRewritesOnlyTheListsThatExist) {
     EXPECT_EQ(readFile(file("Everyone@sales.example.test.grp")),
               "; Private = N\r\n\r\nann@sales.example.test (Ann Lee)\r\n"
               "bob@sales.example.test (Bob Stone)\r\n");
-    EXPECT_EQ(readFile(file("Everyone@example.test.grp")), "; Private = Y\r\n\r\n" + kExampleMembers);
+    EXPECT_EQ(readFile(file("Everyone@example.test.grp")),
+              "; Private = Y\r\n\r\n" + kExampleMembers);
     EXPECT_FALSE(fs::exists(file("Everyone@support.example.test.grp")));
 }
 
@@ -92,9 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"any header line is kept", "free text\r\n\r\nx@y\r\n", "free text\r\n"},
         HeaderCase{"starts blank", "\r\nx@y (X)\r\n", ""},
         // Without a blank line the members must not become header lines.
-        HeaderCase{"no blank line", "# c\r\n; A = Y\r\nx@y (X)\r\n; B = N\r\n", "# c\r\n; A = Y\r\n"},
+        HeaderCase{"no blank line", "# c\r\n; A = Y\r\nx@y (X)\r\n; B = N\r\n",
+                   "# c\r\n; A = Y\r\n"},
         HeaderCase{"blank line beyond the first 10000 bytes",
-                   "; A = Y\r\n" + std::string(10000, 'm') + "\r\n\r\n", "; A = Y\r\n"}));
+                   "; A = Y\r\n" + std::string(10000, 'm') + "\r\n\r\n", "; A = Y\r\n"}),
+    [](const auto& testCase) {
+        std::string name;
+        for (char c : std::string(testCase.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 }  // namespace
 }  // namespace tv

@@ -39,7 +39,8 @@ TEST(LogWindow, KeepsTheConfiguredNumberOfNewestEntries) {
     log.configure(store);
     EXPECT_EQ(log.maxEntries(), 3);
     EXPECT_EQ(log.font().family(), QStringLiteral("Tahoma"));
-    for (int i = 1; i <= 5; ++i) log.addEntry("2026-01-01 00:00:0" + std::to_string(i) + ": event " + std::to_string(i));
+    for (int i = 1; i <= 5; ++i)
+        log.addEntry("2026-01-01 00:00:0" + std::to_string(i) + ": event " + std::to_string(i));
     ASSERT_EQ(log.topLevelItemCount(), 3);
     EXPECT_EQ(log.topLevelItem(0)->text(1), QStringLiteral("event 3"));
     EXPECT_EQ(log.topLevelItem(2)->text(0), QStringLiteral("2026-01-01 00:00:05"));

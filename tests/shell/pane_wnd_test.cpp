@@ -2,13 +2,13 @@
 // after-download steps, switches, Reset, deletions, editors and external programs.
 #include "shell/pane_wnd.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
@@ -36,7 +36,7 @@ std::string readFile(const fs::path& file) {
 }
 
 class FixedConnect : public ConnectDialog {
-public:
+  public:
     bool run(SessionInfo& session) override {
         ++runs;
         session = values;
@@ -47,7 +47,7 @@ public:
 };
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(sim.made());
         home = sim.root() / "home";
@@ -99,8 +99,9 @@ protected:
     fs::path work(const std::string& name) const { return home / "TVCFGWRK" / name; }
     void installContentFilter(int exitCode) {
         const fs::path program = programDir / "cfilter";
-        std::ofstream(program) << "#!/bin/sh\necho \"$@\" > \"" << (sim.root() / "cfilter.args").string()
-                               << "\"\nexit " << exitCode << "\n";
+        std::ofstream(program) << "#!/bin/sh\necho \"$@\" > \""
+                               << (sim.root() / "cfilter.args").string() << "\"\nexit " << exitCode
+                               << "\n";
         fs::permissions(program, fs::perms::owner_all);
     }
 
@@ -117,13 +118,18 @@ protected:
 };
 
 TEST_F(MainWindowTest, BeforeConnectOnlyConnectExitAboutAndWiredAlwaysEditorsAreEnabled) {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
     const std::set<int> frame{cmd::WindowCascade, cmd::WindowTileHorizontally,
                               cmd::WindowTileVertically};
     std::set<int> expected{cmd::Connect, cmd::StopTervane, cmd::AboutMaker, cmd::AboutProgram};
     expected.insert(frame.begin(), frame.end());
     settings->setDownloadWarning(true);  // as on a first start
+    const auto idle = window->commandsWithoutAction();
+    EXPECT_NE(std::find(idle.begin(), idle.end(), cmd::PrimaryDomain), idle.end());
+    EXPECT_EQ(std::find(idle.begin(), idle.end(), cmd::Update), idle.end());
     window->setEditor(cmd::PrimaryDomain, [](EditorContext&) { return false; });
+    EXPECT_TRUE(window->hasAction(cmd::PrimaryDomain));
     EXPECT_EQ(enabledActions(), expected);
     window->setEditor(cmd::RetryQueue, [](EditorContext&) { return false; });
     expected.insert(cmd::RetryQueue);
@@ -274,7 +280,8 @@ TEST_F(MainWindowTest, DeletionsAskAndRemoveTheSelectedItem) {
 
     ASSERT_TRUE(tools.select("Everyone@example.test", cmd::EditList));
     window->runCommand(cmd::DeleteList);
-    EXPECT_EQ(prompter.shown.back().text, "You can't delete this group.\r\n\r\nClick 'Ok' to continue.");
+    EXPECT_EQ(prompter.shown.back().text,
+              "You can't delete this group.\r\n\r\nClick 'Ok' to continue.");
     ASSERT_TRUE(tools.select("announce@example.test", cmd::EditList));
     prompter.answers = {false};
     window->runCommand(cmd::DeleteList);
@@ -313,7 +320,8 @@ TEST_F(MainWindowTest, TheAccountsItemOpensTheManagerOnItsDomain) {
     });
     download();
     QTreeWidget* tree = window->toolPane().toolsTree();
-    const auto items = tree->findItems(QStringLiteral("Accounts"), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto items =
+        tree->findItems(QStringLiteral("Accounts"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1);
     emit tree->itemActivated(items.front(), 0);
     EXPECT_EQ(domain, "example.test");

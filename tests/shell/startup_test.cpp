@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     StartupTest() {
         options.home = (dir.path() / "home").string();
         options.moduleDir = TV_BIN_DIR;
@@ -28,7 +28,8 @@ protected:
     fs::path modulesWith(std::initializer_list<const char*> names) {
         const fs::path modules = dir.path() / "modules";
         fs::create_directories(modules);
-        for (const char* name : names) fs::create_symlink(fs::path(TV_BIN_DIR) / name, modules / name);
+        for (const char* name : names)
+            fs::create_symlink(fs::path(TV_BIN_DIR) / name, modules / name);
         return modules;
     }
     void expectOneMessage(const char* caption, const std::string& text) {
@@ -56,7 +57,8 @@ TEST_F(StartupTest, StartsWithTheWindowAndItsWorkDirectory) {
     EXPECT_TRUE(program->libraries().user().isLoaded());
     EXPECT_TRUE(program->libraries().list().isLoaded());
     const auto settingsFile = home / "TVCONFIG.INI";
-    EXPECT_EQ(profile::keyNames(settingsFile, "LastSession"), std::vector<std::string>{"RemoteHost"});
+    EXPECT_EQ(profile::keyNames(settingsFile, "LastSession"),
+              std::vector<std::string>{"RemoteHost"});
 }
 
 TEST_F(StartupTest, WritesTheProgramPathEveryTimeAndTheServerPathsOnlyWhileMissing) {

@@ -57,8 +57,7 @@ TEST(ToolsTree, AnAdministratorSeesEveryEditorWithItsCommand) {
 
 TEST(ToolsTree, ASupervisorSeesOnlyTheDomainItemsAndGateways) {
     const auto tree = toolsTree(content(AccessLevel::Supervisor));
-    EXPECT_EQ(texts(tree),
-              (std::vector<std::string>{"example.test (Primary domain)", "Gateways"}));
+    EXPECT_EQ(texts(tree), (std::vector<std::string>{"example.test (Primary domain)", "Gateways"}));
     EXPECT_TRUE(toolsTree(content(AccessLevel::None)).empty());
 }
 
@@ -70,7 +69,7 @@ TEST(ToolsTree, TheSelectionKindIsTheCommandOfTheItem) {
 }
 
 class StatsTree : public ::testing::Test {
-protected:
+  protected:
     std::vector<TreeNode> build(const ServerSwitches& switches) {
         return statsTree(store, switches, std::filesystem::path(::testing::TempDir()) / "none", 7);
     }
@@ -83,8 +82,8 @@ TEST_F(StatsTree, ShowsQueueCountsAndServerLinesWithTheirDetails) {
                     "[Transfer]\r\nLDAPServerInstalled=No\r\nGWEnablerInstalled=No\r\n"
                     "[Ports]\r\nSMTPIn=2525\r\n[SSL]\r\nEnableSSL=Yes\r\nEnableSSLPorts=Yes\r\n"
                     "[Domain]\r\nBindToIP=Yes\r\nDomainIP=192.0.2.5\r\n");
-    store.writeFile(47, "[VirusScanner]\r\nEngineVersion=4.12.0\r\nDBCount=" +
-                            std::string(80, '9') + "\r\n");
+    store.writeFile(
+        47, "[VirusScanner]\r\nEngineVersion=4.12.0\r\nDBCount=" + std::string(80, '9') + "\r\n");
     ServerSwitches sw;
     sw[ServerSwitch::Smtp] = true;
     sw[ServerSwitch::AntiVirus] = true;
@@ -101,9 +100,8 @@ TEST_F(StatsTree, ShowsQueueCountsAndServerLinesWithTheirDetails) {
                                         "MultiFetch: inactive", "Helmweb: inactive",
                                         "Quillweb: inactive", "LDAP: not installed",
                                         "AntiVirus: active", "GroupWare: not installed"}));
-    EXPECT_EQ(texts(servers[0].children),
-              (std::vector<std::string>{"Port: 2525", "Port (SSL): 465",
-                                        "Bound to IP: 192.0.2.5"}));
+    EXPECT_EQ(texts(servers[0].children), (std::vector<std::string>{"Port: 2525", "Port (SSL): 465",
+                                                                    "Bound to IP: 192.0.2.5"}));
     const auto& engine = child(servers, "AntiVirus: active")->children;
     ASSERT_EQ(engine.size(), 4u);
     EXPECT_EQ(engine[0].text, "AV engine version: 4.12.0");

@@ -15,7 +15,7 @@
 namespace tv::testing {
 
 class SimSite {
-public:
+  public:
     SimSite() {
         std::string pattern =
             (std::filesystem::path(::testing::TempDir()) / "tvsimsite-XXXXXX").string();
@@ -47,7 +47,7 @@ public:
     void stop() { server_.reset(); }
     int port() const { return port_; }
 
-private:
+  private:
     std::filesystem::path root_;
     bool made_ = false;
     std::unique_ptr<SimProcess> server_;

@@ -30,7 +30,9 @@ int readText(int account, std::size_t field, char* buffer, int bufferSize) {
     copyOut({}, buffer, bufferSize);
     return guarded(0, [&] {
         const Account* a = accountDb().account(account);
-        return a ? copyOut(a->record.text(field), buffer, bufferSize) : 0;
+        if (!a) return 0;
+        if (field < kKeyFields) return copyOut(a->key(field), buffer, bufferSize);
+        return copyOut(a->record().text(field), buffer, bufferSize);
     });
 }
 
@@ -157,8 +159,7 @@ int TV_GetPassword(int account, char* buffer, int bufferSize) {
 int TV_GetHideFromEveryone(int account) {
     return guarded(0, [&] {
         const Account* a = accountDb().account(account);
-        const std::string_view flag = a ? a->record.field(kHideFromEveryoneField) : std::string_view();
-        return !flag.empty() && flag[0] != '\0' ? 1 : 0;
+        return a && a->hiddenFromEveryone() ? 1 : 0;
     });
 }
 

@@ -34,6 +34,14 @@ PackedRecord stored(const UserInfo& record) {
     return PackedRecord(copy);
 }
 
+// An upper bound of the accounts a database text holds, to size the tables once.
+std::size_t lineCount(std::string_view text) {
+    std::size_t lines = 1;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ++lines;
+    return lines;
+}
+
 // mailbox@domain with both parts fitting their fields.
 bool isStorableAddress(std::string_view address) {
     const std::string_view mailbox = localPart(address);
@@ -96,6 +104,9 @@ bool AccountDb::ensureLoaded() {
 
 void AccountDb::clear() {
     slots_.clear();
+    // Freed, not kept: the next file is read into storage of its own.
+    fileText_.clear();
+    fileText_.shrink_to_fit();
     alive_ = 0;
     for (AccountIndex* index : indexes()) index->clear();
     // Handles and enumerations the program still holds now name nothing.
@@ -122,16 +133,14 @@ bool AccountDb::reload() {
         readable_ = !error;
         return readable_;
     }
-    std::string text;
-    if (!readWholeFile(userListPath_, text)) return false;
-    lastFileSize_ = text.size();
+    if (!readWholeFile(userListPath_, fileText_)) return false;
+    const std::string_view text = fileText_;
 
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    slots_.reserve(lines);
+    slots_.reserve(lineCount(text));
     for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + begin, end - begin);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(begin, end - begin);
         begin = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
@@ -240,7 +249,7 @@ int AccountDb::findByMailDir(std::string_view mailDir) {
 int AccountDb::findByMailbox(std::string_view mailbox, std::string_view domain) {
     if (!ensureLoaded()) return -1;
     const auto slot = byMailbox_.first(mailbox, [&](std::uint32_t s) {
-        return domain.empty() || equalsNoCase(slots_[s]->record.text(kDomainField), domain);
+        return domain.empty() || equalsNoCase(slots_[s]->key(kDomainField), domain);
     });
     return slot ? newHandle(*slot, false) : -1;
 }
@@ -294,14 +303,21 @@ void AccountDb::findClose(int search) {
 // ---- writing
 
 bool AccountDb::writeFile() {
-    std::string text;
-    text.reserve(lastFileSize_ + lastFileSize_ / 8 + 4096);
-    text += kUserListHeader;
-    for (const Slot& slot : slots_) {
-        if (slot) appendAccountLine(*slot, text);
-    }
-    if (!replaceFileAtomically(userListPath_, text, kFileMode).empty()) return false;
-    lastFileSize_ = text.size();
+    // Written in pieces: the text of a large database need not be held twice.
+    constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+    bool headerWritten = false;
+    std::size_t next = 0;
+    const auto nextPiece = [&](std::string& piece) {
+        if (!headerWritten) {
+            piece += kUserListHeader;
+            headerWritten = true;
+        }
+        for (; next < slots_.size() && piece.size() < kPieceBytes; ++next) {
+            if (slots_[next]) appendAccountLine(*slots_[next], piece);
+        }
+        return !piece.empty();
+    };
+    if (!replaceFileAtomically(userListPath_, nextPiece, kFileMode).empty()) return false;
     fileBehind_ = false;
     return true;
 }
@@ -350,8 +366,9 @@ int AccountDb::commit(Change& change, const WebRightsFile::Snapshot* web) {
 bool AccountDb::read(int handle, UserInfo& record) {
     const auto slot = slotOf(handle);
     if (!slot) return false;
-    slots_[*slot]->record.unpack(record);
-    record.WebConfigBits = *webBits(handle);
+    const Account& a = *slots_[*slot];
+    a.record().unpack(record);
+    record.WebConfigBits = withWebRights(record.WebConfigBits, a.email());
     return true;
 }
 
@@ -391,7 +408,7 @@ int AccountDb::replace(int handle, const UserInfo& record) {
         return TVUSER_MSG_ADDRESS_IN_USE;
 
     Account account(*slots_[*slot]);
-    account.record = stored(record);
+    account.setRecord(stored(record));
     if (const auto w = waiting_.find(std::string(address)); w != waiting_.end()) {
         account.setRestriction(kInbound, (w->second)[kInbound]);
         account.setRestriction(kOutbound, (w->second)[kOutbound]);
@@ -430,7 +447,9 @@ int AccountDb::setDomain(int handle, std::string_view domain) {
     if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
     if (domain.empty() || domain.size() >= sizeof(UserInfo::Domain)) return TVUSER_MSG_DOMAIN_EMPTY;
     Account account(*slots_[*slot]);
-    account.record.setField(kDomainField, domain);
+    PackedRecord r = account.record();
+    r.setField(kDomainField, domain);
+    account.setRecord(std::move(r));
     Change change(*this);
     change.put(*slot, std::move(account));
     if (deferring()) {
@@ -451,7 +470,7 @@ int AccountDb::changeAddress(const UserInfo& oldRecord, std::string_view newAddr
         return TVUSER_MSG_ADDRESS_IN_USE;
 
     Account account(*slots_[*slot]);
-    PackedRecord& r = account.record;
+    PackedRecord r = account.record();
     if (relocate) {
         const std::string dir =
             relocated(r.text(kMailDirField), domainPart(oldAddress), domainPart(newAddress),
@@ -462,6 +481,7 @@ int AccountDb::changeAddress(const UserInfo& oldRecord, std::string_view newAddr
     r.setField(kEmailField, newAddress);
     r.setField(kMailboxField, localPart(newAddress));
     r.setField(kDomainField, domainPart(newAddress));
+    account.setRecord(std::move(r));
     const bool moved = !equalsNoCase(oldAddress, newAddress);
 
     Change change(*this);
@@ -490,17 +510,17 @@ int AccountDb::updateAutoRespDomains(std::string_view oldDomain, std::string_vie
     int changed = 0;
     for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
         if (!slots_[slot]) continue;
-        const PackedRecord& packed = slots_[slot]->record;
+        const Account& held = *slots_[slot];
         // Most accounts have no auto responder: look before unpacking.
         const bool mentioned = std::any_of(kAutoRespFields.begin(), kAutoRespFields.end(), [&](std::size_t f) {
-            return searchNoCase(packed.field(f), atOld) != std::string_view::npos;
+            return searchNoCase(held.field(f), atOld) != std::string_view::npos;
         });
         if (!mentioned) continue;
         UserInfo r;
-        packed.unpack(r);
+        held.record().unpack(r);
         if (!moveAutoRespDomain(r, oldDomain, newDomain)) continue;
         Account account(*slots_[slot]);
-        account.record = PackedRecord(r);
+        account.setRecord(PackedRecord(r));
         change.put(slot, std::move(account));
         ++changed;
     }
@@ -567,8 +587,11 @@ std::optional<std::uint32_t> AccountDb::webBits(int handle) {
     const auto slot = slotOf(handle);
     if (!slot) return std::nullopt;
     const Account& a = *slots_[*slot];
-    const std::uint32_t kept = keptNumber(a.record.field(kWebConfigBitsField));
-    return (kept & ~kWebRightsBits) | webBitsOf(webRights().rights(rightsAddress(a.email())));
+    return withWebRights(keptNumber(a.record().field(kWebConfigBitsField)), a.email());
+}
+
+std::uint32_t AccountDb::withWebRights(std::uint32_t kept, std::string_view address) const {
+    return (kept & ~kWebRightsBits) | webBitsOf(webRights().rights(rightsAddress(address)));
 }
 
 int AccountDb::setWebBits(int handle, std::uint32_t bits) {
@@ -576,7 +599,7 @@ int AccountDb::setWebBits(int handle, std::uint32_t bits) {
     if (!slot) return readable_ ? TVUSER_MSG_NO_SUCH_ACCOUNT : loadFailure();
     writeWaitingMoves();
     UserInfo r;
-    slots_[*slot]->record.unpack(r);
+    slots_[*slot]->record().unpack(r);
     const WebRightsFile web = webRights();
     const WebRightsFile::Snapshot before = web.snapshot();
     if (!web.store(fieldText(r.Email), bits, false)) {
@@ -586,7 +609,7 @@ int AccountDb::setWebBits(int handle, std::uint32_t bits) {
     if ((r.WebConfigBits & ~kWebRightsBits) == (bits & ~kWebRightsBits)) return 0;
     r.WebConfigBits = bits;
     Account account(*slots_[*slot]);
-    account.record = stored(r);
+    account.setRecord(stored(r));
     Change change(*this);
     change.put(*slot, std::move(account));
     return commit(change, &before);

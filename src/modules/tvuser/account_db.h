@@ -3,6 +3,10 @@
 // database order, hash indexes by address, mailbox, full name and message directory, the
 // handles and enumerations the program holds, and every change written back atomically.
 //
+// Reading keeps the file's text: an account read from it holds its record as the text of its
+// line until the record changes, and decodes it only when it is asked for whole (see
+// account.h), so that reading a large database checks every line but decodes little of it.
+//
 // A change is made in memory and the whole file is then replaced; when the write fails the
 // change is taken back, in memory and in the web rights file alike. Changes of the domain
 // cascade made while an enumeration is open wait until it ends (see tvuser_account_api.h).
@@ -98,6 +102,8 @@ private:
     void unindex(std::uint32_t slot);
     WebRightsFile webRights() const { return WebRightsFile(webRightsPath_); }
     std::string rightsAddress(std::string_view address) const;
+    // Kept WebConfigBits with the rights the web rights file gives the account.
+    std::uint32_t withWebRights(std::uint32_t kept, std::string_view address) const;
     bool writeFile();
     // Renames the web rights sections of accounts that moved while changes were waiting.
     void writeWaitingMoves();
@@ -115,8 +121,8 @@ private:
     std::filesystem::path userListPath_;
     std::filesystem::path webRightsPath_;
     int skipped_ = 0;
-    std::size_t lastFileSize_ = 0;
 
+    std::string fileText_;  // the file as last read; accounts held as text point into it
     AccountSlots slots_;
     std::size_t alive_ = 0;
     AccountIndex byEmail_{slots_, kEmailField};

@@ -1,8 +1,42 @@
 #include "modules/tvuser/account_index.h"
 
-#include <algorithm>
+#include <cstring>
+
+#include "modules/tvuser/byte_words.h"
 
 namespace tv::tvuser {
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+// Eight bytes at a time, letters folded, so that keys equal ignoring case hash alike.
+std::uint32_t AccountIndex::hashOf(std::string_view key) {
+    std::uint64_t h = key.size();
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        h = mix(h, words::foldCase(words::load(key.data() + i)));
+    }
+    if (const std::size_t rest = key.size() - i; rest >= 4) {
+        // Two loads that may overlap, each folded before they are combined.
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, key.data() + i, 4);
+        std::memcpy(&high, key.data() + key.size() - 4, 4);
+        h = mix(h, words::foldCase(low) | words::foldCase(high) << (8 * (rest - 4)));
+    } else if (rest > 0) {
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; k < rest; ++k)
+            tail |= std::uint64_t{static_cast<unsigned char>(key[i + k])} << (8 * k);
+        h = mix(h, words::foldCase(tail));
+    }
+    h = mix(h, h >> 32);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 void AccountIndex::clear() {
     table_.clear();
@@ -46,12 +80,11 @@ std::vector<std::uint32_t> AccountIndex::insertAll(const std::vector<std::uint32
         if (!key.empty()) items.push_back(Item{hashOf(key), slot});
     }
     reserve(live_ + erased_ + items.size());
-    const std::size_t m = mask();
-    std::sort(items.begin(), items.end(), [m](const Item& a, const Item& b) {
-        return (a.hash & m) != (b.hash & m) ? (a.hash & m) < (b.hash & m) : a.slot < b.slot;
-    });
+    constexpr std::size_t kAhead = 16;  // entries being fetched while one is placed
     std::vector<std::uint32_t> leftOut;
-    for (const Item& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kAhead < items.size()) __builtin_prefetch(&table_[items[i + kAhead].hash & mask()]);
+        const Item& item = items[i];
         if (unique && holds(item.hash, keyOf(item.slot)))
             leftOut.push_back(item.slot);
         else

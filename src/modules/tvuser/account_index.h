@@ -16,16 +16,16 @@ using AccountSlots = std::vector<std::optional<Account>>;
 
 class AccountIndex {
 public:
-    // Keys are the text of record field `field` of the accounts in `slots`.
+    // Keys are the text of key field `field` of the accounts in `slots`.
     AccountIndex(const AccountSlots& slots, std::size_t field) : slots_(slots), field_(field) {}
 
     void clear();
     void reserve(std::size_t count);
     // The account must hold its key: call before its content changes.
     void insert(std::uint32_t slot);
-    // Indexes many accounts at once, in the order of their places in the table: far fewer
-    // cache misses than one by one. With `unique`, an account whose key an account before it
-    // (in slot order) already holds is left out; the slots left out are returned.
+    // Indexes many accounts at once, in slot order, fetching the table's entries ahead of use:
+    // the table is larger than the caches. With `unique`, an account whose key an account
+    // before it already holds is left out; the slots left out are returned.
     std::vector<std::uint32_t> insertAll(const std::vector<std::uint32_t>& slots, bool unique);
     void erase(std::uint32_t slot);
 
@@ -51,16 +51,8 @@ private:
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
     static constexpr std::uint32_t kErased = UINT32_MAX - 1;
 
-    // FNV-1a over the bytes with ASCII letters folded to small ones.
-    static std::uint32_t hashOf(std::string_view key) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : key) {
-            const auto b = static_cast<unsigned char>(c);
-            h = (h ^ (b >= 'A' && b <= 'Z' ? b + 32u : b)) * 16777619u;
-        }
-        return h;
-    }
-    std::string_view keyOf(std::uint32_t slot) const { return slots_[slot]->record.text(field_); }
+    static std::uint32_t hashOf(std::string_view key);
+    std::string_view keyOf(std::uint32_t slot) const { return slots_[slot]->key(field_); }
     std::size_t mask() const { return table_.size() - 1; }
     void rebuild(std::size_t capacity);
     void place(std::uint32_t hash, std::uint32_t slot);

@@ -1,10 +1,13 @@
 #include "modules/tvuser/account_line.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 
 #include "common/base64.h"
 #include "common/scramble.h"
+#include "modules/tvuser/line_fields.h"
 #include "store/tvuser_account_api.h"
 
 namespace tv::tvuser {
@@ -18,14 +21,20 @@ const std::string_view kUserListHeader =
 
 namespace {
 
-constexpr char kSeparator = '|';
+constexpr char kSeparator = LineFields::kSeparator;
 constexpr char kEscape = '%';  // rare in addresses and paths, which keep their backslashes
 // The pruning flag, then flag, action and exceptions of each direction.
 constexpr std::size_t kSideFields = 7;
+constexpr std::size_t kLineFields = kRecordFields.size() + kSideFields;
+static_assert(kLineFields <= LineFields::kMaxFields);
 constexpr std::size_t kMaxExceptionBytes = TVUSER_EXCEPTIONS_MAX - 1;  // without the closing NUL
 
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
 bool needsEscape(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == kSeparator || c == kEscape || c == '#';
+    return isControl(c) || c == kSeparator || c == kEscape || c == '#';
 }
 
 void appendEscaped(std::string_view bytes, std::string& out) {
@@ -62,7 +71,7 @@ bool unescape(std::string_view text, std::string& out) {
             if (high < 0 || low < 0) return false;
             *to++ = static_cast<char>(high << 4 | low);
             i += 2;
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (isControl(c)) {
             return false;
         } else {
             *to++ = text[i];
@@ -76,6 +85,10 @@ void appendNumber(std::uint32_t value, std::string& out) {
     char digits[10];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
+}
+
+std::uint32_t maxNumber(const FieldSpec& f) {
+    return f.width == 1 ? 0xFFu : 0xFFFFFFFFu;
 }
 
 // Plain decimal digits, at most max.
@@ -129,6 +142,21 @@ bool parseSecret(std::string_view text, std::string& out) {
     return true;
 }
 
+// A scrambled text exactly as appendSecret writes it for at most width bytes: no stray bits
+// in its last quantum, and no NUL in the bytes it hides, which would end them early. (The
+// library's scrambling key never changes, so the text stays what a write would make.)
+bool isWrittenSecret(std::string_view text, std::size_t width) {
+    if (!isScrambledText(text)) return false;
+    const std::size_t padding = text.size() - std::min(text.find('='), text.size());
+    const std::size_t bytes = text.size() / 4 * 3 - padding;
+    if (bytes > width) return false;
+    if (padding > 0) {
+        const int last = base64::value(static_cast<unsigned char>(text[text.size() - padding - 1]));
+        if ((last & (padding == 1 ? 0x3 : 0xF)) != 0) return false;
+    }
+    return unscramble(text).size() == bytes;
+}
+
 void appendRecordField(const FieldSpec& f, std::string_view bytes, std::string& out) {
     switch (f.kind) {
         case FieldKind::Text:
@@ -145,11 +173,18 @@ void appendRecordField(const FieldSpec& f, std::string_view bytes, std::string& 
     }
 }
 
-bool parseRecordField(const FieldSpec& f, std::string_view text, std::string& scratch,
-                      PackedRecord& record) {
+// Decodes one record field into the record being built. In a plain line a text is its own
+// bytes, which hold no zero; otherwise its escapes are undone.
+bool decodeField(const FieldSpec& f, std::string_view text, bool plain, std::string& scratch,
+                 PackedRecord::Builder& record) {
     switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::Bytes:
+            if (plain) {
+                if (text.size() > f.width) return false;
+                record.appendKept(text);
+                return true;
+            }
             if (!unescape(text, scratch)) return false;
             break;
         case FieldKind::Secret:
@@ -158,17 +193,64 @@ bool parseRecordField(const FieldSpec& f, std::string_view text, std::string& sc
         case FieldKind::Flag:
         case FieldKind::Number: {
             std::uint32_t value = 0;
-            const std::uint32_t max = f.width == 1 ? 0xFFu : 0xFFFFFFFFu;
-            if (!parseNumber(text, max, value)) return false;
-            scratch.clear();
-            for (std::size_t i = 0; i < f.width; ++i)
-                scratch += static_cast<char>((value >> (8 * i)) & 0xFFu);
-            break;
+            if (!parseNumber(text, maxNumber(f), value)) return false;
+            char bytes[4];
+            const auto kept = static_cast<std::size_t>(std::bit_width(value) + 7) / 8;
+            for (std::size_t i = 0; i < kept; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+            record.appendKept(std::string_view(bytes, kept));
+            return true;
         }
     }
     if (scratch.size() > f.width) return false;
-    record.appendField(scratch);
+    record.append(scratch);
     return true;
+}
+
+// The record of the first fields of a line.
+std::optional<PackedRecord> decodeFields(const LineFields& fields) {
+    std::string scratch;
+    PackedRecord::Builder record;
+    for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+        if (!decodeField(kRecordFields[i], fields[i], fields.plain(), scratch, record))
+            return std::nullopt;
+    }
+    return record.finish();
+}
+
+// Whether the record fields of a plain line are sound and exactly what appendRecordField
+// writes for the bytes they hold (no number with leading zeros, every scrambled text as
+// scramble() makes it), so that their text can stand for the record.
+bool isWrittenAsIs(const LineFields& fields) {
+    for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
+        const FieldSpec& f = kRecordFields[i];
+        const std::string_view text = fields[i];
+        switch (f.kind) {
+            case FieldKind::Text:
+            case FieldKind::Bytes:
+                if (text.size() > f.width) return false;
+                break;
+            case FieldKind::Secret:
+                if (!isWrittenSecret(text, f.width)) return false;
+                break;
+            case FieldKind::Flag:
+            case FieldKind::Number: {
+                std::uint32_t value = 0;
+                if (!parseNumber(text, maxNumber(f), value) || (text.size() > 1 && text[0] == '0'))
+                    return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The record of a plain line held as the text of its fields.
+RecordText recordText(const LineFields& fields, std::string_view line) {
+    RecordText text{line.data(), static_cast<std::uint32_t>(fields.end(kRecordFields.size() - 1)),
+                    {}, fields[kHideFromEveryoneField] != "0"};
+    for (std::size_t i = 0; i < kKeyFields; ++i)
+        text.keyEnds[i] = static_cast<std::uint16_t>(fields.end(i));
+    return text;
 }
 
 bool parseFlag(std::string_view text, bool& flag) {
@@ -194,20 +276,25 @@ void appendRestriction(const MailRestriction& r, std::string& out) {
     appendEscaped(r.exceptions, out);
 }
 
-bool parseRestriction(const std::string_view* fields, MailRestriction& r) {
-    return parseFlag(fields[0], r.on) && unescape(fields[1], r.action) &&
+// The restriction whose three fields start at field i.
+bool parseRestriction(const LineFields& fields, std::size_t i, MailRestriction& r) {
+    return parseFlag(fields[i], r.on) && unescape(fields[i + 1], r.action) &&
            r.action.size() <= kMaxRestrictionActionChars && r.action.find('\0') == std::string::npos &&
-           unescape(fields[2], r.exceptions) && isExceptionList(r.exceptions);
+           unescape(fields[i + 2], r.exceptions) && isExceptionList(r.exceptions);
 }
 
 }  // namespace
 
 void appendAccountLine(const Account& account, std::string& out) {
-    const FieldSpec* f = kRecordFields.data();
-    account.record.forEachField([&](std::string_view bytes) {
-        if (f != kRecordFields.data()) out += kSeparator;
-        appendRecordField(*f++, bytes, out);
-    });
+    if (const PackedRecord* record = account.packed()) {
+        const FieldSpec* f = kRecordFields.data();
+        record->forEachField([&](std::string_view bytes) {
+            if (f != kRecordFields.data()) out += kSeparator;
+            appendRecordField(*f++, bytes, out);
+        });
+    } else {
+        out += account.fieldsText();
+    }
     out += kSeparator;
     out += account.useDefaultPruning ? '1' : '0';
     appendRestriction(account.restriction(kInbound), out);
@@ -216,35 +303,35 @@ void appendAccountLine(const Account& account, std::string& out) {
 }
 
 std::optional<Account> parseAccountLine(std::string_view line) {
-    constexpr std::size_t kFields = kRecordFields.size() + kSideFields;
-    std::string_view fields[kFields];
-    std::size_t count = 0;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(kSeparator, start);
-        if (count == kFields) return std::nullopt;
-        fields[count++] = line.substr(start, end - start);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
+    LineFields fields;
+    if (!fields.split(line, kLineFields)) return std::nullopt;
+    std::optional<Account> account;
+    if (fields.plain() && isWrittenAsIs(fields)) {
+        account.emplace(recordText(fields, line));
+    } else if (std::optional<PackedRecord> record = decodeFields(fields)) {
+        account.emplace(std::move(*record));
+    } else {
+        return std::nullopt;
     }
-    if (count != kFields) return std::nullopt;
+    if (account->email().empty()) return std::nullopt;
 
-    std::string scratch;
-    PackedRecord record = PackedRecord::empty(line.size());
-    for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
-        if (!parseRecordField(kRecordFields[i], fields[i], scratch, record)) return std::nullopt;
-    }
-    Account account(std::move(record));
-    if (account.email().empty()) return std::nullopt;
-
-    const std::string_view* side = fields + kRecordFields.size();
+    constexpr std::size_t kSide = kRecordFields.size();
     MailRestriction inbound;
     MailRestriction outbound;
-    if (!parseFlag(side[0], account.useDefaultPruning) || !parseRestriction(side + 1, inbound) ||
-        !parseRestriction(side + 4, outbound))
+    if (!parseFlag(fields[kSide], account->useDefaultPruning) ||
+        !parseRestriction(fields, kSide + 1, inbound) ||
+        !parseRestriction(fields, kSide + 4, outbound))
         return std::nullopt;
-    account.setRestriction(kInbound, std::move(inbound));
-    account.setRestriction(kOutbound, std::move(outbound));
+    account->setRestriction(kInbound, std::move(inbound));
+    account->setRestriction(kOutbound, std::move(outbound));
     return account;
+}
+
+PackedRecord decodeRecordFields(std::string_view fieldsText) {
+    LineFields fields;
+    std::optional<PackedRecord> record;
+    if (fields.split(fieldsText, kRecordFields.size())) record = decodeFields(fields);
+    return record.value();  // throws only for a text that parseAccountLine did not accept
 }
 
 }  // namespace tv::tvuser

@@ -21,7 +21,12 @@ void appendAccountLine(const Account& account, std::string& out);
 
 // The account of one line (without its line break); nothing when the line is damaged: a field
 // missing or too many, a bad escape or number, a field wider than the record's, an empty
-// address.
+// address. The whole line is checked, but a record whose fields are exactly what
+// appendAccountLine writes for it, with no escape, is not decoded: the account holds the text
+// of its fields, inside `line`, which must outlive it.
 std::optional<Account> parseAccountLine(std::string_view line);
+
+// The record of an account held as text: the fields text that parseAccountLine found sound.
+PackedRecord decodeRecordFields(std::string_view fieldsText);
 
 }  // namespace tv::tvuser

@@ -19,29 +19,19 @@ std::string_view trimZeros(std::string_view bytes) {
     return bytes.substr(0, end);
 }
 
-void appendLength(std::vector<char>& out, std::size_t length) {
-    if (length < 0x80) {
-        out.push_back(static_cast<char>(length));
-    } else {
-        out.push_back(static_cast<char>(0x80u | (length & 0x7Fu)));
-        out.push_back(static_cast<char>(length >> 7));
-    }
-}
-
 }  // namespace
+
+void PackedRecord::Builder::append(std::string_view bytes) {
+    appendKept(trimZeros(bytes));
+}
 
 PackedRecord::PackedRecord() : bytes_(kRecordFields.size(), '\0') {}
 
 PackedRecord::PackedRecord(const UserInfo& record) {
-    bytes_.reserve(256);
+    Builder packed;
     const auto* raw = reinterpret_cast<const char*>(&record);
-    for (const FieldSpec& f : kRecordFields) appendField({raw + f.offset, f.width});
-}
-
-void PackedRecord::appendField(std::string_view bytes) {
-    bytes = trimZeros(bytes);
-    appendLength(bytes_, bytes.size());
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    for (const FieldSpec& f : kRecordFields) packed.append({raw + f.offset, f.width});
+    *this = packed.finish();
 }
 
 void PackedRecord::setField(std::size_t i, std::string_view bytes) {
@@ -54,10 +44,11 @@ void PackedRecord::setField(std::size_t i, std::string_view bytes) {
     std::size_t end = begin;
     const std::size_t length = readLength(end);
     end += length;
+    char lengthBytes[2];
     std::vector<char> out;
     out.reserve(bytes_.size() - (end - begin) + bytes.size() + 2);
     out.insert(out.end(), bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(begin));
-    appendLength(out, bytes.size());
+    out.insert(out.end(), lengthBytes, putLength(lengthBytes, bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
     out.insert(out.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(end), bytes_.end());
     bytes_.swap(out);

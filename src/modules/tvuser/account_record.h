@@ -92,6 +92,8 @@ enum RecordField : std::size_t {
     kAutoRespAddToListField = 29,
     kAutoRespRemoveFromListField = 30,
 };
+// The keys, the fields that accounts are looked up and listed by, come first.
+inline constexpr std::size_t kKeyFields = kMailDirField + 1;
 static_assert(kRecordFields[kPasswordField].offset == offsetof(UserInfo, Password));
 static_assert(kRecordFields[kHideFromEveryoneField].offset == offsetof(UserInfo, HideFromEveryone));
 static_assert(kRecordFields[kWebConfigBitsField].offset == offsetof(UserInfo, WebConfigBits));
@@ -145,21 +147,24 @@ public:
     // The text of field i, up to its NUL.
     std::string_view text(std::size_t i) const;
 
-    // Building field by field, in record order; bytes must fit the field's width. Trailing
-    // zeros are dropped here.
-    static PackedRecord empty(std::size_t expectedBytes) {
-        PackedRecord r{Empty{}};
-        r.bytes_.reserve(expectedBytes);
-        return r;
-    }
-    void appendField(std::string_view bytes);
     // Replaces field i by bytes (which must fit its width).
     void setField(std::size_t i, std::string_view bytes);
 
-private:
-    struct Empty {};
-    explicit PackedRecord(Empty) {}
+    class Builder;
 
+private:
+    explicit PackedRecord(std::string_view packed) : bytes_(packed.begin(), packed.end()) {}
+
+    // Writes a length at out; returns where its bytes go.
+    static char* putLength(char* out, std::size_t length) {
+        if (length < 0x80) {
+            *out++ = static_cast<char>(length);
+        } else {
+            *out++ = static_cast<char>(0x80u | (length & 0x7Fu));
+            *out++ = static_cast<char>(length >> 7);
+        }
+        return out;
+    }
     // Reads the length at pos and moves pos past it.
     std::size_t readLength(std::size_t& pos) const {
         const auto first = static_cast<unsigned char>(bytes_[pos++]);
@@ -169,6 +174,26 @@ private:
 
     // Lengths take one byte below 128, else two (no field is wider than 16383 bytes).
     std::vector<char> bytes_;
+};
+
+// Builds a record field by field, in record order, in a buffer of its own: the record is then
+// allocated once, at its final size.
+class PackedRecord::Builder {
+public:
+    // Bytes must fit the field's width; trailing zeros are dropped here.
+    void append(std::string_view bytes);
+    // Same, for bytes that do not end in a zero.
+    void appendKept(std::string_view bytes) {
+        used_ = static_cast<std::size_t>(putLength(bytes_ + used_, bytes.size()) - bytes_);
+        std::memcpy(bytes_ + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    PackedRecord finish() const { return PackedRecord(std::string_view(bytes_, used_)); }
+
+private:
+    static constexpr std::size_t kCapacity = sizeof(UserInfo) + 2 * kRecordFields.size();
+    char bytes_[kCapacity];  // only the first used_ are written
+    std::size_t used_ = 0;
 };
 
 }  // namespace tv::tvuser
