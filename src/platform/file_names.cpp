@@ -1,7 +1,9 @@
 #include "platform/file_names.h"
 
 #include "common/strings.h"
+#include "common/wildcard.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,6 +25,21 @@ std::filesystem::path findNoCase(const std::filesystem::path& dir, std::string_v
             best = std::move(candidate);
     }
     return best ? dir / *best : exact;
+}
+
+std::vector<std::string> baseNamesMatching(const std::filesystem::path& dir,
+                                           std::string_view pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (wildcardMatch(pattern, file) && it->is_regular_file(ec))
+            names.push_back(cutAtLast(file, '.'));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
+    return names;
 }
 
 }  // namespace tv

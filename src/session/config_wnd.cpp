@@ -35,21 +35,6 @@ std::string format(const char* pattern, const std::string& a) {
 
 std::string quoted(const std::string& a, const std::string& b) { return "[" + a + ":" + b + "]"; }
 
-// The mailing lists of the work directory: every "*.grp" file, named without its extension.
-std::vector<std::string> listNames(const std::filesystem::path& workDir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(workDir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.size() > 4 &&
-            equalsNoCase(std::string_view(name).substr(name.size() - 4), ".grp"))
-            names.push_back(cutAtLast(name, '.'));
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
-    return names;
-}
-
 // Copies [section] of the directive file over the section of the same name in Tervane.ini.
 void copySection(const std::filesystem::path& from, const std::filesystem::path& to,
                  const char* section) {
@@ -368,7 +353,7 @@ void ConfigWnd::loadConfiguration() {
     }
     env_.libraries.startServing();
     succeeded_ = true;
-    env_.host.configurationLoaded(listNames(env_.workDir));
+    env_.host.configurationLoaded(baseNamesMatching(env_.workDir, "*.grp"));
 }
 
 bool ConfigWnd::readDirectiveFile() {

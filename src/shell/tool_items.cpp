@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/strings.h"
-#include "common/wildcard.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
 #include "shell/group_list.h"
@@ -27,17 +26,7 @@ TreeNode parent(std::string text, int command, const std::vector<std::string>& n
 }
 
 std::vector<std::string> catalogNames(const std::filesystem::path& workDir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(workDir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        if (wildcardMatch("*.cat", file) && it->is_regular_file(ec))
-            names.push_back(cutAtLast(file, '.'));
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
-    return names;
+    return baseNamesMatching(workDir, "*.cat");
 }
 
 std::string activity(bool on) {
