@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -136,7 +135,9 @@ bool AccountDb::reload() {
     if (!readWholeFile(userListPath_, fileText_)) return false;
     const std::string_view text = fileText_;
 
-    slots_.reserve(lineCount(text));
+    const std::size_t lines = lineCount(text);
+    slots_.reserve(lines);
+    for (AccountIndex* index : indexes()) index->reserve(lines);
     for (std::size_t begin = 0; begin < text.size();) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) end = text.size();
@@ -145,22 +146,20 @@ bool AccountDb::reload() {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         std::optional<Account> account = parseAccountLine(line);
-        if (account)
-            slots_.push_back(std::move(account));
-        else
+        if (!account) {
             ++skipped_;
+            continue;
+        }
+        const auto slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(std::move(account));
+        for (AccountIndex* index : indexes()) index->note(slot);
     }
-    std::vector<std::uint32_t> all(slots_.size());
-    std::iota(all.begin(), all.end(), 0u);
     // An address met again: the first line wins.
-    for (const std::uint32_t repeated : byEmail_.insertAll(all, true)) {
-        slots_[repeated].reset();
-        all[repeated] = UINT32_MAX;
-        ++skipped_;
-    }
-    std::erase(all, UINT32_MAX);
-    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insertAll(all, false);
-    alive_ = all.size();
+    const std::vector<std::uint32_t> repeated = byEmail_.insertNoted(true);
+    for (const std::uint32_t slot : repeated) slots_[slot].reset();
+    skipped_ += static_cast<int>(repeated.size());
+    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insertNoted(false);
+    alive_ = slots_.size() - repeated.size();
     readable_ = true;
     return true;
 }

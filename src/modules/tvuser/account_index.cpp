@@ -42,9 +42,15 @@ void AccountIndex::clear() {
     table_.clear();
     live_ = 0;
     erased_ = 0;
+    noted_.clear();
 }
 
 void AccountIndex::reserve(std::size_t count) {
+    reserveTable(count);
+    noted_.reserve(count);
+}
+
+void AccountIndex::reserveTable(std::size_t count) {
     if (count * 2 > table_.size()) rebuild(count * 2);
 }
 
@@ -67,28 +73,25 @@ void AccountIndex::insert(std::uint32_t slot) {
     if (!key.empty()) place(hashOf(key), slot);
 }
 
-std::vector<std::uint32_t> AccountIndex::insertAll(const std::vector<std::uint32_t>& slots,
-                                                   bool unique) {
-    struct Item {
-        std::uint32_t hash;
-        std::uint32_t slot;
-    };
-    std::vector<Item> items;
-    items.reserve(slots.size());
-    for (const std::uint32_t slot : slots) {
-        const std::string_view key = keyOf(slot);
-        if (!key.empty()) items.push_back(Item{hashOf(key), slot});
-    }
-    reserve(live_ + erased_ + items.size());
+void AccountIndex::note(std::uint32_t slot) {
+    const std::string_view key = keyOf(slot);
+    if (!key.empty()) noted_.push_back(Entry{hashOf(key), slot});
+}
+
+std::vector<std::uint32_t> AccountIndex::insertNoted(bool unique) {
+    std::vector<Entry> noted;
+    noted.swap(noted_);
+    std::erase_if(noted, [&](const Entry& n) { return !slots_[n.slot]; });
+    reserveTable(live_ + erased_ + noted.size());
     constexpr std::size_t kAhead = 16;  // entries being fetched while one is placed
     std::vector<std::uint32_t> leftOut;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + kAhead < items.size()) __builtin_prefetch(&table_[items[i + kAhead].hash & mask()]);
-        const Item& item = items[i];
-        if (unique && holds(item.hash, keyOf(item.slot)))
-            leftOut.push_back(item.slot);
+    for (std::size_t i = 0; i < noted.size(); ++i) {
+        if (i + kAhead < noted.size()) __builtin_prefetch(&table_[noted[i + kAhead].hash & mask()]);
+        const Entry& n = noted[i];
+        if (unique && holds(n.hash, keyOf(n.slot)))
+            leftOut.push_back(n.slot);
         else
-            place(item.hash, item.slot);
+            place(n.hash, n.slot);
     }
     return leftOut;
 }

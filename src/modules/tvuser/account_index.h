@@ -20,13 +20,17 @@ public:
     AccountIndex(const AccountSlots& slots, std::size_t field) : slots_(slots), field_(field) {}
 
     void clear();
+    // Room for count accounts, noted or indexed, without growing.
     void reserve(std::size_t count);
     // The account must hold its key: call before its content changes.
     void insert(std::uint32_t slot);
-    // Indexes many accounts at once, in slot order, fetching the table's entries ahead of use:
-    // the table is larger than the caches. With `unique`, an account whose key an account
-    // before it already holds is left out; the slots left out are returned.
-    std::vector<std::uint32_t> insertAll(const std::vector<std::uint32_t>& slots, bool unique);
+    // Indexing a database as it is read: note() each account while its line is still in the
+    // cache, then insertNoted() indexes them all in slot order, fetching the table's entries
+    // ahead of use (the table is larger than the caches). Accounts dropped since they were
+    // noted are passed over. With `unique`, an account whose key an account before it already
+    // holds is left out; the slots left out are returned.
+    void note(std::uint32_t slot);
+    std::vector<std::uint32_t> insertNoted(bool unique);
     void erase(std::uint32_t slot);
 
     // The first account in slot order under the key that `accept` takes.
@@ -54,6 +58,7 @@ private:
     static std::uint32_t hashOf(std::string_view key);
     std::string_view keyOf(std::uint32_t slot) const { return slots_[slot]->key(field_); }
     std::size_t mask() const { return table_.size() - 1; }
+    void reserveTable(std::size_t count);
     void rebuild(std::size_t capacity);
     void place(std::uint32_t hash, std::uint32_t slot);
     bool holds(std::uint32_t hash, std::string_view key) const;
@@ -63,6 +68,7 @@ private:
     std::vector<Entry> table_;  // a power of two in size, at most half in use
     std::size_t live_ = 0;
     std::size_t erased_ = 0;
+    std::vector<Entry> noted_;  // the accounts noted, with the hashes of their keys
 };
 
 }  // namespace tv::tvuser
