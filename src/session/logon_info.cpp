@@ -148,13 +148,14 @@ std::filesystem::path path(const std::filesystem::path& workDir) { return workDi
 bool write(const std::filesystem::path& workDir, const SessionInfo& info) {
     const auto file = path(workDir);
     ensurePrivateFile(file);
-    return profile::writeString(file, kThisSession, "Host", info.host) &&
-           profile::writeString(file, kThisSession, "Logon", scramble(info.logon)) &&
-           profile::writeString(file, kThisSession, "Password", scramble(info.password)) &&
-           profile::writeString(file, kThisSession, "Version", info.version) &&
-           profile::writeString(file, kThisSession, "Port", info.port) &&
-           profile::writeString(file, kThisSession, "Access",
-                                std::to_string(static_cast<int>(info.access)));
+    // One write for the whole section: each write of the file is synced to disk.
+    return profile::writeSection(file, kThisSession,
+                                 {{"Host", info.host},
+                                  {"Logon", scramble(info.logon)},
+                                  {"Password", scramble(info.password)},
+                                  {"Version", info.version},
+                                  {"Port", info.port},
+                                  {"Access", std::to_string(static_cast<int>(info.access))}});
 }
 
 std::optional<SessionInfo> read(const std::filesystem::path& workDir) {

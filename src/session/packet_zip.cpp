@@ -4,8 +4,11 @@
 #include "session/stdio_file.h"
 #include "session/work_dir.h"
 
+#include <fcntl.h>
 #include <zip.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <system_error>
 
@@ -59,17 +62,34 @@ bool isUnsafeEntryName(const char* name) {
            view.find("..") != std::string_view::npos;
 }
 
-// Writes one entry to target through a temporary file beside it, so that a failed read leaves
-// neither a partial file nor a damaged earlier one.
+// Where an entry is written: straight to its target when that does not exist yet (the usual
+// case, the work directory having been emptied), else to a temporary file beside it that
+// replaces the target once complete. Either way a failed read leaves neither a partial file
+// nor a damaged earlier one, and a symbolic link is never written through.
+struct EntryOutput {
+    fs::path path;
+    bool replaces = false;
+    StdioFile file;
+};
+
+EntryOutput openEntryOutput(const fs::path& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0644);
+    if (fd >= 0) return {target, false, StdioFile(::fdopen(fd, "wb"))};
+    if (errno != EEXIST) return {};
+    const fs::path temp = workdir::makeTempFile(target.parent_path(), "TVZ");
+    if (temp.empty()) return {};
+    // The temporary file is new and empty: truncating it would make the file system flush it
+    // on close.
+    return {temp, true, openStdio(temp, "r+b")};
+}
+
 bool extractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target) {
     const Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry) return false;
-    const fs::path temp = workdir::makeTempFile(target.parent_path(), "TVZ");
-    if (temp.empty()) return false;
-    // The temporary file is new and empty: truncating it would make the file system flush it
-    // on close.
-    StdioFile out = openStdio(temp, "r+b");
-    bool ok = out != nullptr;
+    EntryOutput out = openEntryOutput(target);
+    if (out.path.empty()) return false;
+    bool ok = out.file != nullptr;
     char buffer[1 << 16];
     while (ok) {
         const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
@@ -78,12 +98,12 @@ bool extractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target) {
             break;
         }
         const auto count = static_cast<std::size_t>(got);
-        ok = std::fwrite(buffer, 1, count, out.get()) == count;
+        ok = std::fwrite(buffer, 1, count, out.file.get()) == count;
     }
-    ok = out && closeStdio(out) && ok;
+    ok = out.file && closeStdio(out.file) && ok;
     std::error_code ec;
-    if (ok) fs::rename(temp, target, ec);  // also replaces a symbolic link, never follows it
-    if (!ok || ec) fs::remove(temp, ec);
+    if (ok && out.replaces) fs::rename(out.path, target, ec);  // replaces a link, never follows
+    if (!ok || ec) fs::remove(out.path, ec);
     return ok && !ec;
 }
 
