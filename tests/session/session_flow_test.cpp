@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "session/config_wnd.h"
 #include "session/program_libraries.h"
+#include "support/fixed_connect.h"
 #include "support/scripted_prompter.h"
 #include "support/sim_process.h"
 
@@ -51,16 +52,7 @@ public:
     void close() override {}
 };
 
-class FixedDialog : public ConnectDialog {
-public:
-    bool run(SessionInfo& session) override {
-        ++runs;
-        session = values;
-        return true;
-    }
-    SessionInfo values;
-    int runs = 0;
-};
+using FixedDialog = testing::FixedConnect;
 
 std::string readFile(const fs::path& file) {
     std::string content;

@@ -19,6 +19,7 @@
 #include "shell/log_pane.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
+#include "support/fixed_connect.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 #include "support/sim_site.h"
@@ -35,16 +36,7 @@ std::string readFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class FixedConnect : public ConnectDialog {
-  public:
-    bool run(SessionInfo& session) override {
-        ++runs;
-        session = values;
-        return true;
-    }
-    SessionInfo values;
-    int runs = 0;
-};
+using testing::FixedConnect;
 
 class MainWindowTest : public ::testing::Test {
   protected:
