@@ -144,3 +144,37 @@ TEST_F(ProtocolUpload, AMissingFileCannotBeOpened) {
 
 }  // namespace
 }  // namespace tv::protocol
+
+namespace tv::protocol {
+namespace {
+
+TEST(ProtocolHostile, RandomBytesNeverBreakTheParsers) {
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 500; ++trial) {
+        std::string bytes(rng() % 6000, '\0');
+        for (char& c : bytes) c = static_cast<char>(rng() % 4 == 0 ? "\r\n.<>"[rng() % 5] : rng());
+        LineBuffer lines;
+        DownloadSink sink;
+        std::size_t written = 0;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t n = std::min<std::size_t>(bytes.size() - at, 1 + rng() % 700);
+            const std::string_view piece(bytes.data() + at, n);
+            at += n;
+            if (lines.append(piece))
+                while (auto line = lines.nextLine()) {
+                    ASSERT_EQ(line->find('\n'), std::string::npos);
+                    // Reading a reply must survive any text; the values themselves are free.
+                    (void)isAcceptance(*line);
+                    (void)parseSizeReply(*line);
+                }
+            auto step = sink.feed(piece);
+            ASSERT_LE(step.write.size(), piece.size());
+            written += step.write.size();
+            if (step.ended) break;
+        }
+        ASSERT_LE(written, bytes.size());
+    }
+}
+
+}  // namespace
+}  // namespace tv::protocol
