@@ -1,5 +1,5 @@
 # The two entry points; the scripts do the work.
-.PHONY: demo test build bench
+.PHONY: demo test build bench format
 
 demo:
 	scripts/demo.sh
@@ -13,3 +13,6 @@ build:
 
 bench: build
 	bench/run.sh
+
+format:
+	scripts/format.sh

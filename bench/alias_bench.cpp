@@ -30,8 +30,8 @@ std::vector<std::string> mixedTable() {
             std::snprintf(line, sizeof line, "*@dept%04d.example.test = *@staff%04d.example.test",
                           i, i);
         else
-            std::snprintf(line, sizeof line, "user%05d@example.test = mailbox%05d@example.test",
-                          i, i);
+            std::snprintf(line, sizeof line, "user%05d@example.test = mailbox%05d@example.test", i,
+                          i);
         lines.emplace_back(line);
     }
     lines.emplace_back("sam@staff0050.example.test = samuel@example.test");
@@ -50,7 +50,7 @@ std::vector<std::string> wildcardTable() {
 }
 
 class NoOwners : public tv::AliasDirectory {
-public:
+  public:
     bool accountExists(std::string_view) override { return false; }
     bool listExists(std::string_view) override { return false; }
     void deleteFromAddressBook(std::string_view) override {}
@@ -59,14 +59,13 @@ public:
 
 // The alias file in a temporary directory; every other setting reads as its default.
 class AliasFileStore : public tv::KeyStore {
-public:
+  public:
     explicit AliasFileStore(const std::vector<std::string>& lines) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "alias_bench_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "alias_bench_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
-        if (!tv::writeAliasFile(*this, lines).empty())
-            std::abort();
+        if (!tv::writeAliasFile(*this, lines).empty()) std::abort();
     }
     ~AliasFileStore() override {
         std::error_code ignored;
@@ -86,7 +85,7 @@ public:
     std::vector<std::string> sectionNames(int) override { return {}; }
     std::string path(int) override { return (dir_ / "Alias.dat").string(); }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
@@ -125,8 +124,7 @@ BENCHMARK(BM_LoadAndResolve)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadFile(benchmark::State& state) {
     AliasFileStore store(mixedTable());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(tv::readAliasFile(store));
+    for (auto _ : state) benchmark::DoNotOptimize(tv::readAliasFile(store));
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMicrosecond);
 
@@ -142,11 +140,9 @@ BENCHMARK(BM_Prepare)->Unit(benchmark::kMicrosecond);
 // The reference: every line split and matched in turn.
 std::string naiveResolve(const std::vector<std::string>& lines, std::string address) {
     for (const std::string& line : lines) {
-        if (!tv::wildcardMatch(tv::trim(tv::aliasBeforeLastEquals(line)), address))
-            continue;
+        if (!tv::wildcardMatch(tv::trim(tv::aliasBeforeLastEquals(line)), address)) continue;
         const std::string actual = tv::trim(tv::textAfter(line, '='));
-        if (actual.find('*') == std::string::npos)
-            return actual;
+        if (actual.find('*') == std::string::npos) return actual;
         std::string result;
         for (char c : tv::cutAtFirst(actual, '@'))
             result += c == '*' ? tv::cutAtFirst(address, '@') : std::string(1, c);
@@ -160,8 +156,7 @@ std::string naiveResolve(const std::vector<std::string>& lines, std::string addr
 
 void BM_NaiveScan(benchmark::State& state) {
     const std::vector<std::string> lines = mixedTable();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(naiveResolve(lines, "sam@dept0050.example.test"));
+    for (auto _ : state) benchmark::DoNotOptimize(naiveResolve(lines, "sam@dept0050.example.test"));
     if (naiveResolve(lines, "sam@dept0050.example.test") != "samuel@example.test")
         state.SkipWithError("wrong result");
 }

@@ -23,17 +23,44 @@ constexpr int kBigMembers = 100000;
 constexpr const char* kBigList = "Everyone@example.test";
 
 // Keys the list editor asks for when it opens a list, besides the named readers.
-constexpr const char* kEditorKeys[] = {
-    "Private",         "HideFromAddressBook", "AllowExpn",         "ListNameInSubject",
-    "ThreadNumbersInSubject", "UseMemberNames", "UseListName",     "MaxMessageSize",
-    "ReplyAddress",    "AuthSubscribe",       "AuthAutoSubscribe", "Unsubscribe",
-    "AuthUnsubscribe", "AuthAutoUnsubscribe", "CrackMessage",      "RoutingLimit",
-    "ForceUniqueID",   "RemoteHost",          "IgnoreRcptErrors",  "WelcomeFile",
-    "KillFile",        "UseHeader",           "UseFooter",         "InformNonMember",
-    "SendStatusMessages", "SendNotesTo",      "MaxMembers",        "EnableDigest",
-    "ForceDigestUse",  "HTMLDigests",         "ArchiveDigest",     "AM",
-    "PM",              "MaxMessageCount",     "MaxLineCount",      "PublicFolderName",
-    "UsePublicFolder", "AutoPrune"};
+constexpr const char* kEditorKeys[] = {"Private",
+                                       "HideFromAddressBook",
+                                       "AllowExpn",
+                                       "ListNameInSubject",
+                                       "ThreadNumbersInSubject",
+                                       "UseMemberNames",
+                                       "UseListName",
+                                       "MaxMessageSize",
+                                       "ReplyAddress",
+                                       "AuthSubscribe",
+                                       "AuthAutoSubscribe",
+                                       "Unsubscribe",
+                                       "AuthUnsubscribe",
+                                       "AuthAutoUnsubscribe",
+                                       "CrackMessage",
+                                       "RoutingLimit",
+                                       "ForceUniqueID",
+                                       "RemoteHost",
+                                       "IgnoreRcptErrors",
+                                       "WelcomeFile",
+                                       "KillFile",
+                                       "UseHeader",
+                                       "UseFooter",
+                                       "InformNonMember",
+                                       "SendStatusMessages",
+                                       "SendNotesTo",
+                                       "MaxMembers",
+                                       "EnableDigest",
+                                       "ForceDigestUse",
+                                       "HTMLDigests",
+                                       "ArchiveDigest",
+                                       "AM",
+                                       "PM",
+                                       "MaxMessageCount",
+                                       "MaxLineCount",
+                                       "PublicFolderName",
+                                       "UsePublicFolder",
+                                       "AutoPrune"};
 
 std::string listFile(int members, const std::string& domain) {
     std::string text = "# Mailing List Definition Table\r\n#\r\n";
@@ -46,7 +73,7 @@ std::string listFile(int members, const std::string& domain) {
 }
 
 class Site {
-public:
+  public:
     Site() {
         const fs::path work = home_ / TVLIST_WORK_DIR_NAME;
         fs::create_directory(work);
@@ -76,7 +103,7 @@ public:
         return bytes;
     }
 
-private:
+  private:
     static fs::path makeHome() {
         std::string pattern = (fs::temp_directory_path() / "tvlist-bench-XXXXXX").string();
         return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();

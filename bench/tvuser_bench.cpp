@@ -36,7 +36,8 @@ const std::vector<std::string> kOtherDomains = {"example.test", "d1.test", "d2.t
 
 std::string accountAddress(int i) {
     const std::string domain =
-        i < kBigDomainAccounts ? kBigDomain : kOtherDomains[static_cast<std::size_t>(i) % kOtherDomains.size()];
+        i < kBigDomainAccounts ? kBigDomain
+                               : kOtherDomains[static_cast<std::size_t>(i) % kOtherDomains.size()];
     return "user" + std::to_string(i) + "@" + domain;
 }
 
@@ -54,7 +55,7 @@ void setText(char (&field)[N], const std::string& text) {
 
 // A program home holding the generated site, with the library loaded for it.
 class Site {
-public:
+  public:
     Site() {
         std::string pattern = (fs::temp_directory_path() / "tvuser-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
@@ -84,7 +85,7 @@ public:
 
     const tv::TvUserApi& api() const { return library_->api(); }
 
-private:
+  private:
     // One account stored by the library gives the line format; the others are copies of its
     // line with their own address, mailbox, domain, full name and message directory.
     void generate() {
@@ -150,7 +151,8 @@ void BM_GetByEmail(benchmark::State& state) {
     const tv::TvUserApi& api = site().api();
     std::vector<std::string> addresses;
     std::mt19937 random(7);
-    for (int i = 0; i < 4096; ++i) addresses.push_back(accountAddress(static_cast<int>(random() % kAccounts)));
+    for (int i = 0; i < 4096; ++i)
+        addresses.push_back(accountAddress(static_cast<int>(random() % kAccounts)));
     std::size_t next = 0;
     for (auto _ : state) {
         const int h = api.TV_GetByEmail(addresses[next++ & 4095].c_str());
@@ -203,7 +205,8 @@ void BM_RenameDomain(benchmark::State& state) {
             api.TV_GetUserInfo(account, &old);
             if (strcasecmp(old.Domain, from.c_str()) != 0) continue;
             api.TV_SetDomain(account, to.c_str());
-            if (api.TV_ChangeUser(&old, (std::string(old.Mailbox) + "@" + to).c_str(), 1) == 0) ++moved;
+            if (api.TV_ChangeUser(&old, (std::string(old.Mailbox) + "@" + to).c_str(), 1) == 0)
+                ++moved;
         }
         api.TV_FindClose(search);
         api.DeleteDomainFromDB(from.c_str());

@@ -116,9 +116,12 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
 
 std::string levelName(AccessLevel level) {
     switch (level) {
-        case AccessLevel::Administrator: return "administrator";
-        case AccessLevel::Supervisor: return "supervisor";
-        case AccessLevel::None: break;
+        case AccessLevel::Administrator:
+            return "administrator";
+        case AccessLevel::Supervisor:
+            return "supervisor";
+        case AccessLevel::None:
+            break;
     }
     return "no access";
 }
@@ -133,8 +136,7 @@ int runSession(const Options& o, SessionMode mode) {
     const auto home = applicationHome(o.values.count("--home") ? o.values.at("--home") : "");
     const auto workDir = home / workdir::kName;
     if (!ensurePrivateDirectory(home) || !ensurePrivateDirectory(workDir)) {
-        std::fprintf(stderr, "tvconfig: Could not create working directory: %s\n",
-                     workDir.c_str());
+        std::fprintf(stderr, "tvconfig: Could not create working directory: %s\n", workDir.c_str());
         return 1;
     }
     ProgramSettings settings(home / "TVCONFIG.INI");
@@ -192,8 +194,8 @@ int runSession(const Options& o, SessionMode mode) {
         return 1;
     }
     if (mode == SessionMode::Gather)
-        std::printf("Configuration downloaded into %s (%s, %zu mailing lists)\n",
-                    workDir.c_str(), levelName(host.accessLevel()).c_str(), host.listCount());
+        std::printf("Configuration downloaded into %s (%s, %zu mailing lists)\n", workDir.c_str(),
+                    levelName(host.accessLevel()).c_str(), host.listCount());
     else
         std::printf("Upload accepted by the server\n");
     return 0;

@@ -11,7 +11,7 @@
 namespace tv {
 
 class ConsoleHost : public SessionHost {
-public:
+  public:
     AccessLevel accessLevel() const override { return access_; }
     void setAccessLevel(AccessLevel level) override { access_ = level; }
     PendingDirectives& pendingDirectives() override { return pending_; }
@@ -22,7 +22,7 @@ public:
     bool loaded() const { return loaded_; }
     std::size_t listCount() const { return lists_; }
 
-private:
+  private:
     AccessLevel access_ = AccessLevel::None;
     PendingDirectives pending_;
     bool loaded_ = false;
@@ -30,14 +30,14 @@ private:
 };
 
 class ConsoleProgress : public ProgressSink {
-public:
+  public:
     ConsoleProgress();
     void open() override;
     void setText(const std::string& text) override;
     void setPercent(int percent) override;
     void close() override;
 
-private:
+  private:
     void draw();
     bool terminal_;
     bool shown_ = false;
@@ -46,7 +46,7 @@ private:
 };
 
 class ConsolePrompter : public Prompter {
-public:
+  public:
     void inform(const std::string& text) override;
     bool ask(const std::string& text) override;  // no one to answer: No
     void fail(const std::string& text) override;
@@ -55,12 +55,12 @@ public:
 // The connect "dialog" of the command line: the values given on it, checked by the dialog's
 // version rules.
 class ConsoleConnect : public ConnectDialog {
-public:
+  public:
     explicit ConsoleConnect(SessionInfo values, Prompter& prompter)
         : values_(std::move(values)), prompter_(prompter) {}
     bool run(SessionInfo& session) override;
 
-private:
+  private:
     SessionInfo values_;
     Prompter& prompter_;
 };

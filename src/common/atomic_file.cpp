@@ -104,8 +104,7 @@ std::string replaceFileAtomically(const std::filesystem::path& target, std::stri
 }
 
 std::string replaceFileAtomically(const std::filesystem::path& target,
-                                  const std::function<bool(std::string&)>& nextPiece,
-                                  mode_t mode) {
+                                  const std::function<bool(std::string&)>& nextPiece, mode_t mode) {
     return replaceWith(target, mode, [&](int fd) {
         std::string piece;
         for (; nextPiece(piece); piece.clear()) {

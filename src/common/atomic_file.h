@@ -1,11 +1,11 @@
 #pragma once
 // Whole-file replacement that never leaves a half-written file: the content goes to a
 // temporary file in the same directory, is flushed to disk, then renamed over the target.
+#include <sys/types.h>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace tv {
 

@@ -31,8 +31,7 @@ std::vector<std::string> baseNamesMatching(const std::filesystem::path& dir,
                                            std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
         if (wildcardMatch(pattern, file) && it->is_regular_file(ec))
             names.push_back(cutAtLast(file, '.'));

@@ -7,9 +7,9 @@
 
 namespace tv {
 
-inline constexpr int kModuleMissingEntry = 1;    // an entry point could not be found
-inline constexpr int kModuleNotFound = 126;      // the file does not exist
-inline constexpr int kModuleBadFormat = 193;     // the file exists but cannot be loaded
+inline constexpr int kModuleMissingEntry = 1;  // an entry point could not be found
+inline constexpr int kModuleNotFound = 126;    // the file does not exist
+inline constexpr int kModuleBadFormat = 193;   // the file exists but cannot be loaded
 
 struct EntryPoint {
     const char* name;
@@ -17,7 +17,7 @@ struct EntryPoint {
 };
 
 class Module {
-public:
+  public:
     Module() = default;
     ~Module() { unload(); }
     Module(const Module&) = delete;
@@ -31,7 +31,7 @@ public:
     // What the system said about the last failure (for logs, not for message boxes).
     const std::string& lastError() const { return lastError_; }
 
-private:
+  private:
     void* handle_ = nullptr;
     std::span<const EntryPoint> entries_;
     std::string lastError_;

@@ -34,7 +34,7 @@ std::vector<std::string> sectionNames(const Path& file);
 // (name, value) of every entry with '=' of the first section of that name; values are not
 // unquoted.
 std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
-                                                              std::string_view section);
+                                                             std::string_view section);
 
 bool sectionExists(const Path& file, std::string_view section);
 
@@ -67,8 +67,7 @@ namespace tv {
 bool isYes(std::string_view value);
 
 // The program's own boolean and key helpers over the profile functions.
-bool ReadYesNo(const profile::Path& file, std::string_view section, std::string_view key,
-               bool def);
+bool ReadYesNo(const profile::Path& file, std::string_view section, std::string_view key, bool def);
 bool WriteYesNo(const profile::Path& file, std::string_view section, std::string_view key,
                 bool value);
 std::string ReadProfileString(const profile::Path& file, std::string_view section,

@@ -33,7 +33,9 @@ std::string format(const char* pattern, const std::string& a) {
     return out;
 }
 
-std::string quoted(const std::string& a, const std::string& b) { return "[" + a + ":" + b + "]"; }
+std::string quoted(const std::string& a, const std::string& b) {
+    return "[" + a + ":" + b + "]";
+}
 
 // Copies [section] of the directive file over the section of the same name in Tervane.ini.
 void copySection(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -118,7 +120,8 @@ void ConfigWnd::connectToHost() {
     state_ = ReplyState::AwaitingGreeting;
     dataMode_ = false;
     lines_.clear();
-    const std::string attempt = "Attempting TCP connection to " + quoted(session_.host, session_.port);
+    const std::string attempt =
+        "Attempting TCP connection to " + quoted(session_.host, session_.port);
     log(attempt);
     env_.progress.setText(attempt);
     if (parseIpv4(session_.host)) {
@@ -288,8 +291,8 @@ void ConfigWnd::refuse(const std::string& reason) {
 void ConfigWnd::receiveData(std::string_view bytes) {
     receivedCount_ += static_cast<long>(bytes.size());
     if (expectedSize_ > 0)
-        env_.progress.setPercent(static_cast<int>(
-            std::min<long long>(100, receivedCount_ * 100LL / expectedSize_)));
+        env_.progress.setPercent(
+            static_cast<int>(std::min<long long>(100, receivedCount_ * 100LL / expectedSize_)));
     auto step = sink_.feed(bytes);
     received_.write(step.write.data(), static_cast<std::streamsize>(step.write.size()));
     if (step.ended) endOfDataBlock();
@@ -393,8 +396,8 @@ void ConfigWnd::beginUpload() {
         fail("the user database library is not loaded");
         return;
     }
-    UpdateRequest request{mode_,           env_.host.accessLevel(), &env_.host.pendingDirectives(),
-                          files,           env_.programDir,         env_.workDir,
+    UpdateRequest request{mode_,     env_.host.accessLevel(), &env_.host.pendingDirectives(),
+                          files,     env_.programDir,         env_.workDir,
                           directives};
     const UpdateBuild build = buildUpdate(request);
 

@@ -38,7 +38,7 @@ bool prepareForGather(SessionEnvironment& env);
 
 class ConfigWnd : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class ReplyState {
         AwaitingGreeting,
         AwaitingVersionReply,
@@ -70,11 +70,11 @@ public:
     const std::string& failure() const { return failure_; }
     bool isActive() const { return active_; }
 
-signals:
+  signals:
     // Emitted once, when the session has ended (closed, or left idle by a failure).
     void ended();
 
-private:
+  private:
     void initNetwork();
     void connectToHost();
     void onLookupDone(const QHostInfo& info);

@@ -139,11 +139,15 @@ void HostBook::remember(const std::string& host, const HostEntry& e) {
     profile::writeString(file_, host, "Notes", encodeNotes(e.notes));
 }
 
-void HostBook::forget(const std::string& host) { profile::deleteSection(file_, host); }
+void HostBook::forget(const std::string& host) {
+    profile::deleteSection(file_, host);
+}
 
 namespace session_file {
 
-std::filesystem::path path(const std::filesystem::path& workDir) { return workDir / "HOST.INI"; }
+std::filesystem::path path(const std::filesystem::path& workDir) {
+    return workDir / "HOST.INI";
+}
 
 bool write(const std::filesystem::path& workDir, const SessionInfo& info) {
     const auto file = path(workDir);
@@ -185,8 +189,7 @@ ConnectOutcome checkVersion(const std::string& version) {
     return {ConnectOutcome::Accepted, {}};
 }
 
-ConnectOutcome confirmConnect(const ConnectForm& form, ProgramSettings& settings,
-                              HostBook& book) {
+ConnectOutcome confirmConnect(const ConnectForm& form, ProgramSettings& settings, HostBook& book) {
     if (form.host.empty()) return {};
     if (!form.remember) settings.setRemoteHost("");
     ConnectOutcome verdict = checkVersion(form.entry.version);

@@ -17,7 +17,7 @@ inline constexpr const char* kDefaultPort = "3002";
 
 // TVCONFIG.INI in the application home.
 class ProgramSettings {
-public:
+  public:
     // Deletes the [LastSession] keys that older versions wrote with credentials.
     explicit ProgramSettings(std::filesystem::path file);
 
@@ -34,7 +34,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     std::filesystem::path file_;
 };
 
@@ -48,7 +48,7 @@ struct HostEntry {
 
 // HOSTS.DAT: one section per remembered host.
 class HostBook {
-public:
+  public:
     explicit HostBook(std::filesystem::path file) : file_(std::move(file)) {}
 
     // Remembered host names, sorted alphabetically ignoring case.
@@ -57,7 +57,7 @@ public:
     void remember(const std::string& host, const HostEntry& entry);
     void forget(const std::string& host);
 
-private:
+  private:
     std::filesystem::path file_;
 };
 

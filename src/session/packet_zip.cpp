@@ -73,8 +73,8 @@ struct EntryOutput {
 };
 
 EntryOutput openEntryOutput(const fs::path& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0644);
+    const int fd =
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) return {target, false, StdioFile(::fdopen(fd, "wb"))};
     if (errno != EEXIST) return {};
     const fs::path temp = workdir::makeTempFile(target.parent_path(), "TVZ");

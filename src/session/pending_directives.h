@@ -8,7 +8,7 @@
 namespace tv {
 
 class PendingDirectives {
-public:
+  public:
     // CR and LF are removed so that no value inside a directive can start a directive line
     // of its own.
     void append(std::string_view line);
@@ -16,7 +16,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool empty() const { return lines_.empty(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -4,7 +4,9 @@ namespace tv {
 
 ProgramLibraries::ProgramLibraries(const std::filesystem::path& programHome,
                                    const std::filesystem::path& moduleDir)
-    : user_(programHome, moduleDir), list_(programHome, moduleDir), process_(moduleDir),
+    : user_(programHome, moduleDir),
+      list_(programHome, moduleDir),
+      process_(moduleDir),
       keys_(user_) {}
 
 void ProgramLibraries::unloadAll() {

@@ -13,7 +13,7 @@
 namespace tv {
 
 class ProgramLibraries : public SessionLibraries {
-public:
+  public:
     explicit ProgramLibraries(const std::filesystem::path& programHome,
                               const std::filesystem::path& moduleDir = executableDir());
 
@@ -29,7 +29,7 @@ public:
     TvListLibrary& list() { return list_; }
     NtUtilLibrary& process() { return process_; }
 
-private:
+  private:
     TvUserLibrary user_;
     TvListLibrary list_;
     NtUtilLibrary process_;

@@ -10,7 +10,7 @@ inline constexpr const char* kCaptionQuestion = "Program Question";
 inline constexpr const char* kCaptionError = "Program Error";
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     virtual void inform(const std::string& text) = 0;  // "Program Information"
     virtual bool ask(const std::string& text) = 0;     // "Program Question", true for Yes

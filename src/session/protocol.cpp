@@ -4,7 +4,9 @@
 
 namespace tv::protocol {
 
-bool isAcceptance(std::string_view line) { return line.substr(0, 3) == "+OK"; }
+bool isAcceptance(std::string_view line) {
+    return line.substr(0, 3) == "+OK";
+}
 
 long parseSizeReply(std::string_view line) {
     std::size_t open = line.find('<');
@@ -22,8 +24,8 @@ bool LineBuffer::append(std::string_view bytes) {
     // Whatever is unconsumed and holds no line end must fit the receive buffer.
     std::string_view pending(buffer_.data() + start_, buffer_.size() - start_);
     std::size_t lastLf = pending.rfind('\n');
-    std::size_t partial = lastLf == std::string_view::npos ? pending.size()
-                                                           : pending.size() - lastLf - 1;
+    std::size_t partial =
+        lastLf == std::string_view::npos ? pending.size() : pending.size() - lastLf - 1;
     return partial < kReceiveBufferSize;
 }
 
@@ -65,7 +67,9 @@ DownloadSink::Step DownloadSink::feed(std::string_view bytes) {
     return {bytes, false};
 }
 
-UploadChunker::~UploadChunker() { close(); }
+UploadChunker::~UploadChunker() {
+    close();
+}
 
 bool UploadChunker::open(const std::filesystem::path& file) {
     close();

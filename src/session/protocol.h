@@ -26,7 +26,7 @@ long parseSizeReply(std::string_view line);
 
 // Collects received bytes into reply lines (LF ends a line, a CR before it is dropped).
 class LineBuffer {
-public:
+  public:
     // Appends bytes; false when a line would not fit the receive buffer (the caller treats
     // that as a refusal).
     bool append(std::string_view bytes);
@@ -35,16 +35,19 @@ public:
     // Bytes received after the last complete line (handed to the download sink when a reply
     // switches the session to data mode).
     std::string takeRest();
-    void clear() { buffer_.clear(); start_ = 0; }
+    void clear() {
+        buffer_.clear();
+        start_ = 0;
+    }
 
-private:
+  private:
     std::string buffer_;
     std::size_t start_ = 0;
 };
 
 // Receives a data block: finds CR LF "." CR LF even when it straddles reads.
 class DownloadSink {
-public:
+  public:
     struct Step {
         std::string_view write;  // bytes of the block to write to the received data file
         bool ended = false;
@@ -53,7 +56,7 @@ public:
     Step feed(std::string_view bytes);
     void reset() { carry_.clear(); }
 
-private:
+  private:
     std::string carry_;  // the last bytes of the stream, at most four
 };
 
@@ -61,7 +64,7 @@ private:
 // chunks; the dot of a line holding a single dot is doubled; the terminator follows the last
 // byte.
 class UploadChunker {
-public:
+  public:
     ~UploadChunker();
     bool open(const std::filesystem::path& file);
     // The next chunk to send; empty once the terminator has gone out.
@@ -69,7 +72,7 @@ public:
     bool finished() const { return finished_; }
     void close();
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool first_ = true;
     bool finished_ = false;

@@ -14,7 +14,7 @@ namespace tv {
 class KeyStore;
 
 class SessionHost {
-public:
+  public:
     virtual ~SessionHost() = default;
     virtual AccessLevel accessLevel() const = 0;
     virtual void setAccessLevel(AccessLevel level) = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void open() = 0;
     virtual void setText(const std::string& text) = 0;
@@ -36,7 +36,7 @@ public:
 };
 
 class ConnectDialog {
-public:
+  public:
     virtual ~ConnectDialog() = default;
     // Runs the dialog; on OK fills host, logon, password, port and version and returns true.
     virtual bool run(SessionInfo& session) = 0;
@@ -45,14 +45,14 @@ public:
 // The user database, list and process libraries as the session uses them. Each load returns
 // 0 or the loader's error number.
 class SessionLibraries {
-public:
+  public:
     virtual ~SessionLibraries() = default;
     virtual void unloadAll() = 0;
-    virtual int checkUserLibrary() = 0;                     // loads and releases TVUser.so
-    virtual int loadProcessLibrary() = 0;                   // NTUtil.so
+    virtual int checkUserLibrary() = 0;    // loads and releases TVUser.so
+    virtual int loadProcessLibrary() = 0;  // NTUtil.so
     // TVUser<type>.so, type being [Advanced] UserDllType of the work directory's Tervane.ini.
     virtual int loadConfiguredUserLibrary() = 0;
-    virtual int loadListLibrary() = 0;                      // TVList.so
+    virtual int loadListLibrary() = 0;  // TVList.so
     // Tells the user library it serves the configuration client and rereads its accounts.
     virtual void startServing() = 0;
     // Settings by file id through the loaded user library; null while it is not loaded.

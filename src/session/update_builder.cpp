@@ -16,25 +16,31 @@ struct SetFile {
 constexpr int kProgramDirFile = -1;
 
 constexpr std::array<SetFile, 34> kAdministratorFiles{{
-    {"Tervane.ini", 0},        {"DomainFetch.ini", 41}, {"DfetchXtra.dat", 49},
-    {"Tarpit.dat", 77},        {"CFilter.ini", 47},     {"TVSTATS.INI", kProgramDirFile},
-    {"UserList.dat", 40},      {"WebAcces.dat", 15},    {"AutoResp.dat", 22},
-    {"Guardian.dat", 52},      {"GroupWareUsers.dat", 102}, {"Locations.dat", 10},
-    {"Calendar.dat", 68},      {"Alias.dat", 12},       {"Translat.dat", 13},
-    {"Domains.dat", 1},        {"IPShield.dat", 18},    {"IPScreen.dat", 37},
-    {"SpamBlck.dat", 42},      {"SpamXcpt.dat", 43},    {"SpamCach.dat", 44},
-    {"Forward.dat", 19},       {"Formats.dat", 21},     {"MultiFetch.dat", 26},
-    {"IPCache.dat", 27},       {"NoCache.dat", 29},     {"Schedule.dat", 46},
-    {"AvSchedule.dat", 51},    {"Priority.dat", 30},    {"Gateways.dat", 23},
-    {"DlUnless.dat", 32},      {"FwUnless.dat", 33},    {"Excption.dat", 31},
+    {"Tervane.ini", 0},     {"DomainFetch.ini", 41},     {"DfetchXtra.dat", 49},
+    {"Tarpit.dat", 77},     {"CFilter.ini", 47},         {"TVSTATS.INI", kProgramDirFile},
+    {"UserList.dat", 40},   {"WebAcces.dat", 15},        {"AutoResp.dat", 22},
+    {"Guardian.dat", 52},   {"GroupWareUsers.dat", 102}, {"Locations.dat", 10},
+    {"Calendar.dat", 68},   {"Alias.dat", 12},           {"Translat.dat", 13},
+    {"Domains.dat", 1},     {"IPShield.dat", 18},        {"IPScreen.dat", 37},
+    {"SpamBlck.dat", 42},   {"SpamXcpt.dat", 43},        {"SpamCach.dat", 44},
+    {"Forward.dat", 19},    {"Formats.dat", 21},         {"MultiFetch.dat", 26},
+    {"IPCache.dat", 27},    {"NoCache.dat", 29},         {"Schedule.dat", 46},
+    {"AvSchedule.dat", 51}, {"Priority.dat", 30},        {"Gateways.dat", 23},
+    {"DlUnless.dat", 32},   {"FwUnless.dat", 33},        {"Excption.dat", 31},
     {"Relay.dat", 38},
 }};
 constexpr std::array<const char*, 6> kAdministratorGroups{"CF*.DAT", "*.GRP", "*.CAT",
                                                           "*.MBF",   "*.RSP", "*.SUP"};
 
 constexpr std::array<SetFile, 8> kSupervisorFiles{{
-    {"UserList.dat", 40}, {"WebAcces.dat", 15}, {"AutoResp.dat", 22}, {"Guardian.dat", 52},
-    {"Alias.dat", 12},    {"Forward.dat", 19},  {"Formats.dat", 21},  {"MultiFetch.dat", 26},
+    {"UserList.dat", 40},
+    {"WebAcces.dat", 15},
+    {"AutoResp.dat", 22},
+    {"Guardian.dat", 52},
+    {"Alias.dat", 12},
+    {"Forward.dat", 19},
+    {"Formats.dat", 21},
+    {"MultiFetch.dat", 26},
 }};
 constexpr std::array<const char*, 2> kSupervisorGroups{"*.MBF", "*.RSP"};
 
@@ -59,21 +65,35 @@ void writeFileSet(std::ofstream& out, std::string& fileList, const UpdateRequest
 std::string modeDirective(SessionMode mode, AccessLevel access) {
     const bool admin = access == AccessLevel::Administrator;
     switch (mode) {
-        case SessionMode::ProcessQueues: return "+PROCNOW";
-        case SessionMode::ProcessRetry: return "+PROCRETR";
-        case SessionMode::ProcessBad: return "+PROCBAD";
-        case SessionMode::UpdateAntivirus: return "+UPDATEAV";
-        case SessionMode::ToggleMultiFetch: return "+TOGGLE_MULTIFETCHSERVER";
-        case SessionMode::ToggleSmtp: return admin ? "+TOGGLE_SMTPSERVER" : "";
-        case SessionMode::TogglePop: return admin ? "+TOGGLE_POPSERVER" : "";
-        case SessionMode::ToggleImap: return admin ? "+TOGGLE_IMAPSERVER" : "";
-        case SessionMode::ToggleLdap: return admin ? "+TOGGLE_LDAPSERVER" : "";
-        case SessionMode::ToggleAntivirus: return admin ? "+TOGGLE_DKAVSERVER" : "";
-        case SessionMode::ToggleDomainFetch: return admin ? "+TOGGLE_DOMAINFETCHSERVER" : "";
-        case SessionMode::ToggleHelmweb: return admin ? "+TOGGLE_HELMWEBSERVER" : "";
-        case SessionMode::ToggleQuillweb: return admin ? "+TOGGLE_QUILLWEBSERVER" : "";
+        case SessionMode::ProcessQueues:
+            return "+PROCNOW";
+        case SessionMode::ProcessRetry:
+            return "+PROCRETR";
+        case SessionMode::ProcessBad:
+            return "+PROCBAD";
+        case SessionMode::UpdateAntivirus:
+            return "+UPDATEAV";
+        case SessionMode::ToggleMultiFetch:
+            return "+TOGGLE_MULTIFETCHSERVER";
+        case SessionMode::ToggleSmtp:
+            return admin ? "+TOGGLE_SMTPSERVER" : "";
+        case SessionMode::TogglePop:
+            return admin ? "+TOGGLE_POPSERVER" : "";
+        case SessionMode::ToggleImap:
+            return admin ? "+TOGGLE_IMAPSERVER" : "";
+        case SessionMode::ToggleLdap:
+            return admin ? "+TOGGLE_LDAPSERVER" : "";
+        case SessionMode::ToggleAntivirus:
+            return admin ? "+TOGGLE_DKAVSERVER" : "";
+        case SessionMode::ToggleDomainFetch:
+            return admin ? "+TOGGLE_DOMAINFETCHSERVER" : "";
+        case SessionMode::ToggleHelmweb:
+            return admin ? "+TOGGLE_HELMWEBSERVER" : "";
+        case SessionMode::ToggleQuillweb:
+            return admin ? "+TOGGLE_QUILLWEBSERVER" : "";
         case SessionMode::Gather:
-        case SessionMode::Update: return "";
+        case SessionMode::Update:
+            return "";
     }
     return "";
 }

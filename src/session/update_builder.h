@@ -14,10 +14,10 @@ struct UpdateRequest {
     SessionMode mode = SessionMode::Update;
     AccessLevel access = AccessLevel::None;
     const PendingDirectives* pending = nullptr;
-    KeyStore* files = nullptr;             // resolves file ids to paths in the work directory
-    std::filesystem::path programDir;      // holds TVSTATS.INI
-    std::filesystem::path workDir;         // the wildcard groups are patterns of this directory
-    std::filesystem::path directiveFile;   // TVCONFIG.DIS in the work directory
+    KeyStore* files = nullptr;            // resolves file ids to paths in the work directory
+    std::filesystem::path programDir;     // holds TVSTATS.INI
+    std::filesystem::path workDir;        // the wildcard groups are patterns of this directory
+    std::filesystem::path directiveFile;  // TVCONFIG.DIS in the work directory
 };
 
 struct UpdateBuild {

@@ -15,8 +15,8 @@ namespace {
 Binding fromSetting(BindingKind kind, Setting setting, std::string_view label,
                     std::string_view suffix, Correction correction) {
     const SettingDef& def = settingDef(setting);
-    return {kind, setting, {def.section, def.key, def.fileId}, def.def, def.maxLen, label, suffix,
-            correction};
+    return {kind,   setting,   {def.section, def.key, def.fileId}, def.def, def.maxLen, label,
+            suffix, correction};
 }
 
 // The number a field reads as: leading blanks, an optional sign and the digits that follow;
@@ -24,8 +24,7 @@ Binding fromSetting(BindingKind kind, Setting setting, std::string_view label,
 long long leadingNumber(std::string_view text) {
     const std::string trimmed = trim(text);
     std::string_view digits = trimmed;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     long long value = 0;
     if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec ==
         std::errc::result_out_of_range)
@@ -53,8 +52,8 @@ Binding textField(Setting setting, std::string_view label, std::string_view suff
     return fromSetting(BindingKind::Text, setting, label, suffix, Correction::None);
 }
 
-Binding numberField(KeyRef where, std::string_view def, std::size_t maxLen,
-                    std::string_view label, std::string_view suffix, Correction correction) {
+Binding numberField(KeyRef where, std::string_view def, std::size_t maxLen, std::string_view label,
+                    std::string_view suffix, Correction correction) {
     return {BindingKind::Number, std::nullopt, where, def, maxLen, label, suffix, correction};
 }
 
@@ -65,8 +64,7 @@ Binding numberField(Setting setting, std::string_view label, std::string_view su
 
 std::size_t bindingIndex(std::span<const Binding> table, std::string_view key) {
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].where.key == key)
-            return i;
+        if (table[i].where.key == key) return i;
     throw std::out_of_range("no binding for key " + std::string(key));
 }
 

@@ -38,8 +38,8 @@ struct Binding {
     // Read and written through the settings accessors when set, else with the key operations.
     std::optional<Setting> setting;
     KeyRef where;
-    std::string_view def;  // "Yes" or "No" for a check box
-    std::size_t maxLen;    // most characters read and typed; unused for a check box
+    std::string_view def;     // "Yes" or "No" for a check box
+    std::size_t maxLen;       // most characters read and typed; unused for a check box
     std::string_view label;   // with its mnemonic; the check box text for a check box
     std::string_view suffix;  // a unit shown after a field ("minutes"), or empty
     Correction correction = Correction::None;
@@ -50,9 +50,8 @@ Binding checkBox(Setting setting, std::string_view label);
 Binding textField(KeyRef where, std::string_view def, std::size_t maxLen, std::string_view label,
                   std::string_view suffix = {});
 Binding textField(Setting setting, std::string_view label, std::string_view suffix = {});
-Binding numberField(KeyRef where, std::string_view def, std::size_t maxLen,
-                    std::string_view label, std::string_view suffix = {},
-                    Correction correction = Correction::None);
+Binding numberField(KeyRef where, std::string_view def, std::size_t maxLen, std::string_view label,
+                    std::string_view suffix = {}, Correction correction = Correction::None);
 Binding numberField(Setting setting, std::string_view label, std::string_view suffix = {},
                     Correction correction = Correction::None);
 
@@ -61,9 +60,9 @@ Binding numberField(Setting setting, std::string_view label, std::string_view su
 std::size_t bindingIndex(std::span<const Binding> table, std::string_view key);
 
 class BindingRecord {
-public:
+  public:
     struct Value {
-        std::string text;  // fields
+        std::string text;      // fields
         bool checked = false;  // check boxes
     };
 
@@ -80,7 +79,7 @@ public:
     // Every value, changed or not.
     void save(KeyStore& store) const;
 
-private:
+  private:
     std::span<const Binding> table_;
     std::vector<Value> values_;
 };

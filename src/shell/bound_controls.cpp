@@ -43,8 +43,7 @@ void BoundControls::create(QWidget* parent) {
                     QRegularExpression(QStringLiteral("[0-9]*")), edit));
                 edit->setFixedWidth(fieldWidth(*edit, b.maxLen));
             }
-            if (c.label)
-                c.label->setBuddy(edit);
+            if (c.label) c.label->setBuddy(edit);
             c.suffix = makeLabel(b.suffix, parent);
             c.field = edit;
         }
@@ -57,9 +56,15 @@ const BoundControls::Controls& BoundControls::at(std::string_view key) const {
     return controls_.at(bindingIndex(table_, key));
 }
 
-QWidget* BoundControls::field(std::string_view key) const { return at(key).field; }
-QLabel* BoundControls::label(std::string_view key) const { return at(key).label; }
-QLabel* BoundControls::suffix(std::string_view key) const { return at(key).suffix; }
+QWidget* BoundControls::field(std::string_view key) const {
+    return at(key).field;
+}
+QLabel* BoundControls::label(std::string_view key) const {
+    return at(key).label;
+}
+QLabel* BoundControls::suffix(std::string_view key) const {
+    return at(key).suffix;
+}
 
 void BoundControls::addRow(QGridLayout& grid, int row, std::string_view key, int depth) const {
     const Controls& c = at(key);
@@ -68,8 +73,7 @@ void BoundControls::addRow(QGridLayout& grid, int row, std::string_view key, int
     const QStyle* style = c.field->style();
     const int indent = style->pixelMetric(QStyle::PM_IndicatorWidth) +
                        style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
-    for (int column = 0; column < depth; ++column)
-        grid.setColumnMinimumWidth(column, indent);
+    for (int column = 0; column < depth; ++column) grid.setColumnMinimumWidth(column, indent);
 
     constexpr int labelColumn = kMaxDepth, fieldColumn = kMaxDepth + 1, unitColumn = kMaxDepth + 2;
     grid.setColumnStretch(unitColumn, 1);  // a wider page leaves the fields where they are
@@ -77,11 +81,9 @@ void BoundControls::addRow(QGridLayout& grid, int row, std::string_view key, int
         grid.addWidget(c.field, row, depth, 1, unitColumn + 1 - depth);
         return;
     }
-    if (c.label)
-        grid.addWidget(c.label, row, depth, 1, labelColumn + 1 - depth);
+    if (c.label) grid.addWidget(c.label, row, depth, 1, labelColumn + 1 - depth);
     grid.addWidget(c.field, row, fieldColumn);
-    if (c.suffix)
-        grid.addWidget(c.suffix, row, unitColumn);
+    if (c.suffix) grid.addWidget(c.suffix, row, unitColumn);
 }
 
 void BoundControls::show(const BindingRecord& record) const {

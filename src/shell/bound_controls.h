@@ -17,7 +17,7 @@ class QWidget;
 namespace tv {
 
 class BoundControls {
-public:
+  public:
     explicit BoundControls(std::span<const Binding> table) : table_(table) {}
 
     // Creates the controls as children of parent, in table order (the tab order).
@@ -39,7 +39,7 @@ public:
     void show(const BindingRecord& record) const;  // record -> controls
     void take(BindingRecord& record) const;        // controls -> record
 
-private:
+  private:
     struct Controls {
         QWidget* field = nullptr;
         QLabel* label = nullptr;

@@ -13,11 +13,11 @@ namespace tv {
 class BoundPage : public SheetPage {
     Q_OBJECT
 
-public:
+  public:
     BoundPage(const QString& title, Prompter& prompter, KeyStore& store,
               std::span<const Binding> table);
 
-protected:
+  protected:
     // Places the created controls in the page.
     virtual void layOut(const BoundControls& controls) = 0;
 
@@ -29,7 +29,7 @@ protected:
     KeyStore& store() { return store_; }
     BindingRecord& record() { return record_; }
 
-private:
+  private:
     KeyStore& store_;
     BindingRecord record_;
     BoundControls controls_;

@@ -23,8 +23,7 @@ TGroupList::TGroupList(std::filesystem::path workDir, QWidget* parent)
 
 void TGroupList::refill() {
     clear();
-    for (const std::string& name : groupListNames(workDir_))
-        addItem(toQString(name));
+    for (const std::string& name : groupListNames(workDir_)) addItem(toQString(name));
 }
 
 void TGroupList::deleteList(std::string_view name) {

@@ -20,14 +20,14 @@ bool deleteGroupFile(const std::filesystem::path& workDir, std::string_view name
 class TGroupList : public QListWidget {
     Q_OBJECT
 
-public:
+  public:
     TGroupList(std::filesystem::path workDir, QWidget* parent = nullptr);
 
     void refill();
     // Removes the entry of that name and the list file.
     void deleteList(std::string_view name);
 
-private:
+  private:
     std::filesystem::path workDir_;
 };
 

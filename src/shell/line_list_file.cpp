@@ -7,17 +7,14 @@ namespace tv {
 std::vector<std::string> readLineList(const std::filesystem::path& file) {
     std::vector<std::string> values;
     std::string content;
-    if (!readWholeFile(file, content))
-        return values;
+    if (!readWholeFile(file, content)) return values;
     std::string_view rest = content;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!line.empty() && line.front() != '#')
-            values.emplace_back(line);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() != '#') values.emplace_back(line);
     }
     return values;
 }

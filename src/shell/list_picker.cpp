@@ -8,7 +8,8 @@ namespace tv {
 QStringList listPickerEntries(const std::vector<std::string>& listAddresses) {
     QStringList entries;
     for (const std::string& address : listAddresses)
-        if (!startsWithNoCase(address, "Everyone@") && !startsWithNoCase(address, "MasterEveryone@"))
+        if (!startsWithNoCase(address, "Everyone@") &&
+            !startsWithNoCase(address, "MasterEveryone@"))
             entries.append(toQString(address));
     return entries;
 }

@@ -13,14 +13,14 @@ namespace tv {
 class TListWindowOD : public QListWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TListWindowOD(QWidget* parent = nullptr);
 
     void setImages(std::vector<QIcon> images) { images_ = std::move(images); }
     // Appends a row with the image of that index (none when out of range); returns the row.
     int addRow(int image, std::string_view text);
 
-private:
+  private:
     std::vector<QIcon> images_;
 };
 

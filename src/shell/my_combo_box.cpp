@@ -6,8 +6,7 @@ namespace tv {
 
 int MyComboBox::selectText(std::string_view text) {
     const int index = findText(toQString(text), Qt::MatchFixedString);
-    if (index >= 0)
-        setCurrentIndex(index);
+    if (index >= 0) setCurrentIndex(index);
     return index;
 }
 

@@ -9,7 +9,7 @@ namespace tv {
 class MyComboBox : public QComboBox {
     Q_OBJECT
 
-public:
+  public:
     using QComboBox::QComboBox;
 
     // Selects the entry equal to the text ignoring case and returns its index; -1, with the

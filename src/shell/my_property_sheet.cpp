@@ -56,14 +56,12 @@ void MyPropertySheet::setVisible(bool visible) {
 // The tab widget has already switched: the old page is put back in front while it is
 // checked, so that its message never shows over the next page.
 void MyPropertySheet::onTabChanged(int index) {
-    if (current_ < 0 || index == current_)
-        return;
+    if (current_ < 0 || index == current_) return;
     {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(current_);
     }
-    if (page(current_)->killActive())
-        showPage(index);
+    if (page(current_)->killActive()) showPage(index);
 }
 
 // A page is built while still hidden, so that its controls appear with it.
@@ -77,11 +75,9 @@ void MyPropertySheet::showPage(int index) {
 }
 
 bool MyPropertySheet::applyPages() {
-    if (current_ >= 0 && !page(current_)->killActive())
-        return false;
+    if (current_ >= 0 && !page(current_)->killActive()) return false;
     for (int i = 0; i < tabs_->count(); ++i) {
-        if (!page(i)->isSetUp())
-            continue;
+        if (!page(i)->isSetUp()) continue;
         if (!page(i)->apply()) {
             showPage(i);
             return false;
@@ -92,8 +88,7 @@ bool MyPropertySheet::applyPages() {
 }
 
 void MyPropertySheet::onOk() {
-    if (applyPages())
-        accept();
+    if (applyPages()) accept();
 }
 
 void MyPropertySheet::onApply() {

@@ -17,7 +17,7 @@ namespace tv {
 class MyPropertySheet : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     MyPropertySheet(QWidget* parent, const QString& title, int startPage = 0);
 
     // The sheet owns its pages; they appear in the order added.
@@ -32,7 +32,7 @@ public:
 
     void setVisible(bool visible) override;
 
-private:
+  private:
     void onTabChanged(int index);
     void showPage(int index);  // without validating the page being left
     bool applyPages();

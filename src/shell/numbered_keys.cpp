@@ -17,8 +17,7 @@ std::vector<std::string> NumberedKeys::read(KeyStore& store) const {
     std::vector<std::string> values;
     for (std::size_t i = 0; maxEntries == 0 || i < maxEntries; ++i) {
         std::string value = store.getString(section, keyName(i), "", maxLen, fileId);
-        if (value.empty())
-            break;
+        if (value.empty()) break;
         values.push_back(std::move(value));
     }
     return values;
@@ -30,8 +29,7 @@ void NumberedKeys::write(KeyStore& store, std::span<const std::string> values) c
         store.deleteKey(section, keyName(i), fileId);
     std::size_t number = 0;
     for (const std::string& value : values)
-        if (!value.empty())
-            store.setString(section, keyName(number++), value, fileId);
+        if (!value.empty()) store.setString(section, keyName(number++), value, fileId);
 }
 
 }  // namespace tv

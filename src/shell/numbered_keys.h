@@ -14,8 +14,8 @@ struct NumberedKeys {
     std::string_view section;
     std::string_view prefix;
     int fileId = 0;
-    std::size_t maxLen = 255;     // most characters read per value
-    std::size_t maxEntries = 0;   // most values read; 0 for no bound
+    std::size_t maxLen = 255;    // most characters read per value
+    std::size_t maxEntries = 0;  // most values read; 0 for no bound
 
     std::string keyName(std::size_t number) const;
 

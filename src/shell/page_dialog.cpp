@@ -25,8 +25,7 @@ void PageDialog::setVisible(bool visible) {
         opened_ = true;
         page_->ensureSetUp();
         // The dialog's own margins frame the page; a page keeps its margins only inside a tab.
-        if (QLayout* pageLayout = page_->layout())
-            pageLayout->setContentsMargins(0, 0, 0, 0);
+        if (QLayout* pageLayout = page_->layout()) pageLayout->setContentsMargins(0, 0, 0, 0);
         adjustSize();
         centreOnParent(*this);
     }
@@ -34,8 +33,7 @@ void PageDialog::setVisible(bool visible) {
 }
 
 void PageDialog::accept() {
-    if (page_->apply())
-        QDialog::accept();
+    if (page_->apply()) QDialog::accept();
 }
 
 }  // namespace tv

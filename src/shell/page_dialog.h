@@ -14,7 +14,7 @@ namespace tv {
 class PageDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // The title is the page's.
     PageDialog(QWidget* parent, std::unique_ptr<SheetPage> page);
 
@@ -26,7 +26,7 @@ public:
     void setVisible(bool visible) override;
     void accept() override;
 
-private:
+  private:
     SheetPage* page_;
     bool opened_ = false;
 };

@@ -13,14 +13,14 @@ namespace tv {
 class ProgressWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit ProgressWindow(QWidget* parent = nullptr);
 
     // Both paint at once: the work that drives them keeps the event loop waiting.
     void setText(std::string_view text);
     void setPercent(int percent);
 
-private:
+  private:
     QLabel* status_;
     QProgressBar* bar_;
 };

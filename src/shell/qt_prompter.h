@@ -7,14 +7,14 @@ class QWidget;
 namespace tv {
 
 class QtPrompter : public Prompter {
-public:
+  public:
     explicit QtPrompter(QWidget* parent) : parent_(parent) {}
 
     void inform(const std::string& text) override;  // information icon, OK
     bool ask(const std::string& text) override;     // question icon, Yes / No
     void fail(const std::string& text) override;    // critical icon, OK
 
-private:
+  private:
     QWidget* parent_;
 };
 

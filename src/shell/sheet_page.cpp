@@ -7,15 +7,13 @@ SheetPage::SheetPage(const QString& title, Prompter& prompter) : prompter_(promp
 }
 
 void SheetPage::ensureSetUp() {
-    if (setUp_)
-        return;
+    if (setUp_) return;
     setUp_ = true;
     setup();
 }
 
 bool SheetPage::apply() {
-    if (!validate())
-        return false;
+    if (!validate()) return false;
     save();
     return true;
 }

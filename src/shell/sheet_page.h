@@ -12,7 +12,7 @@ namespace tv {
 class SheetPage : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     SheetPage(const QString& title, Prompter& prompter);
 
     bool isSetUp() const { return setUp_; }
@@ -26,7 +26,7 @@ public:
     // OK or Apply: a page that does not validate writes nothing and returns false.
     bool apply();
 
-protected:
+  protected:
     Prompter& prompter() { return prompter_; }
 
     // Creates the controls, reads the settings into the transfer record and sets them into
@@ -38,7 +38,7 @@ protected:
     // Writes every setting of the page, changed or not.
     virtual void save() = 0;
 
-private:
+  private:
     Prompter& prompter_;
     bool setUp_ = false;
 };

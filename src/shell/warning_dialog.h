@@ -11,16 +11,16 @@ namespace tv {
 class WarningDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     WarningDialog(QWidget* parent, const std::string& text);
 
     // Read after OK.
     bool dontShowAgain() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QCheckBox* dontShow_;
 };
 

@@ -38,8 +38,8 @@ void centreOnParent(QWidget& window) {
         centreOnScreen(window);
         return;
     }
-    window.move(centredOverParent(window.frameGeometry().size(),
-                                  parent->window()->frameGeometry(), screenArea(window)));
+    window.move(centredOverParent(window.frameGeometry().size(), parent->window()->frameGeometry(),
+                                  screenArea(window)));
 }
 
 }  // namespace tv

@@ -9,16 +9,15 @@
 namespace tv {
 
 class KeyStore {
-public:
+  public:
     virtual ~KeyStore() = default;
 
     // The value, or def when the key is absent; at most maxChars characters (0: no bound).
     virtual std::string getString(std::string_view section, std::string_view key,
                                   std::string_view def, std::size_t maxChars, int fileId) = 0;
-    virtual void setString(std::string_view section, std::string_view key,
-                           std::string_view value, int fileId) = 0;
-    virtual bool getBool(std::string_view section, std::string_view key, bool def,
-                         int fileId) = 0;
+    virtual void setString(std::string_view section, std::string_view key, std::string_view value,
+                           int fileId) = 0;
+    virtual bool getBool(std::string_view section, std::string_view key, bool def, int fileId) = 0;
     virtual void setBool(std::string_view section, std::string_view key, bool value,
                          int fileId) = 0;  // writes "Yes" or "No"
     virtual int getInt(std::string_view section, std::string_view key, int def, int fileId) = 0;

@@ -18,7 +18,7 @@ struct NtUtilApi {
 };
 
 class NtUtilLibrary {
-public:
+  public:
     // The library file is looked for in moduleDir.
     explicit NtUtilLibrary(std::filesystem::path moduleDir = executableDir());
     NtUtilLibrary(const NtUtilLibrary&) = delete;
@@ -36,7 +36,7 @@ public:
 
     static constexpr const char* kFileName = "NTUtil.so";
 
-private:
+  private:
     std::filesystem::path moduleDir_;
     NtUtilApi api_;
     std::vector<EntryPoint> entries_;  // slots in api_

@@ -35,8 +35,7 @@ constexpr Minimum kMinimums[] = {
 int leadingInt(std::string_view text) {
     const std::string trimmed = trim(text);
     std::string_view digits = trimmed;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     long long value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -98,16 +97,14 @@ void Settings::setInt(Setting setting, int value) {
 
 void Settings::normalizeAfterDownload() {
     for (const Minimum& m : kMinimums)
-        if (getInt(m.setting) <= m.floor)
-            set(m.setting, m.raised);
+        if (getInt(m.setting) <= m.floor) set(m.setting, m.raised);
     // Written back: every plain or numeric setting that has a default (the four above included).
     // A key already holding its value is skipped: each write rewrites the whole file.
     for (const SettingDef& def : settingTable()) {
         if ((def.kind != SettingKind::Plain && def.kind != SettingKind::Number) || def.def.empty())
             continue;
         const std::string value = get(def.id);
-        if (store_.getString(def.section, def.key, "", 0, def.fileId) != value)
-            set(def.id, value);
+        if (store_.getString(def.section, def.key, "", 0, def.fileId) != value) set(def.id, value);
     }
 }
 
@@ -129,10 +126,8 @@ std::string Settings::getLegacy(const SettingDef& def) {
         store_.deleteKey(def.section, def.extra, def.fileId);
     std::string old = store_.getString(def.section, def.extra, "", kLegacyProbeLen, def.fileId);
     if (!old.empty()) {
-        if (old.back() != '\\')
-            old += '\\';
-        if (def.kind == SettingKind::LegacyMailRoot)
-            old += kMailTreeBelowRoot;
+        if (old.back() != '\\') old += '\\';
+        if (def.kind == SettingKind::LegacyMailRoot) old += kMailTreeBelowRoot;
         // Written before the older key goes, so that a failed write loses nothing.
         store_.setString(def.section, def.key, old, def.fileId);
         store_.deleteKey(def.section, def.extra, def.fileId);

@@ -51,57 +51,57 @@ typedef struct TVListFindState {
     int index;
 } TVListFindState;
 
-#define TVLIST_ENTRY_POINTS(X)                                                                 \
-    /* Called right after loading with the program home directory; the list files are the */ \
-    /* "*.grp" files of <home>/TVCFGWRK, names matched ignoring case.                      */ \
-    X(void, TV_ListSetHomeDir, (const char* programHome))                                      \
-    /* Generic getters by key name. */                                                        \
-    X(int, TV_GetListBoolKey, (const char* list, const char* key))                            \
-    X(long, TV_GetListLongKey, (const char* list, const char* key))                           \
-    X(int, TV_GetListStringKey, (const char* list, const char* key, char* buffer,             \
-                                 int bufferSize))                                             \
-    /* Named readers of single settings. */                                                   \
-    X(int, TV_ListInsertCaption, (const char* list))                                          \
-    X(long, TV_ListPrecedenceLevel, (const char* list))                                       \
-    X(int, TV_ListAllowSubscribe, (const char* list))                                         \
-    X(int, TV_ListNotificationAddress, (const char* list, char* buffer, int bufferSize))      \
-    X(int, TV_ListSubscribeNote, (const char* list))                                          \
-    X(int, TV_ListUnsubscribeNote, (const char* list))                                        \
-    X(int, TV_ListMsgTooBigNote, (const char* list))                                          \
-    /* Returns Moderated and fills Moderator, ListPassword and PasswordPost; any output     */ \
-    /* may be null.                                                                         */ \
-    X(int, TV_ListModerated, (const char* list, char* moderator, int moderatorSize,            \
-                              char* password, int passwordSize, int* passwordPost))            \
-    /* Whether a digest goes out at that hour (0 to 23): the box of its clock hour (Nine,  */ \
-    /* Twelve, Three or Six) and that of its half of the day (Am for 0-11, Pm for 12-23)    */ \
-    /* are both set. Other hours and hours out of range give 0.                            */ \
-    X(int, TV_ListDigestHour, (const char* list, int hour))                                   \
-    X(int, TV_ListArchiveCatalog, (const char* list, char* buffer, int bufferSize))           \
-    X(int, TV_ListDigestMBF, (const char* list, char* buffer, int bufferSize))                \
-    X(int, TV_ListDefaultMode, (const char* list, char* buffer, int bufferSize))              \
-    /* Members in file order: the lines after the first empty line that are neither empty   */ \
-    /* nor comments ('#') nor property lines (';'). Find first returns a search handle     */ \
-    /* positioned on the first member, 0 when the list is missing or has no member; flags  */ \
-    /* are reserved (0). The handle holds the members as they were when the search began.  */ \
-    X(int, TV_FindFirstListMember, (const char* list, TVListFindState* state, int flags))     \
-    /* Fills member with the member at the cursor; 0 (member emptied) for an unknown handle */ \
-    /* or a cursor past the end.                                                           */ \
-    X(int, TV_GetListMember, (int search, const TVListFindState* state, TVListMember* member)) \
-    /* Moves the cursor on; 1 while it stands on a member. */                                 \
-    X(int, TV_FindNextListMember, (int search, TVListFindState* state))                       \
-    X(void, TV_FindCloseListMember, (int search))                                             \
-    /* Every list of the work directory. Names are the file names without ".grp", sorted    */ \
-    /* ignoring case, one per TVLIST_NAME_SIZE bytes; an empty name follows the last one    */ \
-    /* when the buffer has room for it. Returns the number of names delivered.             */ \
-    X(int, TV_ListGetCount, (void))                                                           \
-    X(int, TV_ListGetNames, (char* buffer, int bufferSize))                                   \
-    X(int, TV_ListExists, (const char* list))                                                 \
-    /* Deletes the list file; 1 when it was deleted. */                                       \
-    X(int, TV_DeleteList, (const char* list))                                                 \
-    /* Removes every member line of that address (ignoring case and mode mark) from every */  \
-    /* list, each changed list replaced as a whole; every other byte of it stays as it     */ \
-    /* was. Returns the number of lists changed, -1 when any of them could not be          */ \
-    /* rewritten (those stay as they were; the others are still changed).                 */ \
+#define TVLIST_ENTRY_POINTS(X)                                                                     \
+    /* Called right after loading with the program home directory; the list files are the */       \
+    /* "*.grp" files of <home>/TVCFGWRK, names matched ignoring case.                      */      \
+    X(void, TV_ListSetHomeDir, (const char* programHome))                                          \
+    /* Generic getters by key name. */                                                             \
+    X(int, TV_GetListBoolKey, (const char* list, const char* key))                                 \
+    X(long, TV_GetListLongKey, (const char* list, const char* key))                                \
+    X(int, TV_GetListStringKey, (const char* list, const char* key, char* buffer, int bufferSize)) \
+    /* Named readers of single settings. */                                                        \
+    X(int, TV_ListInsertCaption, (const char* list))                                               \
+    X(long, TV_ListPrecedenceLevel, (const char* list))                                            \
+    X(int, TV_ListAllowSubscribe, (const char* list))                                              \
+    X(int, TV_ListNotificationAddress, (const char* list, char* buffer, int bufferSize))           \
+    X(int, TV_ListSubscribeNote, (const char* list))                                               \
+    X(int, TV_ListUnsubscribeNote, (const char* list))                                             \
+    X(int, TV_ListMsgTooBigNote, (const char* list))                                               \
+    /* Returns Moderated and fills Moderator, ListPassword and PasswordPost; any output     */     \
+    /* may be null.                                                                         */     \
+    X(int, TV_ListModerated,                                                                       \
+      (const char* list, char* moderator, int moderatorSize, char* password, int passwordSize,     \
+       int* passwordPost))                                                                         \
+    /* Whether a digest goes out at that hour (0 to 23): the box of its clock hour (Nine,  */      \
+    /* Twelve, Three or Six) and that of its half of the day (Am for 0-11, Pm for 12-23)    */     \
+    /* are both set. Other hours and hours out of range give 0.                            */      \
+    X(int, TV_ListDigestHour, (const char* list, int hour))                                        \
+    X(int, TV_ListArchiveCatalog, (const char* list, char* buffer, int bufferSize))                \
+    X(int, TV_ListDigestMBF, (const char* list, char* buffer, int bufferSize))                     \
+    X(int, TV_ListDefaultMode, (const char* list, char* buffer, int bufferSize))                   \
+    /* Members in file order: the lines after the first empty line that are neither empty   */     \
+    /* nor comments ('#') nor property lines (';'). Find first returns a search handle     */      \
+    /* positioned on the first member, 0 when the list is missing or has no member; flags  */      \
+    /* are reserved (0). The handle holds the members as they were when the search began.  */      \
+    X(int, TV_FindFirstListMember, (const char* list, TVListFindState* state, int flags))          \
+    /* Fills member with the member at the cursor; 0 (member emptied) for an unknown handle */     \
+    /* or a cursor past the end.                                                           */      \
+    X(int, TV_GetListMember, (int search, const TVListFindState* state, TVListMember* member))     \
+    /* Moves the cursor on; 1 while it stands on a member. */                                      \
+    X(int, TV_FindNextListMember, (int search, TVListFindState* state))                            \
+    X(void, TV_FindCloseListMember, (int search))                                                  \
+    /* Every list of the work directory. Names are the file names without ".grp", sorted    */     \
+    /* ignoring case, one per TVLIST_NAME_SIZE bytes; an empty name follows the last one    */     \
+    /* when the buffer has room for it. Returns the number of names delivered.             */      \
+    X(int, TV_ListGetCount, (void))                                                                \
+    X(int, TV_ListGetNames, (char* buffer, int bufferSize))                                        \
+    X(int, TV_ListExists, (const char* list))                                                      \
+    /* Deletes the list file; 1 when it was deleted. */                                            \
+    X(int, TV_DeleteList, (const char* list))                                                      \
+    /* Removes every member line of that address (ignoring case and mode mark) from every */       \
+    /* list, each changed list replaced as a whole; every other byte of it stays as it     */      \
+    /* was. Returns the number of lists changed, -1 when any of them could not be          */      \
+    /* rewritten (those stay as they were; the others are still changed).                 */       \
     X(int, TV_ListRemoveFromAll, (const char* address))
 
 // The library builds with hidden symbols; only the entry points are exported.

@@ -24,6 +24,8 @@ int TvListLibrary::load() {
     return result;
 }
 
-std::string tvListLoadFailureText() { return "List database DLL could not be loaded\r\n\r\n"; }
+std::string tvListLoadFailureText() {
+    return "List database DLL could not be loaded\r\n\r\n";
+}
 
 }  // namespace tv

@@ -18,7 +18,7 @@ struct TvListApi {
 };
 
 class TvListLibrary {
-public:
+  public:
     // programHome is handed to the library after each load (its list files are those of
     // <programHome>/TVCFGWRK); the library file is looked for in moduleDir.
     explicit TvListLibrary(std::filesystem::path programHome,
@@ -38,7 +38,7 @@ public:
 
     static constexpr const char* kFileName = "TVList.so";
 
-private:
+  private:
     std::filesystem::path home_;
     std::filesystem::path moduleDir_;
     TvListApi api_;

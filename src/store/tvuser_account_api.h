@@ -50,8 +50,8 @@
 #define TVUSER_MSG_DATABASE_NOT_READ 1331
 
 // Parts of a record for TV_VerifyUserInfo (the account editor's pages) and TV_DeleteUser.
-#define TVUSER_PART_IDENTITY 1u     // mailbox, domain, address, full name, password
-#define TVUSER_PART_MAILBOX 2u      // message directory, storage format
+#define TVUSER_PART_IDENTITY 1u  // mailbox, domain, address, full name, password
+#define TVUSER_PART_MAILBOX 2u   // message directory, storage format
 #define TVUSER_PART_FORWARDING 4u
 #define TVUSER_PART_QUOTAS 8u
 #define TVUSER_PART_WEB 16u
@@ -63,103 +63,105 @@
 // Bytes of a restriction's exception multi-string, its closing empty entry included.
 #define TVUSER_EXCEPTIONS_MAX 5000
 
-#define TVUSER_ACCOUNT_ENTRY_POINTS(X)                                                        \
-    /* Enumeration in database order; accounts added meanwhile are met at the end. */         \
-    /* TV_FindFirst returns a search handle (0 when there is no account) and the first */     \
-    /* account's handle; TV_FindNext returns 1 while it delivered one more account.    */     \
-    X(int, TV_FindFirst, (int* account))                                                      \
-    X(int, TV_FindNext, (int search, int* account))                                           \
-    X(void, TV_FindClose, (int search))                                                       \
-    /* Lookups ignore letter case; each returns a handle, -1 when no account matches; */      \
-    /* the first account in database order wins where several match.                  */      \
-    X(int, TV_GetByEmail, (const char* address))                                              \
-    X(int, TV_GetByFullName, (const char* fullName))                                          \
-    X(int, TV_GetByMailDir, (const char* mailDir))                                            \
-    /* A null or empty domain matches the mailbox in every domain. */                         \
-    X(int, TV_GetByMailbox, (const char* mailbox, const char* domain))                        \
-    X(void, TV_GetFree, (int account))                                                        \
-    /* Field readers: the text up to its NUL, with the buffer rules of tvuser_api.h; */       \
-    /* 0 and an empty buffer for a handle that names no account.                      */      \
-    X(int, TV_GetEmail, (int account, char* buffer, int bufferSize))                          \
-    X(int, TV_GetFullName, (int account, char* buffer, int bufferSize))                       \
-    X(int, TV_GetDomain, (int account, char* buffer, int bufferSize))                         \
-    X(int, TV_GetMailbox, (int account, char* buffer, int bufferSize))                        \
-    X(int, TV_GetMailDir, (int account, char* buffer, int bufferSize))                        \
-    X(int, TV_GetPassword, (int account, char* buffer, int bufferSize))                       \
-    X(int, TV_GetHideFromEveryone, (int account))                                             \
-    /* 1 when the record was filled. */                                                       \
-    X(int, TV_GetUserInfo, (int account, UserInfo* record))                                   \
-    /* Replaces the account by the record, which may carry a new address (the account's */    \
-    /* web rights move along). 0 or a message number.                                    */   \
-    X(int, TV_SetUserInfo, (int account, const UserInfo* record))                             \
-    /* A new record: zeroed, then the flags, quotas and web rights of new accounts from */    \
-    /* [Templates] of Tervane.ini and [_Default_] of WebAcces.dat. Template texts (mailbox, */\
-    /* password, message directory) are the caller's to expand.                         */   \
-    X(void, TV_InitUserInfo, (UserInfo* record))                                              \
-    /* Checks the parts named by the TVUSER_PART_* mask: 0 or a message number. Checking  */  \
-    /* the identity trims blanks around mailbox, domain and full name and rebuilds Email   */ \
-    /* as Mailbox@Domain; checking the mailbox part ends the directory with a backslash.  */  \
-    /* Web and option flags are free combinations and always pass.                       */   \
-    X(int, TV_VerifyUserInfo, (UserInfo* record, int parts))                                  \
-    /* Checks every part, then stores a new account (the address must be free). flags: 0. */  \
-    X(int, TV_AddUser, (const UserInfo* record, int flags))                                   \
-    /* Deletes the account and all that the library keeps for it (restrictions, pruning  */   \
-    /* flag, web rights); parts must include TVUSER_PART_IDENTITY. 1 on success.         */   \
-    X(int, TV_DeleteUser, (const char* address, int parts))                                   \
-    X(int, TV_UserCount, (void))                                                              \
-    /* Rereads UserList.dat: 1 when it could be read (a missing file is an empty database). */\
-    /* While it cannot be read the database is empty and refuses every change.            */  \
-    X(int, TV_ReloadUsers, (void))                                                            \
-    /* Lines of UserList.dat skipped by the last reading: damaged, or repeating an address. */\
-    X(int, TV_SkippedUserLines, (void))                                                       \
-    /* 1 when an account, an alias (Alias.dat) or a mailing list owns the address. */         \
-    X(int, TV_UserExists, (const char* address))                                              \
-    /* 1 for "\\DOMAIN" or "\\DOMAIN\name": a Windows domain for dynamic authentication. */   \
-    X(int, TV_IsDynamicPasswordStr, (const char* password))                                   \
-    /* Domain cascade. Inside an open enumeration, TV_SetDomain and TV_ChangeUser change */   \
-    /* the accounts in memory and the files are written together when the enumeration   */   \
-    /* ends (TV_FindNext returning 0, TV_FindClose), at the next other change or reload; */   \
-    /* unloading the library with the enumeration still open loses them.                */   \
-    /* TV_SetDomain sets only the Domain field; 1 on success.                           */    \
-    X(int, TV_SetDomain, (int account, const char* domain))                                   \
-    /* Moves the account whose address is oldRecord's Email to newAddress (mailbox and   */   \
-    /* domain follow it). relocateMailDir: path elements of the message directory equal  */   \
-    /* to oldRecord's domain or mailbox take the new ones. 0 or a message number.        */   \
-    X(int, TV_ChangeUser, (const UserInfo* oldRecord, const char* newAddress,                 \
-                           int relocateMailDir))                                              \
-    /* Auto-response mailing lists and excluded addresses at oldDomain move to newDomain. */  \
-    /* Returns the number of accounts changed, -1 when the database could not be written. */  \
-    X(int, TV_UpdateAutoRespDomains, (const char* oldDomain, const char* newDomain))          \
-    /* Forgets what the library still keeps for addresses of a domain that no account  */     \
-    /* holds (web rights sections, waiting restrictions); returns how many it removed.  */    \
-    X(int, DeleteDomainFromDB, (const char* domain))                                          \
-    /* Mail restrictions: the flag is the result; the action text (default "Refused")   */    \
-    /* and the exception multi-string (each entry ended by NUL, then an empty entry;     */   \
-    /* TVUSER_EXCEPTIONS_MAX bytes at most) fill the buffers, the list cut after the last */  \
-    /* whole entry that fits. Restrictions given for an address that no account holds yet */  \
-    /* wait for the TV_AddUser or TV_SetUserInfo that follows with that address; any other */ \
-    /* such call, and TV_InitUserInfo, drops them.                                         */ \
-    X(int, TV_RestrictInboundMail, (const UserInfo* record, char* action, int actionSize,     \
-                                    char* exceptions, int exceptionsSize))                    \
-    X(int, TV_RestrictOutboundMail, (const UserInfo* record, char* action, int actionSize,    \
-                                     char* exceptions, int exceptionsSize))                   \
-    /* 1 on success. An empty action stores the default. */                                   \
-    X(int, TV_SetInboundMailRestrictions, (const UserInfo* record, int restricted,            \
-                                           const char* action, const char* exceptions))       \
-    X(int, TV_SetOutboundMailRestrictions, (const UserInfo* record, int restricted,           \
-                                            const char* action, const char* exceptions))      \
-    /* The account follows its domain's pruning defaults; new accounts do, and a handle */   \
-    /* naming no account reads as a new account. Set: 1 on success.                      */   \
-    X(int, TV_GetUseDefaultPruning, (int account))                                            \
-    X(int, TV_SetUseDefaultPruning, (int account, int useDefaults))                           \
-    /* One WebConfigBits bit (or several: all must be set) of the account. Set: 1 on    */    \
-    /* success.                                                                          */   \
-    X(int, TV_GetWebConfigBit, (int account, unsigned bit))                                   \
-    X(int, TV_SetWebConfigBit, (int account, unsigned bit, int on))                           \
-    /* Directories served at each scheduled queue run ([QueueList] of Tervane.ini), with a */ \
-    /* queue type (gateways: 1). Add returns 1 when the directory is on the list after the */ \
-    /* call; flags: 0. Remove returns 1 when it is not.                                    */ \
-    X(int, TV_AddToQueueList, (const char* directory, int type, int flags))                   \
+#define TVUSER_ACCOUNT_ENTRY_POINTS(X)                                                         \
+    /* Enumeration in database order; accounts added meanwhile are met at the end. */          \
+    /* TV_FindFirst returns a search handle (0 when there is no account) and the first */      \
+    /* account's handle; TV_FindNext returns 1 while it delivered one more account.    */      \
+    X(int, TV_FindFirst, (int* account))                                                       \
+    X(int, TV_FindNext, (int search, int* account))                                            \
+    X(void, TV_FindClose, (int search))                                                        \
+    /* Lookups ignore letter case; each returns a handle, -1 when no account matches; */       \
+    /* the first account in database order wins where several match.                  */       \
+    X(int, TV_GetByEmail, (const char* address))                                               \
+    X(int, TV_GetByFullName, (const char* fullName))                                           \
+    X(int, TV_GetByMailDir, (const char* mailDir))                                             \
+    /* A null or empty domain matches the mailbox in every domain. */                          \
+    X(int, TV_GetByMailbox, (const char* mailbox, const char* domain))                         \
+    X(void, TV_GetFree, (int account))                                                         \
+    /* Field readers: the text up to its NUL, with the buffer rules of tvuser_api.h; */        \
+    /* 0 and an empty buffer for a handle that names no account.                      */       \
+    X(int, TV_GetEmail, (int account, char* buffer, int bufferSize))                           \
+    X(int, TV_GetFullName, (int account, char* buffer, int bufferSize))                        \
+    X(int, TV_GetDomain, (int account, char* buffer, int bufferSize))                          \
+    X(int, TV_GetMailbox, (int account, char* buffer, int bufferSize))                         \
+    X(int, TV_GetMailDir, (int account, char* buffer, int bufferSize))                         \
+    X(int, TV_GetPassword, (int account, char* buffer, int bufferSize))                        \
+    X(int, TV_GetHideFromEveryone, (int account))                                              \
+    /* 1 when the record was filled. */                                                        \
+    X(int, TV_GetUserInfo, (int account, UserInfo* record))                                    \
+    /* Replaces the account by the record, which may carry a new address (the account's */     \
+    /* web rights move along). 0 or a message number.                                    */    \
+    X(int, TV_SetUserInfo, (int account, const UserInfo* record))                              \
+    /* A new record: zeroed, then the flags, quotas and web rights of new accounts from */     \
+    /* [Templates] of Tervane.ini and [_Default_] of WebAcces.dat. Template texts (mailbox, */ \
+    /* password, message directory) are the caller's to expand.                         */     \
+    X(void, TV_InitUserInfo, (UserInfo * record))                                              \
+    /* Checks the parts named by the TVUSER_PART_* mask: 0 or a message number. Checking  */   \
+    /* the identity trims blanks around mailbox, domain and full name and rebuilds Email   */  \
+    /* as Mailbox@Domain; checking the mailbox part ends the directory with a backslash.  */   \
+    /* Web and option flags are free combinations and always pass.                       */    \
+    X(int, TV_VerifyUserInfo, (UserInfo * record, int parts))                                  \
+    /* Checks every part, then stores a new account (the address must be free). flags: 0. */   \
+    X(int, TV_AddUser, (const UserInfo* record, int flags))                                    \
+    /* Deletes the account and all that the library keeps for it (restrictions, pruning  */    \
+    /* flag, web rights); parts must include TVUSER_PART_IDENTITY. 1 on success.         */    \
+    X(int, TV_DeleteUser, (const char* address, int parts))                                    \
+    X(int, TV_UserCount, (void))                                                               \
+    /* Rereads UserList.dat: 1 when it could be read (a missing file is an empty database). */ \
+    /* While it cannot be read the database is empty and refuses every change.            */   \
+    X(int, TV_ReloadUsers, (void))                                                             \
+    /* Lines of UserList.dat skipped by the last reading: damaged, or repeating an address. */ \
+    X(int, TV_SkippedUserLines, (void))                                                        \
+    /* 1 when an account, an alias (Alias.dat) or a mailing list owns the address. */          \
+    X(int, TV_UserExists, (const char* address))                                               \
+    /* 1 for "\\DOMAIN" or "\\DOMAIN\name": a Windows domain for dynamic authentication. */    \
+    X(int, TV_IsDynamicPasswordStr, (const char* password))                                    \
+    /* Domain cascade. Inside an open enumeration, TV_SetDomain and TV_ChangeUser change */    \
+    /* the accounts in memory and the files are written together when the enumeration   */     \
+    /* ends (TV_FindNext returning 0, TV_FindClose), at the next other change or reload; */    \
+    /* unloading the library with the enumeration still open loses them.                */     \
+    /* TV_SetDomain sets only the Domain field; 1 on success.                           */     \
+    X(int, TV_SetDomain, (int account, const char* domain))                                    \
+    /* Moves the account whose address is oldRecord's Email to newAddress (mailbox and   */    \
+    /* domain follow it). relocateMailDir: path elements of the message directory equal  */    \
+    /* to oldRecord's domain or mailbox take the new ones. 0 or a message number.        */    \
+    X(int, TV_ChangeUser,                                                                      \
+      (const UserInfo* oldRecord, const char* newAddress, int relocateMailDir))                \
+    /* Auto-response mailing lists and excluded addresses at oldDomain move to newDomain. */   \
+    /* Returns the number of accounts changed, -1 when the database could not be written. */   \
+    X(int, TV_UpdateAutoRespDomains, (const char* oldDomain, const char* newDomain))           \
+    /* Forgets what the library still keeps for addresses of a domain that no account  */      \
+    /* holds (web rights sections, waiting restrictions); returns how many it removed.  */     \
+    X(int, DeleteDomainFromDB, (const char* domain))                                           \
+    /* Mail restrictions: the flag is the result; the action text (default "Refused")   */     \
+    /* and the exception multi-string (each entry ended by NUL, then an empty entry;     */    \
+    /* TVUSER_EXCEPTIONS_MAX bytes at most) fill the buffers, the list cut after the last */   \
+    /* whole entry that fits. Restrictions given for an address that no account holds yet */   \
+    /* wait for the TV_AddUser or TV_SetUserInfo that follows with that address; any other */  \
+    /* such call, and TV_InitUserInfo, drops them.                                         */  \
+    X(int, TV_RestrictInboundMail,                                                             \
+      (const UserInfo* record, char* action, int actionSize, char* exceptions,                 \
+       int exceptionsSize))                                                                    \
+    X(int, TV_RestrictOutboundMail,                                                            \
+      (const UserInfo* record, char* action, int actionSize, char* exceptions,                 \
+       int exceptionsSize))                                                                    \
+    /* 1 on success. An empty action stores the default. */                                    \
+    X(int, TV_SetInboundMailRestrictions,                                                      \
+      (const UserInfo* record, int restricted, const char* action, const char* exceptions))    \
+    X(int, TV_SetOutboundMailRestrictions,                                                     \
+      (const UserInfo* record, int restricted, const char* action, const char* exceptions))    \
+    /* The account follows its domain's pruning defaults; new accounts do, and a handle */     \
+    /* naming no account reads as a new account. Set: 1 on success.                      */    \
+    X(int, TV_GetUseDefaultPruning, (int account))                                             \
+    X(int, TV_SetUseDefaultPruning, (int account, int useDefaults))                            \
+    /* One WebConfigBits bit (or several: all must be set) of the account. Set: 1 on    */     \
+    /* success.                                                                          */    \
+    X(int, TV_GetWebConfigBit, (int account, unsigned bit))                                    \
+    X(int, TV_SetWebConfigBit, (int account, unsigned bit, int on))                            \
+    /* Directories served at each scheduled queue run ([QueueList] of Tervane.ini), with a */  \
+    /* queue type (gateways: 1). Add returns 1 when the directory is on the list after the */  \
+    /* call; flags: 0. Remove returns 1 when it is not.                                    */  \
+    X(int, TV_AddToQueueList, (const char* directory, int type, int flags))                    \
     X(int, TV_RemoveFromQueueList, (const char* directory, int type))
 
 #ifdef __cplusplus

@@ -25,43 +25,43 @@
 #define TVUSER_WORK_DIR_NAME "TVCFGWRK"
 
 // Numbers of the library's own messages that the program shows by number (TV_GetMessageText).
-#define TVUSER_MSG_ADDRESS_IN_USE 1325     // the address belongs to an account or gateway
-#define TVUSER_MSG_FORWARDS_TO_SELF 1330   // forwarding would bring the mail back
+#define TVUSER_MSG_ADDRESS_IN_USE 1325    // the address belongs to an account or gateway
+#define TVUSER_MSG_FORWARDS_TO_SELF 1330  // forwarding would bring the mail back
 
-#define TVUSER_CORE_ENTRY_POINTS(X)                                                          \
-    /* Life cycle. TV_SetHomeDir is called right after loading, with the program home  */    \
-    /* directory; every file id then resolves inside <home>/TVCFGWRK.                  */    \
-    X(void, TV_SetHomeDir, (const char* programHome))                                         \
-    /* 1: the library serves the configuration client (said after each download). This */    \
-    /* library serves nothing else: files resolve in the work directory either way.    */    \
-    X(void, TV_SetIsTVConfig, (int isTVConfig))                                               \
-    /* Text of message `number` of the string table; 0 and an empty buffer when the     */    \
-    /* table has no such message.                                                       */    \
-    X(int, TV_GetMessageText, (int number, char* buffer, int bufferSize))                     \
-    /* Full path of the file with that id; fills at most TVUSER_PATH_MAX bytes. Returns */   \
-    /* the path's length, 0 (empty buffer) for an unknown id or a path that is too long. */  \
-    X(int, TV_GetDBPath, (char* buffer, int fileId))                                          \
-    /* Keyed settings of the INI-form files. A key that is absent reads as the default.  */  \
-    X(int, TV_GetStringKey, (const char* section, const char* key, const char* def,          \
-                             char* buffer, int bufferSize, int fileId))                       \
-    X(int, TV_SetStringKey, (const char* section, const char* key, const char* value,        \
-                             int fileId))                                                     \
-    /* True when the value starts with Y, y, T, t or 1; an empty value is false.         */  \
-    X(int, TV_GetBoolKey, (const char* section, const char* key, int def, int fileId))       \
-    /* Writes "Yes" or "No". */                                                               \
-    X(int, TV_SetBoolKey, (const char* section, const char* key, int value, int fileId))     \
-    X(int, TV_GetIntKey, (const char* section, const char* key, int def, int fileId))        \
-    X(int, TV_DeleteKey, (const char* section, const char* key, int fileId))                 \
-    X(int, TV_DeleteSection, (const char* section, int fileId))                               \
-    /* Renames the first section of that name in place, keeping its entries. */              \
-    X(int, TV_RenameSection, (const char* from, const char* to, int fileId))                 \
-    /* Every section name in file order, each followed by a NUL, the list ended by an     */ \
-    /* empty name (a second NUL). Only whole names are delivered: when the buffer is too  */ \
-    /* small the list stops at the last name that fits and is still ended. Returns the    */ \
-    /* bytes the whole list needs, both terminators included.                            */ \
-    X(int, TV_GetSectionNames, (char* buffer, int bufferSize, int fileId))                    \
-    /* Called when an alias is removed. The server's LDAP address book is not part of   */  \
-    /* the downloaded configuration, so the work directory holds nothing to change.      */  \
+#define TVUSER_CORE_ENTRY_POINTS(X)                                                                \
+    /* Life cycle. TV_SetHomeDir is called right after loading, with the program home  */          \
+    /* directory; every file id then resolves inside <home>/TVCFGWRK.                  */          \
+    X(void, TV_SetHomeDir, (const char* programHome))                                              \
+    /* 1: the library serves the configuration client (said after each download). This */          \
+    /* library serves nothing else: files resolve in the work directory either way.    */          \
+    X(void, TV_SetIsTVConfig, (int isTVConfig))                                                    \
+    /* Text of message `number` of the string table; 0 and an empty buffer when the     */         \
+    /* table has no such message.                                                       */         \
+    X(int, TV_GetMessageText, (int number, char* buffer, int bufferSize))                          \
+    /* Full path of the file with that id; fills at most TVUSER_PATH_MAX bytes. Returns */         \
+    /* the path's length, 0 (empty buffer) for an unknown id or a path that is too long. */        \
+    X(int, TV_GetDBPath, (char* buffer, int fileId))                                               \
+    /* Keyed settings of the INI-form files. A key that is absent reads as the default.  */        \
+    X(int, TV_GetStringKey,                                                                        \
+      (const char* section, const char* key, const char* def, char* buffer, int bufferSize,        \
+       int fileId))                                                                                \
+    X(int, TV_SetStringKey, (const char* section, const char* key, const char* value, int fileId)) \
+    /* True when the value starts with Y, y, T, t or 1; an empty value is false.         */        \
+    X(int, TV_GetBoolKey, (const char* section, const char* key, int def, int fileId))             \
+    /* Writes "Yes" or "No". */                                                                    \
+    X(int, TV_SetBoolKey, (const char* section, const char* key, int value, int fileId))           \
+    X(int, TV_GetIntKey, (const char* section, const char* key, int def, int fileId))              \
+    X(int, TV_DeleteKey, (const char* section, const char* key, int fileId))                       \
+    X(int, TV_DeleteSection, (const char* section, int fileId))                                    \
+    /* Renames the first section of that name in place, keeping its entries. */                    \
+    X(int, TV_RenameSection, (const char* from, const char* to, int fileId))                       \
+    /* Every section name in file order, each followed by a NUL, the list ended by an     */       \
+    /* empty name (a second NUL). Only whole names are delivered: when the buffer is too  */       \
+    /* small the list stops at the last name that fits and is still ended. Returns the    */       \
+    /* bytes the whole list needs, both terminators included.                            */        \
+    X(int, TV_GetSectionNames, (char* buffer, int bufferSize, int fileId))                         \
+    /* Called when an alias is removed. The server's LDAP address book is not part of   */         \
+    /* the downloaded configuration, so the work directory holds nothing to change.      */        \
     X(void, TV_DeleteFromLdapAddrBook, (const char* address))
 
 // The library builds with hidden symbols; only the entry points are exported.

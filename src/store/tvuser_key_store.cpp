@@ -11,9 +11,13 @@ constexpr std::size_t kFirstValueBuffer = 1024;
 constexpr std::size_t kFirstNamesBuffer = 5000;
 
 // The library takes NUL-terminated text.
-std::string cText(std::string_view text) { return std::string(text); }
+std::string cText(std::string_view text) {
+    return std::string(text);
+}
 
-int cSize(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
+int cSize(std::size_t size) {
+    return static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+}
 
 }  // namespace
 
@@ -24,9 +28,8 @@ std::string TvUserKeyStore::getString(std::string_view section, std::string_view
     const std::string s = cText(section), k = cText(key), d = cText(def);
     std::string buffer(maxChars ? maxChars + 1 : kFirstValueBuffer, '\0');
     auto read = [&] {
-        return static_cast<std::size_t>(lib->TV_GetStringKey(s.c_str(), k.c_str(), d.c_str(),
-                                                             buffer.data(),
-                                                             cSize(buffer.size()), fileId));
+        return static_cast<std::size_t>(lib->TV_GetStringKey(
+            s.c_str(), k.c_str(), d.c_str(), buffer.data(), cSize(buffer.size()), fileId));
     };
     std::size_t length = read();
     if (!maxChars && length >= buffer.size()) {
@@ -40,13 +43,14 @@ std::string TvUserKeyStore::getString(std::string_view section, std::string_view
 void TvUserKeyStore::setString(std::string_view section, std::string_view key,
                                std::string_view value, int fileId) {
     if (const TvUserApi* lib = api())
-        lib->TV_SetStringKey(cText(section).c_str(), cText(key).c_str(), cText(value).c_str(), fileId);
+        lib->TV_SetStringKey(cText(section).c_str(), cText(key).c_str(), cText(value).c_str(),
+                             fileId);
 }
 
-bool TvUserKeyStore::getBool(std::string_view section, std::string_view key, bool def,
-                             int fileId) {
+bool TvUserKeyStore::getBool(std::string_view section, std::string_view key, bool def, int fileId) {
     const TvUserApi* lib = api();
-    return lib ? lib->TV_GetBoolKey(cText(section).c_str(), cText(key).c_str(), def, fileId) != 0 : def;
+    return lib ? lib->TV_GetBoolKey(cText(section).c_str(), cText(key).c_str(), def, fileId) != 0
+               : def;
 }
 
 void TvUserKeyStore::setBool(std::string_view section, std::string_view key, bool value,

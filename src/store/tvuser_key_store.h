@@ -7,7 +7,7 @@ namespace tv {
 
 // While the library is not loaded, reads yield their defaults and writes do nothing.
 class TvUserKeyStore : public KeyStore {
-public:
+  public:
     explicit TvUserKeyStore(const TvUserLibrary& library) : library_(library) {}
 
     std::string getString(std::string_view section, std::string_view key, std::string_view def,
@@ -15,8 +15,7 @@ public:
     void setString(std::string_view section, std::string_view key, std::string_view value,
                    int fileId) override;
     bool getBool(std::string_view section, std::string_view key, bool def, int fileId) override;
-    void setBool(std::string_view section, std::string_view key, bool value,
-                 int fileId) override;
+    void setBool(std::string_view section, std::string_view key, bool value, int fileId) override;
     int getInt(std::string_view section, std::string_view key, int def, int fileId) override;
     void deleteKey(std::string_view section, std::string_view key, int fileId) override;
     void deleteSection(std::string_view section, int fileId) override;
@@ -24,7 +23,7 @@ public:
     std::vector<std::string> sectionNames(int fileId) override;
     std::string path(int fileId) override;
 
-private:
+  private:
     // The entry points while the library is loaded, else null.
     const TvUserApi* api() const { return library_.isLoaded() ? &library_.api() : nullptr; }
 

@@ -35,7 +35,9 @@ bool isPlainName(std::string_view type) {
 TvUserLibrary::TvUserLibrary(std::filesystem::path programHome, std::filesystem::path moduleDir)
     : home_(std::move(programHome)), moduleDir_(std::move(moduleDir)), entries_(entryTable(api_)) {}
 
-int TvUserLibrary::load() { return loadFile({}); }
+int TvUserLibrary::load() {
+    return loadFile({});
+}
 
 int TvUserLibrary::loadForConfiguration() {
     const auto workDir = home_ / TVUSER_WORK_DIR_NAME;

@@ -21,7 +21,7 @@ struct TvUserApi {
 };
 
 class TvUserLibrary {
-public:
+  public:
     // programHome is handed to the library after each load (its work directory is
     // <programHome>/TVCFGWRK); the library files are looked for in moduleDir.
     explicit TvUserLibrary(std::filesystem::path programHome,
@@ -47,7 +47,7 @@ public:
     // has no such message or is not loaded.
     std::string messageText(int number) const;
 
-private:
+  private:
     int loadFile(std::string_view type);
 
     std::filesystem::path home_;

@@ -21,9 +21,9 @@ extern "C" {
 #endif
 
 // Web access rights (WebConfigBits).
-#define TV_WEB_QUILLWEB 0x0001u          // e-mail through the web mail client
-#define TV_WEB_HELMWEB 0x0002u           // own settings through the web settings client
-#define TV_WEB_UNSHOWN 0x0004u           // not offered by the program; always preserved
+#define TV_WEB_QUILLWEB 0x0001u  // e-mail through the web mail client
+#define TV_WEB_HELMWEB 0x0002u   // own settings through the web settings client
+#define TV_WEB_UNSHOWN 0x0004u   // not offered by the program; always preserved
 #define TV_WEB_EDIT_REAL_NAME 0x0008u
 #define TV_WEB_EDIT_PASSWORD 0x0010u
 #define TV_WEB_EDIT_MAIL_DIR 0x0020u
@@ -42,22 +42,22 @@ extern "C" {
 #define TV_AUTORESP_EXCLUSIONS_MAX 5000
 
 typedef struct UserInfo {
-    char Email[77];               // mailbox@domain
-    char Mailbox[31];             // also the POP/IMAP logon name
-    char Domain[46];              // primary or secondary domain
+    char Email[77];    // mailbox@domain
+    char Mailbox[31];  // also the POP/IMAP logon name
+    char Domain[46];   // primary or secondary domain
     char FullName[31];
-    char MailDir[91];             // full path ending in a backslash (server side, Windows form)
-    char Password[21];            // "\\DOMAIN..." means dynamic authentication on that domain
-    uint8_t AutoDecode;           // extract MIME attachments
+    char MailDir[91];    // full path ending in a backslash (server side, Windows form)
+    char Password[21];   // "\\DOMAIN..." means dynamic authentication on that domain
+    uint8_t AutoDecode;  // extract MIME attachments
     uint8_t IsForwarding;
-    uint8_t AllowAccess;          // POP/IMAP access
+    uint8_t AllowAccess;  // POP/IMAP access
     uint8_t AllowChangeViaEmail;
     uint8_t KeepForwardedMail;
-    uint8_t HideFromEveryone;     // hidden from calendar, Everyone list and VRFY
+    uint8_t HideFromEveryone;  // hidden from calendar, Everyone list and VRFY
     uint8_t EncryptMail;
     uint8_t ApplyQuotas;
     uint8_t EnableMultiFetch;
-    uint8_t CanModifyGAB;         // may edit the public address book
+    uint8_t CanModifyGAB;  // may edit the public address book
     uint8_t Reserved307[1];
     uint32_t MaxMessageCount;
     uint32_t MaxDiskSpace;        // bytes (entered in KB of 1000 bytes)
@@ -65,8 +65,8 @@ typedef struct UserInfo {
     char ForwardingAddress[257];  // addresses separated by commas
     char ForwardHost[65];
     char ForwardEnvelope[129];
-    char ForwardPort[40];         // decimal text
-    char MailFormat[33];          // storage-format script name without extension
+    char ForwardPort[40];  // decimal text
+    char MailFormat[33];   // storage-format script name without extension
     char AutoRespScript[261];
     char AutoRespProgram[261];
     char AutoRespExclusions[TV_AUTORESP_EXCLUSIONS_MAX + 1];  // multi-string: each entry ended
@@ -76,13 +76,13 @@ typedef struct UserInfo {
     char AutoRespRemoveFromList[77];
     uint8_t AutoRespPassMessage;
     uint8_t Reserved6523[1];
-    uint32_t MaxUIDLCount;        // MultiFetch: delete remote messages beyond this count; 0 never
-    uint32_t MaxMessageSize;      // MultiFetch: skip messages over this many KB; 0 no limit
-    uint8_t RecurseIMAP;          // pruning also in IMAP folders
+    uint32_t MaxUIDLCount;    // MultiFetch: delete remote messages beyond this count; 0 never
+    uint32_t MaxMessageSize;  // MultiFetch: skip messages over this many KB; 0 no limit
+    uint8_t RecurseIMAP;      // pruning also in IMAP folders
     uint8_t IsCalendarOnly;
     uint8_t Reserved6534[2];
-    uint32_t MaxInactive;         // days without access before the account goes; 0 never
-    uint32_t MaxMessageAge;       // days; 0 never
+    uint32_t MaxInactive;               // days without access before the account goes; 0 never
+    uint32_t MaxMessageAge;             // days; 0 never
     uint32_t MaxDeletedIMAPMessageAge;  // days; 0 never
     char Comments[513];
     uint8_t Reserved7061[259];

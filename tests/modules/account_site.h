@@ -49,7 +49,7 @@ inline std::vector<std::pair<std::string, std::string>> snapshotDir(const fs::pa
 }
 
 class AccountSite : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::path(::testing::TempDir()) / "tvaccounts-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class NtUtil : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(library_.load(), 0) << library_.lastError(); }
 
     // A command with a logon that is accepted and not used.

@@ -19,7 +19,7 @@ constexpr const char* kAnnounce = "Announce@sales.example.test";
 
 // A program home whose work directory holds the sample site's two lists.
 class TvList : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directory(work_);
         for (const char* list : {kStaff, kAnnounce}) {
@@ -146,8 +146,8 @@ TEST_F(TvList, GenericGettersReadTheHeaderIgnoringCaseOfListAndKey) {
 TEST_F(TvList, NamedReaders) {
     using Flag = int (*tv::TvListApi::*)(const char*);
     const std::pair<Flag, int> staffFlags[] = {
-        {&tv::TvListApi::TV_ListInsertCaption, 0},  {&tv::TvListApi::TV_ListAllowSubscribe, 0},
-        {&tv::TvListApi::TV_ListSubscribeNote, 1},  {&tv::TvListApi::TV_ListUnsubscribeNote, 0},
+        {&tv::TvListApi::TV_ListInsertCaption, 0}, {&tv::TvListApi::TV_ListAllowSubscribe, 0},
+        {&tv::TvListApi::TV_ListSubscribeNote, 1}, {&tv::TvListApi::TV_ListUnsubscribeNote, 0},
         {&tv::TvListApi::TV_ListMsgTooBigNote, 1},
     };
     for (const auto& [reader, expected] : staffFlags) EXPECT_EQ((api().*reader)(kStaff), expected);
@@ -215,9 +215,9 @@ TEST_F(TvList, MemberBlockStartsAfterTheFirstEmptyLine) {
     home_.write(fs::path(TVLIST_WORK_DIR_NAME) / "mixed@example.test.grp",
                 "; AllowExpn = N\nheader-line@example.test\n\n# comment\n; Late = Y\n"
                 "  ^spaced@example.test   Spaced  Name  \n   \n!\nlast@example.test");
-    EXPECT_EQ(members("mixed@example.test"),
-              (std::vector<std::string>{"3|spaced@example.test|Spaced  Name",
-                                        "1|last@example.test|"}));
+    EXPECT_EQ(
+        members("mixed@example.test"),
+        (std::vector<std::string>{"3|spaced@example.test|Spaced  Name", "1|last@example.test|"}));
     EXPECT_EQ(api().TV_GetListBoolKey("mixed@example.test", "AllowExpn"), 0);
     EXPECT_EQ(api().TV_GetListBoolKey("mixed@example.test", "Late"), 0);
 }
@@ -316,9 +316,9 @@ TEST_F(TvList, RemoveFromAllDropsOnlyThatMembersLines) {
     std::string expectedStaff = home_.read(staff);
     std::string expectedAnnounce = home_.read(announce);
     const std::string otherBefore = home_.read(other);
-    for (auto [text, line] : {std::pair{&expectedStaff, "^carol@sales.example.test Carol Cruz\r\n"},
-                              std::pair{&expectedAnnounce,
-                                        "CAROL@SALES.EXAMPLE.TEST Carol Cruz\r\n"}}) {
+    for (auto [text, line] :
+         {std::pair{&expectedStaff, "^carol@sales.example.test Carol Cruz\r\n"},
+          std::pair{&expectedAnnounce, "CAROL@SALES.EXAMPLE.TEST Carol Cruz\r\n"}}) {
         const std::size_t at = text->find(line);
         ASSERT_NE(at, std::string::npos);
         text->erase(at, std::string(line).size());

@@ -58,13 +58,14 @@ UserInfo patternRecord(int pattern) {
         std::memset(&r, 0xFF, sizeof r);
     } else {
         std::memset(&r, 'x', sizeof r);
-        for (char* field : {r.Email, r.Mailbox, r.Domain, r.FullName, r.MailDir, r.Password,
-                            r.ForwardingAddress, r.ForwardHost, r.ForwardEnvelope, r.ForwardPort,
-                            r.MailFormat, r.AutoRespScript, r.AutoRespProgram, r.AutoRespAddToList,
-                            r.AutoRespRemoveFromList, r.Comments})
+        for (char* field :
+             {r.Email, r.Mailbox, r.Domain, r.FullName, r.MailDir, r.Password, r.ForwardingAddress,
+              r.ForwardHost, r.ForwardEnvelope, r.ForwardPort, r.MailFormat, r.AutoRespScript,
+              r.AutoRespProgram, r.AutoRespAddToList, r.AutoRespRemoveFromList, r.Comments})
             field[0] = '|';
         r.Comments[sizeof r.Comments - 1] = '\0';
-        for (std::size_t i = 9; i < TV_AUTORESP_EXCLUSIONS_MAX; i += 10) r.AutoRespExclusions[i] = '\0';
+        for (std::size_t i = 9; i < TV_AUTORESP_EXCLUSIONS_MAX; i += 10)
+            r.AutoRespExclusions[i] = '\0';
         r.AutoRespExclusions[TV_AUTORESP_EXCLUSIONS_MAX] = '\0';
     }
     // The address must name the account: its text is fixed, the bytes after its NUL are not.
@@ -135,19 +136,19 @@ TEST_F(AccountFile, DamagedLinesAreSkippedAndCounted) {
         std::string text;
     };
     const Damage damages[] = {
-        {3, "John%G0Smith"},       // escape without hex digits
-        {3, "John Smith%4"},       // escape cut short
-        {3, "John\x01Smith"},      // raw control character
-        {3, std::string(32, 'x')}, // wider than the field
-        {5, "abc"},                // not a scrambled text
-        {6, "256"},                // flag beyond a byte
-        {17, "4294967296"},        // number beyond 32 bits
+        {3, "John%G0Smith"},        // escape without hex digits
+        {3, "John Smith%4"},        // escape cut short
+        {3, "John\x01Smith"},       // raw control character
+        {3, std::string(32, 'x')},  // wider than the field
+        {5, "abc"},                 // not a scrambled text
+        {6, "256"},                 // flag beyond a byte
+        {17, "4294967296"},         // number beyond 32 bits
         {17, "-1"},
         {17, ""},
-        {43, "2"},                 // pruning flag
-        {44, "yes"},               // restriction flag
-        {46, "a@b.test"},          // exception list not ended
-        {0, ""},                   // no address
+        {43, "2"},         // pruning flag
+        {44, "yes"},       // restriction flag
+        {46, "a@b.test"},  // exception list not ended
+        {0, ""},           // no address
     };
     std::string text = "# damaged copy\n";
     for (const std::string& line : good) text += line + "\n";
@@ -164,11 +165,11 @@ TEST_F(AccountFile, DamagedLinesAreSkippedAndCounted) {
     text += joinFields(fields) + "|0\r\n";  // one field too many
     fields.pop_back();
     fields.pop_back();
-    text += joinFields(fields) + "\r\n";    // two too few
+    text += joinFields(fields) + "\r\n";                     // two too few
     text += good[1].substr(0, good[1].size() / 2) + "\r\n";  // cut short
     fields = jsmith;
     fields[0] = "JSMITH@EXAMPLE.TEST";
-    text += joinFields(fields) + "\r\n";    // the address again: the first line wins
+    text += joinFields(fields) + "\r\n";  // the address again: the first line wins
     damaged += 4;
     writeFile(file("UserList.dat"), text);
 
@@ -202,10 +203,10 @@ TEST_F(AccountFile, OtherSpellingsOfARecordAreReadAndWrittenBackInTheLibrarysOwn
         {3, "John#Smith", "John%23Smith"},      // '#' left as it is
         {3, "John Smith%00%00", "John Smith"},  // zeros at the end are not kept
         {16, "%00", ""},
-        {5, "r+nS2+2Inh==", "r+nS2+2Ing=="},    // stray bits in the last quantum
+        {5, "r+nS2+2Inh==", "r+nS2+2Ing=="},  // stray bits in the last quantum
         // The hidden text ends at its NUL.
         {5, scramble(std::string("js\0mith", 7)), scramble("js")},
-        {6, "00", "0"},                         // leading zeros
+        {6, "00", "0"},  // leading zeros
         {17, "0000", "0"},
     };
     std::string text = readFile(file("UserList.dat"));

@@ -15,7 +15,7 @@ namespace {
 using Accounts = AccountSite;
 
 const std::vector<std::string> kSiteAccounts = {
-    "Tervane@example.test",   "jsmith@example.test", "pjones@example.test",
+    "Tervane@example.test",   "jsmith@example.test",    "pjones@example.test",
     "ann@sales.example.test", "bob@sales.example.test", "carol@support.example.test"};
 
 std::string emailOf(const TvUserApi& api, int handle) {
@@ -163,7 +163,8 @@ TEST_F(Accounts, LookupsByMailboxMailDirectoryAndFullName) {
         {api().TV_GetByMailbox("BOB", nullptr), "bob@sales.example.test"},  // first in order
         {api().TV_GetByMailbox("bob", "Support.Example.Test"), "bob@support.example.test"},
         {api().TV_GetByMailbox("bob", "example.test"), nullptr},
-        {api().TV_GetByMailDir("c:\\tervane\\users\\example.test\\pjones\\"), "pjones@example.test"},
+        {api().TV_GetByMailDir("c:\\tervane\\users\\example.test\\pjones\\"),
+         "pjones@example.test"},
         {api().TV_GetByMailDir("C:\\TERVANE\\USERS\\example.test\\pjones"), nullptr},
         {api().TV_GetByFullName("bob stone"), "bob@sales.example.test"},
         {api().TV_GetByFullName(""), nullptr},
@@ -247,10 +248,15 @@ TEST_F(Accounts, RestrictionsOfAnAccountAndOfOneStillToBeAdded) {
     char action[257];
     char exceptions[TVUSER_EXCEPTIONS_MAX];
     UserInfo bob = recordOf("bob@sales.example.test");
-    EXPECT_EQ(api().TV_RestrictInboundMail(&bob, action, sizeof action, exceptions, sizeof exceptions), 1);
+    EXPECT_EQ(
+        api().TV_RestrictInboundMail(&bob, action, sizeof action, exceptions, sizeof exceptions),
+        1);
     EXPECT_STREQ(action, "Refused");
-    EXPECT_EQ(std::string(exceptions, 37), std::string("*@example.test\0*@sales.example.test\0\0", 37));
-    EXPECT_EQ(api().TV_RestrictOutboundMail(&bob, action, sizeof action, exceptions, sizeof exceptions), 1);
+    EXPECT_EQ(std::string(exceptions, 37),
+              std::string("*@example.test\0*@sales.example.test\0\0", 37));
+    EXPECT_EQ(
+        api().TV_RestrictOutboundMail(&bob, action, sizeof action, exceptions, sizeof exceptions),
+        1);
     EXPECT_STREQ(action, "Returned to sender");
     EXPECT_EQ(exceptions[0], 0);
 
@@ -261,16 +267,23 @@ TEST_F(Accounts, RestrictionsOfAnAccountAndOfOneStillToBeAdded) {
 
     ASSERT_EQ(api().TV_SetInboundMailRestrictions(&bob, 0, "", ""), 1);
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
-    EXPECT_EQ(api().TV_RestrictInboundMail(&bob, action, sizeof action, exceptions, sizeof exceptions), 0);
+    EXPECT_EQ(
+        api().TV_RestrictInboundMail(&bob, action, sizeof action, exceptions, sizeof exceptions),
+        0);
     EXPECT_STREQ(action, "Refused") << "the default action";
 
     // A new account: restrictions given before it is added wait for it...
     UserInfo added = newAccount("local", "example.test", "Local Only");
-    ASSERT_EQ(api().TV_SetInboundMailRestrictions(&added, 1, "Sent to postmaster", "a@b.test\0"), 1);
-    EXPECT_EQ(api().TV_RestrictInboundMail(&added, action, sizeof action, exceptions, sizeof exceptions), 1);
+    ASSERT_EQ(api().TV_SetInboundMailRestrictions(&added, 1, "Sent to postmaster", "a@b.test\0"),
+              1);
+    EXPECT_EQ(
+        api().TV_RestrictInboundMail(&added, action, sizeof action, exceptions, sizeof exceptions),
+        1);
     ASSERT_EQ(api().TV_AddUser(&added, 0), 0);
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
-    EXPECT_EQ(api().TV_RestrictInboundMail(&added, action, sizeof action, exceptions, sizeof exceptions), 1);
+    EXPECT_EQ(
+        api().TV_RestrictInboundMail(&added, action, sizeof action, exceptions, sizeof exceptions),
+        1);
     EXPECT_STREQ(action, "Sent to postmaster");
     EXPECT_STREQ(exceptions, "a@b.test");
 
@@ -279,7 +292,9 @@ TEST_F(Accounts, RestrictionsOfAnAccountAndOfOneStillToBeAdded) {
     ASSERT_EQ(api().TV_SetOutboundMailRestrictions(&dropped, 1, "Refused", ""), 1);
     dropped = newAccount("later", "example.test", "Later");
     ASSERT_EQ(api().TV_AddUser(&dropped, 0), 0);
-    EXPECT_EQ(api().TV_RestrictOutboundMail(&dropped, action, sizeof action, exceptions, sizeof exceptions), 0);
+    EXPECT_EQ(api().TV_RestrictOutboundMail(&dropped, action, sizeof action, exceptions,
+                                            sizeof exceptions),
+              0);
 
     // An exception list that never closes within its bound is refused.
     std::string endless(TVUSER_EXCEPTIONS_MAX + 10, 'x');
@@ -358,25 +373,29 @@ TEST_F(Accounts, QueueListHoldsEachDirectoryOnce) {
     EXPECT_EQ(api().TV_AddToQueueList("c:\\tervane\\gateways\\PARTNER.TEST", 1, 0), 1);
     EXPECT_EQ(api().TV_AddToQueueList("C:\\TERVANE\\Gateways\\other.test\\", 1, 0), 1);
     EXPECT_EQ(api().TV_AddToQueueList("", 1, 0), 0);
-    EXPECT_EQ(profile::keyNames(settings, "QueueList"), (std::vector<std::string>{"Queue0", "Queue1"}));
-    EXPECT_EQ(profile::getString(settings, "QueueList", "Queue0"), "1,C:\\TERVANE\\Gateways\\partner.test\\");
+    EXPECT_EQ(profile::keyNames(settings, "QueueList"),
+              (std::vector<std::string>{"Queue0", "Queue1"}));
+    EXPECT_EQ(profile::getString(settings, "QueueList", "Queue0"),
+              "1,C:\\TERVANE\\Gateways\\partner.test\\");
 
     EXPECT_EQ(api().TV_RemoveFromQueueList("C:\\TERVANE\\Gateways\\partner.test\\", 1), 1);
     EXPECT_EQ(api().TV_RemoveFromQueueList("C:\\TERVANE\\Gateways\\partner.test\\", 1), 1);
     EXPECT_EQ(profile::keyNames(settings, "QueueList"), (std::vector<std::string>{"Queue0"}));
-    EXPECT_EQ(profile::getString(settings, "QueueList", "Queue0"), "1,C:\\TERVANE\\Gateways\\other.test\\");
+    EXPECT_EQ(profile::getString(settings, "QueueList", "Queue0"),
+              "1,C:\\TERVANE\\Gateways\\other.test\\");
 }
 
 TEST_F(Accounts, AnAddressIsInUseByAnAccountAnAliasOrAList) {
-    writeFile(file("Alias.dat"), "# Alias Translation Table\r\nsales@example.test = ann@sales.example.test\r\n");
+    writeFile(file("Alias.dat"),
+              "# Alias Translation Table\r\nsales@example.test = ann@sales.example.test\r\n");
     const struct {
         const char* address;
         int inUse;
     } cases[] = {
         {"JSMITH@example.test", 1},
-        {"sales@example.test", 1},          // alias
+        {"sales@example.test", 1},  // alias
         {"ann@sales.example.test", 1},
-        {"staff@example.test", 1},          // list file Staff@example.test.grp
+        {"staff@example.test", 1},  // list file Staff@example.test.grp
         {"announce@sales.example.test", 1},
         {"nobody@example.test", 0},
         {"../Staff@example.test", 0},

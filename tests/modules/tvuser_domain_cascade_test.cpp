@@ -29,7 +29,8 @@ int renameAccounts(const TvUserApi& api, const std::string& from, const std::str
         EXPECT_EQ(api.TV_GetUserInfo(account, &old), 1);
         if (!equalsNoCase(old.Domain, from)) continue;
         EXPECT_EQ(api.TV_SetDomain(account, to.c_str()), 1);
-        EXPECT_EQ(api.TV_ChangeUser(&old, (std::string(old.Mailbox) + "@" + to).c_str(), relocate), 0);
+        EXPECT_EQ(api.TV_ChangeUser(&old, (std::string(old.Mailbox) + "@" + to).c_str(), relocate),
+                  0);
         if (++renamed == 1) during();
     }
     if (search) api.TV_FindClose(search);
@@ -44,7 +45,8 @@ TEST_F(DomainCascade, RenamingMovesExactlyTheAccountsOfTheDomain) {
     ASSERT_EQ(api().TV_SetWebConfigBit(bob, TV_WEB_UNSHOWN, 1), 1);
     api().TV_GetFree(bob);
     const fs::path web = file("WebAcces.dat");
-    ASSERT_TRUE(profile::writeString(web, "ann@new.test", "Access", "NNNNNNNNNNNNNNNNN"));  // leftover
+    ASSERT_TRUE(
+        profile::writeString(web, "ann@new.test", "Access", "NNNNNNNNNNNNNNNNN"));  // leftover
     const std::string before = readFile(file("UserList.dat"));
 
     bool checked = false;
@@ -55,10 +57,13 @@ TEST_F(DomainCascade, RenamingMovesExactlyTheAccountsOfTheDomain) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(renamed, 2);
 
-    const std::vector<std::string> expected = {
-        "Tervane@example.test", "jsmith@example.test",   "pjones@example.test",
-        "ann@new.test",         "bob@new.test",          "carol@support.example.test",
-        "sales.example.test@example.test"};
+    const std::vector<std::string> expected = {"Tervane@example.test",
+                                               "jsmith@example.test",
+                                               "pjones@example.test",
+                                               "ann@new.test",
+                                               "bob@new.test",
+                                               "carol@support.example.test",
+                                               "sales.example.test@example.test"};
     EXPECT_EQ(addresses(), expected);
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
     EXPECT_EQ(addresses(), expected);
@@ -78,7 +83,8 @@ TEST_F(DomainCascade, RenamingMovesExactlyTheAccountsOfTheDomain) {
     char action[257];
     char exceptions[TVUSER_EXCEPTIONS_MAX];
     EXPECT_EQ(api().TV_RestrictInboundMail(&bobRecord, action, sizeof action, exceptions,
-                                           sizeof exceptions), 1);
+                                           sizeof exceptions),
+              1);
 }
 
 TEST_F(DomainCascade, RenamingWithoutRelocationKeepsTheDirectories) {
@@ -125,10 +131,12 @@ TEST_F(DomainCascade, ChangesWaitingAreWrittenWhenTheEnumerationIsClosedEarly) {
     ASSERT_STREQ(old.Email, "jsmith@example.test");
     ASSERT_EQ(api().TV_ChangeUser(&old, "john@example.test", 1), 0);
     EXPECT_EQ(readFile(file("UserList.dat")), before);
-    EXPECT_EQ(recordOf("john@example.test").WebConfigBits, 0xA057u) << "its rights, still under the old name";
+    EXPECT_EQ(recordOf("john@example.test").WebConfigBits, 0xA057u)
+        << "its rights, still under the old name";
 
     api().TV_FindClose(search);
-    EXPECT_NE(readFile(file("UserList.dat")).find("\r\njohn@example.test|john|"), std::string::npos);
+    EXPECT_NE(readFile(file("UserList.dat")).find("\r\njohn@example.test|john|"),
+              std::string::npos);
     EXPECT_EQ(profile::getString(file("WebAcces.dat"), "john@example.test", "Access"),
               "YYYNNYNYNNNNNNYNY");
 }
@@ -153,7 +161,8 @@ TEST_F(DomainCascade, AutoResponseListsAndExclusionsFollowTheDomain) {
 
     EXPECT_EQ(api().TV_UpdateAutoRespDomains("example.test", "corp.test"), 1);
     const char moved[] = "*@spam.test\0boss@corp.test\0";
-    EXPECT_EQ(std::memcmp(recordOf("ann@sales.example.test").AutoRespExclusions, moved, sizeof moved), 0);
+    EXPECT_EQ(
+        std::memcmp(recordOf("ann@sales.example.test").AutoRespExclusions, moved, sizeof moved), 0);
     EXPECT_EQ(api().TV_UpdateAutoRespDomains("nowhere.test", "corp.test"), 0);
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
     EXPECT_STREQ(recordOf("ann@sales.example.test").AutoRespAddToList, "Announce@new.test");
@@ -161,7 +170,8 @@ TEST_F(DomainCascade, AutoResponseListsAndExclusionsFollowTheDomain) {
 
 TEST_F(DomainCascade, LeftoversOfADomainAreForgotten) {
     const fs::path web = file("WebAcces.dat");
-    ASSERT_TRUE(profile::writeString(web, "gone@sales.example.test", "Access", "YYYYYYYYYYYYYYYYY"));
+    ASSERT_TRUE(
+        profile::writeString(web, "gone@sales.example.test", "Access", "YYYYYYYYYYYYYYYYY"));
     ASSERT_TRUE(profile::writeString(web, "x@other.test", "Access", "YYYYYYYYYYYYYYYYY"));
     const int bob = api().TV_GetByEmail("bob@sales.example.test");
     ASSERT_EQ(api().TV_SetWebConfigBit(bob, TV_WEB_UNSHOWN, 1), 1);
@@ -175,7 +185,9 @@ TEST_F(DomainCascade, LeftoversOfADomainAreForgotten) {
     EXPECT_TRUE(profile::sectionExists(web, "x@other.test"));
     char action[257];
     char exceptions[16];
-    EXPECT_EQ(api().TV_RestrictInboundMail(&waiting, action, sizeof action, exceptions, sizeof exceptions), 0);
+    EXPECT_EQ(api().TV_RestrictInboundMail(&waiting, action, sizeof action, exceptions,
+                                           sizeof exceptions),
+              0);
     EXPECT_EQ(api().TV_UserCount(), 6) << "accounts are not touched";
 }
 
@@ -191,11 +203,12 @@ TEST_F(DomainCascade, RemovingADomainDeletesItsAccounts) {
         if (equalsNoCase(domain, "sales.example.test")) doomed.emplace_back(email);
     }
     api().TV_FindClose(search);
-    for (const std::string& address : doomed) EXPECT_EQ(api().TV_DeleteUser(address.c_str(), 383), 1);
+    for (const std::string& address : doomed)
+        EXPECT_EQ(api().TV_DeleteUser(address.c_str(), 383), 1);
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
-    EXPECT_EQ(addresses(), (std::vector<std::string>{"Tervane@example.test", "jsmith@example.test",
-                                                     "pjones@example.test",
-                                                     "carol@support.example.test"}));
+    EXPECT_EQ(addresses(),
+              (std::vector<std::string>{"Tervane@example.test", "jsmith@example.test",
+                                        "pjones@example.test", "carol@support.example.test"}));
 }
 
 }  // namespace

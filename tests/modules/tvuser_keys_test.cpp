@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (fs::path(testing::TempDir()) / "tvuser-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
@@ -28,7 +28,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -53,14 +53,15 @@ bool everyLineEndsInCrLf(const std::string& text) {
 // Every section name from a TV_GetSectionNames buffer, walked as callers do.
 std::vector<std::string> walkNames(const char* buffer) {
     std::vector<std::string> names;
-    for (const char* name = buffer; *name; name += names.back().size() + 1) names.emplace_back(name);
+    for (const char* name = buffer; *name; name += names.back().size() + 1)
+        names.emplace_back(name);
     return names;
 }
 
 // A program home whose work directory holds the sample site, the main settings file under a
 // name in other letter case than the server's.
 class TvUserKeys : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(home_.path().empty());
         fs::create_directory(work_);
@@ -83,10 +84,18 @@ TEST_F(TvUserKeys, FileIdsResolveInsideTheWorkDirectoryIgnoringCase) {
         int id;
         const char* file;  // empty: the id names no file
     } cases[] = {
-        {0, "tervane.INI"},       {1, "Domains.dat"},   {15, "WebAcces.dat"},
-        {23, "Gateways.dat"},     {41, "DomainFetch.ini"}, {40, "UserList.dat"},
-        {71, "tervane.INI"},      {72, "QueueCounts.ini"}, {102, "GroupWareUsers.dat"},
-        {3, ""},                  {-1, ""},             {999, ""},
+        {0, "tervane.INI"},
+        {1, "Domains.dat"},
+        {15, "WebAcces.dat"},
+        {23, "Gateways.dat"},
+        {41, "DomainFetch.ini"},
+        {40, "UserList.dat"},
+        {71, "tervane.INI"},
+        {72, "QueueCounts.ini"},
+        {102, "GroupWareUsers.dat"},
+        {3, ""},
+        {-1, ""},
+        {999, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -29,22 +29,34 @@ TEST_F(Verify, EachPartRefusesWhatIsWrongInIt) {
         {"a new account as the editor builds it", TVUSER_PART_ALL, [](UserInfo&) {}, 0},
         // Account page (identity, with the mailbox part).
         {"empty mailbox", 3, [](UserInfo& r) { setText(r.Mailbox, ""); }, TVUSER_MSG_MAILBOX_EMPTY},
-        {"blank mailbox", 3, [](UserInfo& r) { setText(r.Mailbox, "   "); }, TVUSER_MSG_MAILBOX_EMPTY},
+        {"blank mailbox", 3, [](UserInfo& r) { setText(r.Mailbox, "   "); },
+         TVUSER_MSG_MAILBOX_EMPTY},
         {"30 characters", 3, [](UserInfo& r) { setText(r.Mailbox, std::string(30, 'm')); }, 0},
-        {"unterminated mailbox", 3, [](UserInfo& r) { fill(r.Mailbox, 'm'); }, TVUSER_MSG_MAILBOX_TOO_LONG},
-        {"blank inside", 3, [](UserInfo& r) { setText(r.Mailbox, "m lee"); }, TVUSER_MSG_MAILBOX_CHARACTERS},
-        {"leading dot", 3, [](UserInfo& r) { setText(r.Mailbox, ".mlee"); }, TVUSER_MSG_MAILBOX_CHARACTERS},
-        {"two dots", 3, [](UserInfo& r) { setText(r.Mailbox, "m..lee"); }, TVUSER_MSG_MAILBOX_CHARACTERS},
-        {"macro left", 3, [](UserInfo& r) { setText(r.Mailbox, "$MAILBOX$"); }, TVUSER_MSG_MAILBOX_CHARACTERS},
-        {"path", 3, [](UserInfo& r) { setText(r.Mailbox, "m\\lee"); }, TVUSER_MSG_MAILBOX_CHARACTERS},
+        {"unterminated mailbox", 3, [](UserInfo& r) { fill(r.Mailbox, 'm'); },
+         TVUSER_MSG_MAILBOX_TOO_LONG},
+        {"blank inside", 3, [](UserInfo& r) { setText(r.Mailbox, "m lee"); },
+         TVUSER_MSG_MAILBOX_CHARACTERS},
+        {"leading dot", 3, [](UserInfo& r) { setText(r.Mailbox, ".mlee"); },
+         TVUSER_MSG_MAILBOX_CHARACTERS},
+        {"two dots", 3, [](UserInfo& r) { setText(r.Mailbox, "m..lee"); },
+         TVUSER_MSG_MAILBOX_CHARACTERS},
+        {"macro left", 3, [](UserInfo& r) { setText(r.Mailbox, "$MAILBOX$"); },
+         TVUSER_MSG_MAILBOX_CHARACTERS},
+        {"path", 3, [](UserInfo& r) { setText(r.Mailbox, "m\\lee"); },
+         TVUSER_MSG_MAILBOX_CHARACTERS},
         {"dots and signs", 3, [](UserInfo& r) { setText(r.Mailbox, "mary.o'lee+x_y-z"); }, 0},
         {"no domain", 3, [](UserInfo& r) { setText(r.Domain, ""); }, TVUSER_MSG_DOMAIN_EMPTY},
-        {"unknown domain", 3, [](UserInfo& r) { setText(r.Domain, "nowhere.test"); }, TVUSER_MSG_DOMAIN_UNKNOWN},
+        {"unknown domain", 3, [](UserInfo& r) { setText(r.Domain, "nowhere.test"); },
+         TVUSER_MSG_DOMAIN_UNKNOWN},
         {"secondary domain", 3, [](UserInfo& r) { setText(r.Domain, "SUPPORT.example.test"); }, 0},
-        {"control in name", 3, [](UserInfo& r) { setText(r.FullName, "Mary\aLee"); }, TVUSER_MSG_FULL_NAME_INVALID},
-        {"unterminated name", 3, [](UserInfo& r) { fill(r.FullName, 'n'); }, TVUSER_MSG_FULL_NAME_INVALID},
-        {"control in password", 3, [](UserInfo& r) { setText(r.Password, "pa\tss"); }, TVUSER_MSG_PASSWORD_INVALID},
-        {"no password, POP access", 3, [](UserInfo& r) { setText(r.Password, ""); }, TVUSER_MSG_PASSWORD_NEEDED},
+        {"control in name", 3, [](UserInfo& r) { setText(r.FullName, "Mary\aLee"); },
+         TVUSER_MSG_FULL_NAME_INVALID},
+        {"unterminated name", 3, [](UserInfo& r) { fill(r.FullName, 'n'); },
+         TVUSER_MSG_FULL_NAME_INVALID},
+        {"control in password", 3, [](UserInfo& r) { setText(r.Password, "pa\tss"); },
+         TVUSER_MSG_PASSWORD_INVALID},
+        {"no password, POP access", 3, [](UserInfo& r) { setText(r.Password, ""); },
+         TVUSER_MSG_PASSWORD_NEEDED},
         {"no password, no POP access", 3,
          [](UserInfo& r) {
              setText(r.Password, "");
@@ -57,20 +69,28 @@ TEST_F(Verify, EachPartRefusesWhatIsWrongInIt) {
              r.IsCalendarOnly = 1;
          },
          0},
-        {"backslashes only", 3, [](UserInfo& r) { setText(r.Password, "\\\\"); }, TVUSER_MSG_DYNAMIC_PASSWORD_INVALID},
+        {"backslashes only", 3, [](UserInfo& r) { setText(r.Password, "\\\\"); },
+         TVUSER_MSG_DYNAMIC_PASSWORD_INVALID},
         {"dynamic", 3, [](UserInfo& r) { setText(r.Password, "\\\\SALES\\mlee"); }, 0},
         // Mailbox page.
-        {"no directory", 2, [](UserInfo& r) { setText(r.MailDir, " "); }, TVUSER_MSG_MAIL_DIR_EMPTY},
-        {"relative directory", 2, [](UserInfo& r) { setText(r.MailDir, "USERS\\mlee\\"); }, TVUSER_MSG_MAIL_DIR_INVALID},
-        {"bad character", 2, [](UserInfo& r) { setText(r.MailDir, "C:\\USERS\\m|lee\\"); }, TVUSER_MSG_MAIL_DIR_INVALID},
-        {"colon inside", 2, [](UserInfo& r) { setText(r.MailDir, "C:\\USERS\\m:lee\\"); }, TVUSER_MSG_MAIL_DIR_INVALID},
-        {"share", 2, [](UserInfo& r) { setText(r.MailDir, "\\\\server\\mail\\mlee\\"); }, 0},
-        {"full, then a backslash", 2, [](UserInfo& r) { setText(r.MailDir, std::string("C:\\") + std::string(87, 'd')); },
+        {"no directory", 2, [](UserInfo& r) { setText(r.MailDir, " "); },
+         TVUSER_MSG_MAIL_DIR_EMPTY},
+        {"relative directory", 2, [](UserInfo& r) { setText(r.MailDir, "USERS\\mlee\\"); },
          TVUSER_MSG_MAIL_DIR_INVALID},
-        {"format with a path", 2, [](UserInfo& r) { setText(r.MailFormat, "..\\evil"); }, TVUSER_MSG_MAIL_FORMAT_INVALID},
+        {"bad character", 2, [](UserInfo& r) { setText(r.MailDir, "C:\\USERS\\m|lee\\"); },
+         TVUSER_MSG_MAIL_DIR_INVALID},
+        {"colon inside", 2, [](UserInfo& r) { setText(r.MailDir, "C:\\USERS\\m:lee\\"); },
+         TVUSER_MSG_MAIL_DIR_INVALID},
+        {"share", 2, [](UserInfo& r) { setText(r.MailDir, "\\\\server\\mail\\mlee\\"); }, 0},
+        {"full, then a backslash", 2,
+         [](UserInfo& r) { setText(r.MailDir, std::string("C:\\") + std::string(87, 'd')); },
+         TVUSER_MSG_MAIL_DIR_INVALID},
+        {"format with a path", 2, [](UserInfo& r) { setText(r.MailFormat, "..\\evil"); },
+         TVUSER_MSG_MAIL_FORMAT_INVALID},
         {"format", 2, [](UserInfo& r) { setText(r.MailFormat, "RFC822"); }, 0},
         // Forwarding page.
-        {"forwarding nowhere", 4, [](UserInfo& r) { r.IsForwarding = 1; }, TVUSER_MSG_FORWARDING_EMPTY},
+        {"forwarding nowhere", 4, [](UserInfo& r) { r.IsForwarding = 1; },
+         TVUSER_MSG_FORWARDING_EMPTY},
         {"forwarding to a host", 4,
          [](UserInfo& r) {
              r.IsForwarding = 1;
@@ -132,16 +152,24 @@ TEST_F(Verify, EachPartRefusesWhatIsWrongInIt) {
          0},
         {"settings kept while off", 4, [](UserInfo& r) { setText(r.ForwardPort, "x"); }, 0},
         // Quotas, MultiFetch.
-        {"10000 messages", 8, [](UserInfo& r) { r.MaxMessageCount = 10000; }, TVUSER_MSG_MESSAGE_COUNT_TOO_BIG},
+        {"10000 messages", 8, [](UserInfo& r) { r.MaxMessageCount = 10000; },
+         TVUSER_MSG_MESSAGE_COUNT_TOO_BIG},
         {"999999 KB", 8, [](UserInfo& r) { r.MaxDiskSpace = 999999000; }, 0},
-        {"a million KB", 8, [](UserInfo& r) { r.MaxDiskSpace = 1000000000; }, TVUSER_MSG_DISK_SPACE_TOO_BIG},
-        {"10000 days", 8, [](UserInfo& r) { r.MaxDeletedIMAPMessageAge = 10000; }, TVUSER_MSG_PRUNING_DAYS_TOO_BIG},
-        {"MultiFetch count", 64, [](UserInfo& r) { r.MaxUIDLCount = 10000; }, TVUSER_MSG_MULTIFETCH_LIMIT_TOO_BIG},
+        {"a million KB", 8, [](UserInfo& r) { r.MaxDiskSpace = 1000000000; },
+         TVUSER_MSG_DISK_SPACE_TOO_BIG},
+        {"10000 days", 8, [](UserInfo& r) { r.MaxDeletedIMAPMessageAge = 10000; },
+         TVUSER_MSG_PRUNING_DAYS_TOO_BIG},
+        {"MultiFetch count", 64, [](UserInfo& r) { r.MaxUIDLCount = 10000; },
+         TVUSER_MSG_MULTIFETCH_LIMIT_TOO_BIG},
         // Auto Resp page.
-        {"control in script", 256, [](UserInfo& r) { setText(r.AutoRespScript, "a\tb.rsp"); }, TVUSER_MSG_AUTORESP_FILE_INVALID},
-        {"list without domain", 256, [](UserInfo& r) { setText(r.AutoRespAddToList, "Announce"); }, TVUSER_MSG_AUTORESP_LIST_INVALID},
+        {"control in script", 256, [](UserInfo& r) { setText(r.AutoRespScript, "a\tb.rsp"); },
+         TVUSER_MSG_AUTORESP_FILE_INVALID},
+        {"list without domain", 256, [](UserInfo& r) { setText(r.AutoRespAddToList, "Announce"); },
+         TVUSER_MSG_AUTORESP_LIST_INVALID},
         {"list of 76 characters", 256,
-         [](UserInfo& r) { setText(r.AutoRespRemoveFromList, std::string(63, 'l') + "@example.test"); },
+         [](UserInfo& r) {
+             setText(r.AutoRespRemoveFromList, std::string(63, 'l') + "@example.test");
+         },
          TVUSER_MSG_AUTORESP_LIST_INVALID},
         {"exclusion with a blank", 256,
          [](UserInfo& r) { std::memcpy(r.AutoRespExclusions, "a@b.test\0c d\0", 13); },
@@ -151,7 +179,8 @@ TEST_F(Verify, EachPartRefusesWhatIsWrongInIt) {
         {"pass message, no program", 256, [](UserInfo& r) { r.AutoRespPassMessage = 1; },
          TVUSER_MSG_AUTORESP_PASS_WITHOUT_PROGRAM},
         // A part is checked only when asked for; web and option flags always pass.
-        {"quotas not asked for", 3 | 4 | 64 | 256, [](UserInfo& r) { r.MaxMessageCount = 10000; }, 0},
+        {"quotas not asked for", 3 | 4 | 64 | 256, [](UserInfo& r) { r.MaxMessageCount = 10000; },
+         0},
         {"web rights", 16 | 32,
          [](UserInfo& r) {
              r.WebConfigBits = 0xFFFFFFFF;
@@ -204,23 +233,25 @@ TEST_F(Verify, DynamicPasswords) {
     } cases[] = {
         {"\\\\SALES", 1},
         {"\\\\SALES\\mlee", 1},
-        {"\\\\ABCDEFGHIJKLMNO", 1},    // 15 characters of domain
-        {"\\\\ABCDEFGHIJKLMNOP", 0},   // 16
+        {"\\\\ABCDEFGHIJKLMNO", 1},   // 15 characters of domain
+        {"\\\\ABCDEFGHIJKLMNOP", 0},  // 16
         {"\\\\", 0},
-        {"\\\\\\mlee", 0},             // no domain before the next backslash
+        {"\\\\\\mlee", 0},  // no domain before the next backslash
         {"\\\\SA LES", 0},
         {"\\SALES", 0},
         {"secret", 0},
         {"\\\\SALES\\a-very-long-name", 0},  // more than a password holds
     };
-    for (const auto& c : cases) EXPECT_EQ(api().TV_IsDynamicPasswordStr(c.password), c.dynamic) << c.password;
+    for (const auto& c : cases)
+        EXPECT_EQ(api().TV_IsDynamicPasswordStr(c.password), c.dynamic) << c.password;
     EXPECT_EQ(api().TV_IsDynamicPasswordStr(nullptr), 0);
 }
 
 TEST_F(Verify, EveryMessageHasAText) {
-    for (int number : {TVUSER_MSG_ADDRESS_IN_USE, TVUSER_MSG_FORWARDS_TO_SELF, TVUSER_MSG_ADDRESS_INVALID,
-                       TVUSER_MSG_DATABASE_NOT_WRITTEN, TVUSER_MSG_NO_SUCH_ACCOUNT,
-                       TVUSER_MSG_DATABASE_NOT_READ, TVUSER_MSG_MAILBOX_EMPTY, TVUSER_MSG_DOMAIN_EMPTY}) {
+    for (int number :
+         {TVUSER_MSG_ADDRESS_IN_USE, TVUSER_MSG_FORWARDS_TO_SELF, TVUSER_MSG_ADDRESS_INVALID,
+          TVUSER_MSG_DATABASE_NOT_WRITTEN, TVUSER_MSG_NO_SUCH_ACCOUNT, TVUSER_MSG_DATABASE_NOT_READ,
+          TVUSER_MSG_MAILBOX_EMPTY, TVUSER_MSG_DOMAIN_EMPTY}) {
         const std::string text = message(number);
         EXPECT_NE(text, "Unknown error") << number;
         EXPECT_LE(text.size(), 255u) << number;

@@ -12,7 +12,7 @@ namespace tv {
 namespace {
 
 class LogonInfoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("logon-" + std::to_string(::getpid()) + "-" +
@@ -41,8 +41,11 @@ TEST_F(LogonInfoTest, SettingsDropOldCredentialKeysAndKeepTheHost) {
 TEST_F(LogonInfoTest, DownloadWarningReadsYesInAnyCaseOrALeadingCapitalY) {
     ProgramSettings settings(dir_ / "TVCONFIG.INI");
     EXPECT_TRUE(settings.downloadWarning());  // missing file: default Yes
-    struct Case { const char* value; bool on; } cases[] = {
-        {"Yes", true}, {"yES", true}, {"Yup", true}, {"yup", false}, {"No", false}, {"", false}};
+    struct Case {
+        const char* value;
+        bool on;
+    } cases[] = {{"Yes", true},  {"yES", true}, {"Yup", true},
+                 {"yup", false}, {"No", false}, {"", false}};
     for (const auto& c : cases) {
         profile::writeString(dir_ / "TVCONFIG.INI", "Options", "DownloadWarning", c.value);
         EXPECT_EQ(settings.downloadWarning(), c.on) << c.value;

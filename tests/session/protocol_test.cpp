@@ -9,16 +9,24 @@ namespace tv::protocol {
 namespace {
 
 TEST(ProtocolReplies, AcceptanceIsACaseSensitivePlusOk) {
-    struct Case { const char* line; bool accepted; } cases[] = {
-        {"+OK", true}, {"+OK ready", true}, {"+OKAY", true},
-        {"+ok", false}, {"-ERR no", false}, {"", false}, {" +OK", false}};
+    struct Case {
+        const char* line;
+        bool accepted;
+    } cases[] = {{"+OK", true},      {"+OK ready", true}, {"+OKAY", true}, {"+ok", false},
+                 {"-ERR no", false}, {"", false},         {" +OK", false}};
     for (const auto& c : cases) EXPECT_EQ(isAcceptance(c.line), c.accepted) << c.line;
 }
 
 TEST(ProtocolReplies, SizeIsReadBetweenTheBrackets) {
-    struct Case { const char* line; long size; } cases[] = {
-        {"+OK <1048576>", 1048576}, {"+OK size <42> bytes", 42}, {"+OK 1048576", 0},
-        {"+OK <12", 12}, {"+OK <>", 0}, {"+OK <7> <8>", 7}};
+    struct Case {
+        const char* line;
+        long size;
+    } cases[] = {{"+OK <1048576>", 1048576},
+                 {"+OK size <42> bytes", 42},
+                 {"+OK 1048576", 0},
+                 {"+OK <12", 12},
+                 {"+OK <>", 0},
+                 {"+OK <7> <8>", 7}};
     for (const auto& c : cases) EXPECT_EQ(parseSizeReply(c.line), c.size) << c.line;
 }
 
@@ -59,10 +67,10 @@ TEST(ProtocolDownload, TheTerminatorEndsTheBlockWhereverItFalls) {
         bool ended;
     } cases[] = {
         {{"QUJD\r\n.\r\n"}, "QUJD", true},
-        {{"QUJD\r\n", ".\r\n"}, "QUJD\r\n", true},           // a read of "." CR LF alone
-        {{"QUJD\r\n.", "\r\n"}, "QUJD\r\n.", true},           // split after the dot
+        {{"QUJD\r\n", ".\r\n"}, "QUJD\r\n", true},   // a read of "." CR LF alone
+        {{"QUJD\r\n.", "\r\n"}, "QUJD\r\n.", true},  // split after the dot
         {{"QUJD\r", "\n.\r\n"}, "QUJD\r", true},
-        {{"QUJD\r\n", ".", "\r\n"}, "QUJD\r\n.", true},       // split over three reads
+        {{"QUJD\r\n", ".", "\r\n"}, "QUJD\r\n.", true},  // split over three reads
         {{"QU", "JD", "\r\n", ".", "\r", "\n"}, "QUJD\r\n.\r", true},
         {{"QUJD\r\n..\r\nRU\r\n"}, "QUJD\r\n..\r\nRU\r\n", false},  // stuffed dot stays
         {{"QUJD\r\n"}, "QUJD\r\n", false},
@@ -97,7 +105,7 @@ TEST(ProtocolDownload, RandomSplitsOfABlockAlwaysEndAtTheTerminator) {
 }
 
 class ProtocolUpload : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         file_ = std::filesystem::temp_directory_path() /
                 ("upload-" + std::to_string(::getpid()) + ".XXX");

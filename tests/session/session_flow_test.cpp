@@ -1,8 +1,8 @@
 // Whole sessions of the controller against the simulated configuration port on 127.0.0.1.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class RecordingHost : public SessionHost {
-public:
+  public:
     AccessLevel accessLevel() const override { return access; }
     void setAccessLevel(AccessLevel level) override { access = level; }
     PendingDirectives& pendingDirectives() override { return pending; }
@@ -45,7 +45,7 @@ public:
 };
 
 class SilentProgress : public ProgressSink {
-public:
+  public:
     void open() override {}
     void setText(const std::string&) override {}
     void setPercent(int) override {}
@@ -61,7 +61,7 @@ std::string readFile(const fs::path& file) {
 }
 
 class SessionFlowTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test";
@@ -167,28 +167,28 @@ TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
     ASSERT_TRUE(replaceFileAtomically(work_ / "Domains.dat", "[x]\r\n").empty());
     ASSERT_TRUE(serve());
     ASSERT_TRUE(run(SessionMode::Update, "super", "pw")) << failure_;
-    EXPECT_EQ(readFile(site_ / "Domains.dat"), before) << "Domains.dat is not in the supervisor set";
+    EXPECT_EQ(readFile(site_ / "Domains.dat"), before)
+        << "Domains.dat is not in the supervisor set";
 }
 
 TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectives) {
     ASSERT_TRUE(download()) << failure_;
     host_.pending.append("+DELETE USER gone@example.test");
-    const bool smtpBefore = profile::getString(site_ / "Tervane.ini", "Transfer",
-                                               "EnableSmtpServer", "Yes") != "No";
-    for (SessionMode mode : {SessionMode::ProcessQueues, SessionMode::ProcessRetry,
-                             SessionMode::ProcessBad, SessionMode::ToggleSmtp,
-                             SessionMode::TogglePop, SessionMode::ToggleDomainFetch,
-                             SessionMode::ToggleMultiFetch, SessionMode::ToggleHelmweb,
-                             SessionMode::ToggleQuillweb, SessionMode::ToggleImap,
-                             SessionMode::ToggleLdap, SessionMode::ToggleAntivirus,
-                             SessionMode::UpdateAntivirus}) {
+    const bool smtpBefore =
+        profile::getString(site_ / "Tervane.ini", "Transfer", "EnableSmtpServer", "Yes") != "No";
+    for (SessionMode mode :
+         {SessionMode::ProcessQueues, SessionMode::ProcessRetry, SessionMode::ProcessBad,
+          SessionMode::ToggleSmtp, SessionMode::TogglePop, SessionMode::ToggleDomainFetch,
+          SessionMode::ToggleMultiFetch, SessionMode::ToggleHelmweb, SessionMode::ToggleQuillweb,
+          SessionMode::ToggleImap, SessionMode::ToggleLdap, SessionMode::ToggleAntivirus,
+          SessionMode::UpdateAntivirus}) {
         ASSERT_TRUE(serve());
         EXPECT_TRUE(run(mode)) << static_cast<int>(mode) << " " << failure_;
     }
     EXPECT_EQ(host_.pending.lines().size(), 1u);
     profile::clearCache();
-    const bool smtpAfter = profile::getString(site_ / "Tervane.ini", "Transfer",
-                                              "EnableSmtpServer", "Yes") != "No";
+    const bool smtpAfter =
+        profile::getString(site_ / "Tervane.ini", "Transfer", "EnableSmtpServer", "Yes") != "No";
     EXPECT_NE(smtpBefore, smtpAfter);
 }
 
@@ -238,9 +238,10 @@ TEST_F(SessionFlowTest, BrokenDownloadsAreFailuresAndLoadNothing) {
 }
 
 TEST_F(SessionFlowTest, SplitTerminatorsAndASizeWithoutBracketsStillDownload) {
-    for (std::vector<std::string> options :
-         {std::vector<std::string>{"--split-terminator=dot"}, {"--split-terminator=line"},
-          {"--split-terminator=cr"}, {"--no-size-brackets"}}) {
+    for (std::vector<std::string> options : {std::vector<std::string>{"--split-terminator=dot"},
+                                             {"--split-terminator=line"},
+                                             {"--split-terminator=cr"},
+                                             {"--no-size-brackets"}}) {
         host_ = RecordingHost{};
         ASSERT_TRUE(serve(options));
         EXPECT_TRUE(run(SessionMode::Gather)) << options[0] << " " << failure_;

@@ -10,10 +10,14 @@ namespace tv {
 namespace {
 
 class UpdateBuilderTest : public ::testing::Test {
-protected:
+  protected:
     std::string build(SessionMode mode, AccessLevel access, std::string* fileList = nullptr) {
-        UpdateRequest request{mode,       access,     &pending_,
-                              &files_,    "/opt/tv",  files_.dir(),
+        UpdateRequest request{mode,
+                              access,
+                              &pending_,
+                              &files_,
+                              "/opt/tv",
+                              files_.dir(),
                               files_.dir() / "TVCONFIG.DIS"};
         UpdateBuild result = buildUpdate(request);
         EXPECT_TRUE(result.written);
@@ -62,11 +66,11 @@ TEST_F(UpdateBuilderTest, AdministratorUpdateSendsTheWholeSetAndOrdersDeletionsF
 
 TEST_F(UpdateBuilderTest, SupervisorUpdateSendsItsOwnSet) {
     auto out = lines(build(SessionMode::Update, AccessLevel::Supervisor));
-    EXPECT_EQ(out, (std::vector<std::string>{
-                       "+FILE UserList.dat", "+FILE WebAcces.dat", "+FILE AutoResp.dat",
-                       "+FILE Guardian.dat", "+FILE Alias.dat", "+FILE Forward.dat",
-                       "+FILE Formats.dat", "+FILE MultiFetch.dat", "+UPDATE *.MBF",
-                       "+UPDATE *.RSP", "+APPLY"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "+FILE UserList.dat", "+FILE WebAcces.dat", "+FILE AutoResp.dat",
+                  "+FILE Guardian.dat", "+FILE Alias.dat", "+FILE Forward.dat", "+FILE Formats.dat",
+                  "+FILE MultiFetch.dat", "+UPDATE *.MBF", "+UPDATE *.RSP", "+APPLY"}));
 }
 
 TEST_F(UpdateBuilderTest, CommandSessionsWriteTheirLineByAccessLevel) {
@@ -82,16 +86,23 @@ TEST_F(UpdateBuilderTest, CommandSessionsWriteTheirLineByAccessLevel) {
         {SessionMode::ToggleSmtp, AccessLevel::Administrator, {"+TOGGLE_SMTPSERVER", "+APPLY"}},
         {SessionMode::ToggleSmtp, AccessLevel::Supervisor, {"+APPLY"}},
         {SessionMode::TogglePop, AccessLevel::Supervisor, {"+APPLY"}},
-        {SessionMode::ToggleDomainFetch, AccessLevel::Administrator,
+        {SessionMode::ToggleDomainFetch,
+         AccessLevel::Administrator,
          {"+TOGGLE_DOMAINFETCHSERVER", "+APPLY"}},
-        {SessionMode::ToggleMultiFetch, AccessLevel::Supervisor,
+        {SessionMode::ToggleMultiFetch,
+         AccessLevel::Supervisor,
          {"+TOGGLE_MULTIFETCHSERVER", "+APPLY"}},
-        {SessionMode::ToggleHelmweb, AccessLevel::Administrator, {"+TOGGLE_HELMWEBSERVER", "+APPLY"}},
-        {SessionMode::ToggleQuillweb, AccessLevel::Administrator,
+        {SessionMode::ToggleHelmweb,
+         AccessLevel::Administrator,
+         {"+TOGGLE_HELMWEBSERVER", "+APPLY"}},
+        {SessionMode::ToggleQuillweb,
+         AccessLevel::Administrator,
          {"+TOGGLE_QUILLWEBSERVER", "+APPLY"}},
         {SessionMode::ToggleImap, AccessLevel::Administrator, {"+TOGGLE_IMAPSERVER", "+APPLY"}},
         {SessionMode::ToggleLdap, AccessLevel::Administrator, {"+TOGGLE_LDAPSERVER", "+APPLY"}},
-        {SessionMode::ToggleAntivirus, AccessLevel::Administrator, {"+TOGGLE_DKAVSERVER", "+APPLY"}},
+        {SessionMode::ToggleAntivirus,
+         AccessLevel::Administrator,
+         {"+TOGGLE_DKAVSERVER", "+APPLY"}},
         {SessionMode::Update, AccessLevel::None, {"+APPLY"}},
     };
     for (const auto& c : cases) {
@@ -105,9 +116,9 @@ TEST_F(UpdateBuilderTest, PendingDirectivesCannotSmuggleALine) {
     pending_.append("+DELETE USERx@example.test\r\n+TOGGLE_SMTPSERVER");
     pending_.append("+CHANGE USER a|b\nc|d|e|f");
     auto out = lines(build(SessionMode::ProcessQueues, AccessLevel::Administrator));
-    EXPECT_EQ(out, (std::vector<std::string>{"+PROCNOW",
-                                             "+DELETE USERx@example.test+TOGGLE_SMTPSERVER",
-                                             "+APPLY", "+CHANGE USER a|bc|d|e|f"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"+PROCNOW", "+DELETE USERx@example.test+TOGGLE_SMTPSERVER",
+                                        "+APPLY", "+CHANGE USER a|bc|d|e|f"}));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ const Binding kTable[] = {
 enum Row { kFlag, kSpool, kName, kPassword, kCount, kDays, kPlain };
 
 class BindingRecordTest : public ::testing::Test {
-protected:
+  protected:
     test::FileKeyStore store;
     BindingRecord record{kTable};
 };
@@ -83,8 +83,10 @@ TEST_F(BindingRecordTest, NumbersBelowOneBecomeTheirDefaultOnlyWhereTheBindingSa
         const char* corrected;
     };
     const Case cases[] = {
-        {"", "7"},     {" ", "7"},       {"0", "7"},       {"0000", "7"},
-        {"-3", "7"},   {"abc", "7"},     {"1", "1"},       {"0007", "0007"},
+        {"", "7"},      {" ", "7"},
+        {"0", "7"},     {"0000", "7"},
+        {"-3", "7"},    {"abc", "7"},
+        {"1", "1"},     {"0007", "0007"},
         {"12x", "12x"}, {"99999999999999999999", "99999999999999999999"},
     };
     for (const Case& c : cases) {

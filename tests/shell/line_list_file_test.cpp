@@ -16,7 +16,7 @@ constexpr std::string_view kHeader = "# Exception Table\n#\n# Value\n#\n\n";
 constexpr LineListFile kExceptions{14, kHeader};
 
 class LineListFileTest : public ::testing::Test {
-protected:
+  protected:
     std::string content(int fileId) {
         std::string text;
         readWholeFile(store.path(fileId), text);
@@ -27,8 +27,9 @@ protected:
 };
 
 TEST_F(LineListFileTest, ReadingSkipsCommentsAndEmptyLinesAndAcceptsBothLineEnds) {
-    store.writeFile(14, "# header\r\n#\r\n\r\nfirst\r\n  second with blanks \n\n#later comment\n"
-                        " #not a comment\r\nlast without break");
+    store.writeFile(14,
+                    "# header\r\n#\r\n\r\nfirst\r\n  second with blanks \n\n#later comment\n"
+                    " #not a comment\r\nlast without break");
     EXPECT_EQ(kExceptions.read(store),
               (std::vector<std::string>{"first", "  second with blanks ", " #not a comment",
                                         "last without break"}));

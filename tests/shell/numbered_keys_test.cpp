@@ -14,7 +14,7 @@ namespace {
 constexpr NumberedKeys kIps{.section = "ETRN", .prefix = "Ip", .fileId = 23, .maxLen = 10};
 
 class NumberedKeysTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> keysInFile() { return profile::keyNames(store.path(23), "ETRN"); }
 
     test::FileKeyStore store;
@@ -30,8 +30,7 @@ TEST_F(NumberedKeysTest, ReadingStopsAtTheFirstMissingOrEmptyKey) {
         {"Ip0=a\r\nIp1=b\r\nIp3=d\r\n", {"a", "b"}},
         {"Ip0=a\r\nIp1=\r\nIp2=c\r\n", {"a"}},
         {"Ip1=b\r\n", {}},
-        {"Other=x\r\nip0=lower-case name\r\nIp1=12345678901234\r\n",
-         {"lower-case", "1234567890"}},
+        {"Other=x\r\nip0=lower-case name\r\nIp1=12345678901234\r\n", {"lower-case", "1234567890"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -16,14 +16,16 @@ namespace tv {
 namespace {
 
 class PageDialogTest : public ::testing::Test {
-protected:
+  protected:
     PageDialogTest() {
         auto owned = std::make_unique<testing::ProbePage>(QStringLiteral("Probe"), prompter);
         page = owned.get();
         dialog = std::make_unique<PageDialog>(nullptr, std::move(owned));
     }
 
-    void pressOk() { dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+    void pressOk() {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }
 
     testing::ScriptedPrompter prompter;
     testing::ProbePage* page;

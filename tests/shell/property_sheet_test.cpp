@@ -30,19 +30,18 @@ using testing::ProbePage;
 
 const Binding kFirstTable[] = {
     checkBox(KeyRef{"First", "Flag"}, true, "&Flag"),
-    numberField(KeyRef{"First", "Count"}, "7", 4, "&Count", "times",
-                Correction::BelowOneIsDefault),
+    numberField(KeyRef{"First", "Count"}, "7", 4, "&Count", "times", Correction::BelowOneIsDefault),
 };
 const Binding kSecondTable[] = {
     textField(KeyRef{"Second", "Name"}, "none", 20, "&Name"),
 };
 
 class OptionsPage : public BoundPage {
-public:
+  public:
     OptionsPage(Prompter& prompter, KeyStore& store, std::span<const Binding> table)
         : BoundPage(QStringLiteral("Options"), prompter, store, table) {}
 
-protected:
+  protected:
     void layOut(const BoundControls& controls) override {
         auto* grid = new QGridLayout(this);
         for (int row = 0; const Binding& b : record().table())
@@ -51,7 +50,7 @@ protected:
 };
 
 class PropertySheetTest : public ::testing::Test {
-protected:
+  protected:
     explicit PropertySheetTest(int startPage = 0)
         : sheet(std::make_unique<MyPropertySheet>(nullptr, QStringLiteral("Sheet"), startPage)) {}
 

@@ -21,7 +21,7 @@ struct Seen {
 };
 
 class QtPrompterTest : public ::testing::Test {
-protected:
+  protected:
     // Runs `show` while a timer inspects the box and presses `answer`.
     Seen run(QMessageBox::StandardButton answer, const std::function<void()>& show) {
         Seen seen;
@@ -43,8 +43,9 @@ TEST_F(QtPrompterTest, InformShowsAnInformationBoxWithLineBreaks) {
         prompter.inform("You must enter a name.\r\n\r\nClick 'Ok' to continue \x93quoted\x94");
     });
     EXPECT_EQ(seen.title, QStringLiteral("Program Information"));
-    EXPECT_EQ(seen.text, QString::fromUtf8(
-                             "You must enter a name.\n\nClick 'Ok' to continue \u201cquoted\u201d"));
+    EXPECT_EQ(
+        seen.text,
+        QString::fromUtf8("You must enter a name.\n\nClick 'Ok' to continue \u201cquoted\u201d"));
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }

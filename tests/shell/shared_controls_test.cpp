@@ -40,17 +40,16 @@ TEST(MyComboBoxTest, SelectTextMatchesWholeEntriesIgnoringCase) {
 }
 
 TEST(ListPickerTest, LeavesOutTheEveryoneLists) {
-    const std::vector<std::string> lists{"sales@example.test", "Everyone@example.test",
-                                         "masterEVERYONE@example.test", "everyone-else@example.test",
-                                         "MasterEveryone@other.test", "Caf\xe9@example.test"};
-    EXPECT_EQ(listPickerEntries(lists),
-              (QStringList{QStringLiteral("sales@example.test"),
-                           QStringLiteral("everyone-else@example.test"),
-                           QString::fromUtf8("Caf\u00e9@example.test")}));
+    const std::vector<std::string> lists{
+        "sales@example.test",         "Everyone@example.test",     "masterEVERYONE@example.test",
+        "everyone-else@example.test", "MasterEveryone@other.test", "Caf\xe9@example.test"};
+    EXPECT_EQ(listPickerEntries(lists), (QStringList{QStringLiteral("sales@example.test"),
+                                                     QStringLiteral("everyone-else@example.test"),
+                                                     QString::fromUtf8("Caf\u00e9@example.test")}));
 }
 
 class GroupListTest : public ::testing::Test {
-protected:
+  protected:
     GroupListTest() {
         std::string pattern = ::testing::TempDir() + "grouplist.XXXXXX";
         dir = mkdtemp(pattern.data());

@@ -19,7 +19,9 @@ TEST(CentredOverParentTest, CentresBelowTheParentTopOrOnTheScreenWhenItWouldNotF
         {"touches the screen edges", {400, 370}, {100, 100, 400, 400}, {100, 130}},
         {"off the left edge", {300, 100}, {-100, 100, 200, 400}, {350, 350}},
         {"off the bottom", {200, 300}, {100, 600, 400, 200}, {400, 250}},
-        {"larger than the parent but inside the screen", {600, 500}, {300, 200, 200, 200},
+        {"larger than the parent but inside the screen",
+         {600, 500},
+         {300, 200, 200, 200},
          {100, 65}},
     };
     for (const Case& c : cases) {

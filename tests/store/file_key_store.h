@@ -17,11 +17,10 @@
 namespace tv::test {
 
 class FileKeyStore : public KeyStore {
-public:
+  public:
     FileKeyStore() {
         std::string pattern = ::testing::TempDir() + "keystore.XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         dir_ = pattern;
     }
     ~FileKeyStore() override {
@@ -70,7 +69,7 @@ public:
     std::string path(int fileId) override { return filePath(fileId).string(); }
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     std::filesystem::path filePath(int fileId) const {
         switch (fileId) {
             case 0:

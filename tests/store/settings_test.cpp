@@ -19,7 +19,7 @@ using tv::SettingKind;
 constexpr const char* kAbsent = "<absent>";
 
 class SettingsTest : public testing::Test {
-protected:
+  protected:
     // The raw stored text of a key, or kAbsent.
     std::string stored(std::string_view section, std::string_view key, int fileId = 0) {
         return store.getString(section, key, kAbsent, 0, fileId);
@@ -61,9 +61,9 @@ TEST_F(SettingsTest, BooleansFollowTheFirstCharacter) {
         bool expected;
     };
     // RequeueUndeliverables defaults to Yes, so a stored empty value must not read as absent.
-    for (const Case c : {Case{"true", true}, Case{"1", true}, Case{"yes", true}, Case{"Y", true},
-                         Case{"No", false}, Case{"0", false}, Case{"", false},
-                         Case{"False", false}}) {
+    for (const Case c :
+         {Case{"true", true}, Case{"1", true}, Case{"yes", true}, Case{"Y", true},
+          Case{"No", false}, Case{"0", false}, Case{"", false}, Case{"False", false}}) {
         store.writeFile(0, std::string("[Domain]\r\nRequeueUndeliverables=") + c.text + "\r\n");
         EXPECT_EQ(settings.getBool(Setting::DomainRequeueUndeliverables), c.expected) << c.text;
     }
@@ -132,8 +132,7 @@ TEST_F(SettingsTest, OlderDirectoryKeysMoveToTheCurrentKey) {
 
 TEST_F(SettingsTest, FlaggedPlainSecretsAreScrambledInPlaceOnFirstRead) {
     for (const SettingDef& def : tv::settingTable()) {
-        if (def.kind != SettingKind::ScrambledFlagged)
-            continue;
+        if (def.kind != SettingKind::ScrambledFlagged) continue;
         SCOPED_TRACE(def.key);
         for (const char* flag : {"Yes", "yes", "1"}) {
             store.setString(def.section, def.key, "pl@in pass", def.fileId);
@@ -153,8 +152,7 @@ TEST_F(SettingsTest, FlaggedPlainSecretsAreScrambledInPlaceOnFirstRead) {
 
 TEST_F(SettingsTest, SecretSettersScrambleAndLeaveNoFlag) {
     for (const SettingDef& def : tv::settingTable()) {
-        if (!isScrambled(def.kind))
-            continue;
+        if (!isScrambled(def.kind)) continue;
         SCOPED_TRACE(def.key);
         if (!def.extra.empty())  // a flag left from a hand edit must not survive the write
             store.setString(def.section, def.extra, "Yes", def.fileId);
@@ -208,8 +206,7 @@ TEST_F(SettingsTest, NormalisationWritesBackStoredOrDefaultValues) {
     for (const SettingDef& def : tv::settingTable()) {
         SCOPED_TRACE(def.key);
         const bool writtenBack =
-            (def.kind == SettingKind::Plain || def.kind == SettingKind::Number) &&
-            !def.def.empty();
+            (def.kind == SettingKind::Plain || def.kind == SettingKind::Number) && !def.def.empty();
         // Not written: no default, a secret, or a directory whose older key waits for its getter.
         // Lang is written back as its getter returns it: cut to four characters.
         const std::string expected = def.id == Setting::PortsPOPIn    ? "1110"

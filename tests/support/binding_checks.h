@@ -20,8 +20,7 @@
 namespace tv::testing {
 
 inline bool inLayout(const QLayout* layout, const QWidget* widget) {
-    if (!layout)
-        return false;
+    if (!layout) return false;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         if (item->widget() == widget || inLayout(item->layout(), widget) ||
@@ -63,8 +62,7 @@ inline void expectEveryBindingPlaced(const QWidget& page, std::span<const Bindin
 // The table lists the controls in the order the page shows them, so Tab follows the layout.
 inline void expectTabOrderFollowsTable(const QWidget& page, std::span<const Binding> table) {
     std::vector<QString> expected, visited;
-    for (const Binding& b : table)
-        expected.push_back(toQString(b.where.key));
+    for (const Binding& b : table) expected.push_back(toQString(b.where.key));
     QWidget* first = page.findChild<QWidget*>(expected.front());
     ASSERT_NE(first, nullptr);
     QWidget* w = first;

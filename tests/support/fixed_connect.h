@@ -5,7 +5,7 @@
 namespace tv::testing {
 
 class FixedConnect : public ConnectDialog {
-public:
+  public:
     bool run(SessionInfo& session) override {
         ++runs;
         session = values;

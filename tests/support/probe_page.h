@@ -8,18 +8,17 @@
 namespace tv::testing {
 
 class ProbePage : public SheetPage {
-public:
+  public:
     using SheetPage::SheetPage;
 
     int setups = 0, validations = 0, saves = 0;
     std::string refusal;
 
-protected:
+  protected:
     void setup() override { ++setups; }
     bool validate() override {
         ++validations;
-        if (refusal.empty())
-            return true;
+        if (refusal.empty()) return true;
         prompter().inform(refusal);
         return false;
     }

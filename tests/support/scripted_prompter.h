@@ -9,7 +9,7 @@
 namespace tv::testing {
 
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     struct Shown {
         std::string caption;
         std::string text;

@@ -15,7 +15,7 @@ extern char** environ;
 namespace tv::testing {
 
 class SimProcess {
-public:
+  public:
     explicit SimProcess(const std::vector<std::string>& args) {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -67,7 +67,7 @@ public:
         return line;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int stdout_ = -1;
 };

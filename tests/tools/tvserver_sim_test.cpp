@@ -23,7 +23,6 @@
 #include "store/user_info.h"
 #include "support/sim_process.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -235,9 +234,12 @@ TEST_F(SimulatorTest, LogonIsCheckedAgainstTheUsersFile) {
         std::string logon, password;
         bool accepted;
     } cases[] = {
-        {"admin", "s3cret", true},  {"ADMIN", "s3cret", true},  // logon names ignore case,
-                                                                // passwords do not
-        {"admin", "S3CRET", false}, {"super", "pw:with:colons", true}, {"nobody", "s3cret", false},
+        {"admin", "s3cret", true},
+        {"ADMIN", "s3cret", true},  // logon names ignore case,
+                                    // passwords do not
+        {"admin", "S3CRET", false},
+        {"super", "pw:with:colons", true},
+        {"nobody", "s3cret", false},
     };
     for (const auto& c : cases) {
         Client client(port);

@@ -11,7 +11,9 @@ namespace tv {
 
 namespace {
 
-KeyRef retryKey(std::string_view key) { return {"Retry", key, 0}; }
+KeyRef retryKey(std::string_view key) {
+    return {"Retry", key, 0};
+}
 
 constexpr int kGroupGap = 8;
 
@@ -19,9 +21,8 @@ constexpr int kGroupGap = 8;
 
 std::span<const Binding> retryBindings() {
     static const Binding table[] = {
-        numberField(Setting::RetryMinutesToQueue,
-                    "&Keep message in the primary queue for at least", "minutes",
-                    Correction::BelowOneIsDefault),
+        numberField(Setting::RetryMinutesToQueue, "&Keep message in the primary queue for at least",
+                    "minutes", Correction::BelowOneIsDefault),
         numberField(Setting::RetryRetryInterval, "&Retry sending undeliverable mail once every",
                     "minutes", Correction::BelowOneIsDefault),
         checkBox(retryKey("NotifyWhenQueued"), true,

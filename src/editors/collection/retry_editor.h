@@ -19,10 +19,10 @@ std::span<const Binding> retryBindings();
 class RetryEditor : public BoundPage {
     Q_OBJECT
 
-public:
+  public:
     RetryEditor(Prompter& prompter, KeyStore& store);
 
-protected:
+  protected:
     void layOut(const BoundControls& controls) override;
 };
 

@@ -10,9 +10,12 @@ namespace tv {
 
 namespace {
 
-KeyRef special(std::string_view key) { return {"Special", key, 0}; }
+KeyRef special(std::string_view key) {
+    return {"Special", key, 0};
+}
 
-constexpr const char* kBothValues = "You must enter both values first.\r\n\r\nClick 'Ok' to continue";
+constexpr const char* kBothValues =
+    "You must enter both values first.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kReserved =
     "That name is reserved for Tervane, please pick another one.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kNotComplete =
@@ -26,7 +29,8 @@ constexpr const char* kInUse = "That alias is already in use.\r\n\r\nClick OK to
 std::string conflictText(const std::string& alias) {
     return "Using " + alias +
            " would create an alias that conflicts with an existing account or mailing list.  "
-           "The address " + alias + " has previously been defined.\r\n\r\nClick 'Ok' to Continue";
+           "The address " +
+           alias + " has previously been defined.\r\n\r\nClick 'Ok' to Continue";
 }
 
 // The server's reserved probe mailbox; the check is case-sensitive as the server's is.
@@ -35,15 +39,13 @@ constexpr std::string_view kReservedMailbox = "XyZZy@";
 // A drop-down choice "address (full name)" stands for its address.
 std::string withoutFullName(const std::string& actual) {
     const std::size_t open = actual.find(" (");
-    if (open == std::string::npos || actual.back() != ')')
-        return actual;
+    if (open == std::string::npos || actual.back() != ')') return actual;
     return actual.substr(0, open);
 }
 
 // Blanks become '_' except in an address with a quoted local part, which may hold them.
 std::string withoutBlanks(std::string text) {
-    if (countChar(text, '"') != 2)
-        std::replace(text.begin(), text.end(), ' ', '_');
+    if (countChar(text, '"') != 2) std::replace(text.begin(), text.end(), ' ', '_');
     return text;
 }
 
@@ -77,17 +79,16 @@ void AliasEditorData::load(KeyStore& store, std::string_view filter) {
         if (fullList || wildcardMatch(actualPattern(line), filter))
             lines.push_back(std::move(line));
     }
-    if (!fullList)
-        actual = filter;
+    if (!fullList) actual = filter;
 }
 
 void AliasEditorData::loadChoices(AliasDirectory& directory) {
     choices.clear();
     for (const AccountName& account : directory.accounts())
         choices.push_back(account.address + " (" + account.fullName + ")");
-    std::stable_sort(choices.begin(), choices.end(), [](const std::string& a, const std::string& b) {
-        return toLower(a) < toLower(b);
-    });
+    std::stable_sort(
+        choices.begin(), choices.end(),
+        [](const std::string& a, const std::string& b) { return toLower(a) < toLower(b); });
 }
 
 bool AliasEditorData::add(Prompter& prompter, AliasDirectory& directory) {
@@ -98,27 +99,22 @@ bool AliasEditorData::add(Prompter& prompter, AliasDirectory& directory) {
         prompter.inform(text);
         return false;
     };
-    if (newAlias.empty() || newActual.empty())
-        return refuse(kBothValues);
-    if (newAlias.find(kReservedMailbox) != std::string::npos)
-        return refuse(kReserved);
+    if (newAlias.empty() || newActual.empty()) return refuse(kBothValues);
+    if (newAlias.find(kReservedMailbox) != std::string::npos) return refuse(kReserved);
     if (newAlias.find('@') == std::string::npos || newActual.find('@') == std::string::npos)
         return refuse(kNotComplete);
     if (newActual.find('=') != std::string::npos || newAlias.find('=') != std::string::npos)
         return refuse(kNoEquals);
-    if (newActual.find('?') != std::string::npos)
-        return refuse(kNoQuestionMark);
+    if (newActual.find('?') != std::string::npos) return refuse(kNoQuestionMark);
     if (directory.accountExists(newAlias) || directory.listExists(newAlias))
         return refuse(conflictText(newAlias));
     const bool inUse = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return equalsNoCase(aliasBeforeLastEquals(line), newAlias);
     });
-    if (inUse)
-        return refuse(kInUse);
+    if (inUse) return refuse(kInUse);
 
     const std::string line = aliasLine(newAlias, newActual);
-    if (std::find(lines.begin(), lines.end(), line) == lines.end())
-        lines.push_back(line);
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     alias.clear();
     return true;
 }
@@ -141,28 +137,24 @@ void AliasEditorData::remove(std::vector<std::size_t> indices, AliasDirectory& d
         const std::string line = std::move(*at);
         lines.erase(at);
         directory.deleteFromAddressBook(aliasPart(line.substr(0, kAddressBookAliasMax)));
-        if (progress)
-            progress(done + 1, indices.size());
+        if (progress) progress(done + 1, indices.size());
     }
 }
 
 std::size_t AliasEditorData::moveUp(std::size_t index) {
-    if (index == 0 || index >= lines.size())
-        return index;
+    if (index == 0 || index >= lines.size()) return index;
     std::swap(lines[index - 1], lines[index]);
     return index - 1;
 }
 
 std::size_t AliasEditorData::moveDown(std::size_t index) {
-    if (index + 1 >= lines.size())
-        return index;
+    if (index + 1 >= lines.size()) return index;
     std::swap(lines[index], lines[index + 1]);
     return index + 1;
 }
 
 std::string AliasEditorData::save(KeyStore& store) const {
-    if (!fullList)
-        return {};
+    if (!fullList) return {};
     options.save(store);
     return writeAliasFile(store, lines);
 }

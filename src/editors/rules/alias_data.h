@@ -19,7 +19,7 @@ namespace tv {
 std::span<const Binding> aliasOptionBindings();
 
 class AliasEditorData {
-public:
+  public:
     static constexpr std::size_t kFieldMax = 127;
 
     AliasEditorData();

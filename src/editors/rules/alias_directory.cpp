@@ -16,12 +16,10 @@ std::string field(int (*read)(int, char*, int), int account) {
 }  // namespace
 
 bool LibraryAliasDirectory::accountExists(std::string_view address) {
-    if (!users_.isLoaded())
-        return false;
+    if (!users_.isLoaded()) return false;
     const TvUserApi& api = users_.api();
     const int account = api.TV_GetByEmail(std::string(address).c_str());
-    if (account == -1)
-        return false;
+    if (account == -1) return false;
     api.TV_GetFree(account);
     return true;
 }
@@ -31,19 +29,16 @@ bool LibraryAliasDirectory::listExists(std::string_view address) {
 }
 
 void LibraryAliasDirectory::deleteFromAddressBook(std::string_view address) {
-    if (users_.isLoaded())
-        users_.api().TV_DeleteFromLdapAddrBook(std::string(address).c_str());
+    if (users_.isLoaded()) users_.api().TV_DeleteFromLdapAddrBook(std::string(address).c_str());
 }
 
 std::vector<AccountName> LibraryAliasDirectory::accounts() {
     std::vector<AccountName> found;
-    if (!users_.isLoaded())
-        return found;
+    if (!users_.isLoaded()) return found;
     const TvUserApi& api = users_.api();
     int account = 0;
     const int search = api.TV_FindFirst(&account);
-    if (search == 0)
-        return found;
+    if (search == 0) return found;
     do {
         found.push_back({field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)});
     } while (api.TV_FindNext(search, &account) == 1);

@@ -17,7 +17,7 @@ struct AccountName {
 };
 
 class AliasDirectory {
-public:
+  public:
     virtual ~AliasDirectory() = default;
 
     virtual bool accountExists(std::string_view address) = 0;
@@ -30,7 +30,7 @@ public:
 // Over the loaded user and list database libraries; while one is not loaded, it knows no
 // address and changes nothing.
 class LibraryAliasDirectory : public AliasDirectory {
-public:
+  public:
     LibraryAliasDirectory(const TvUserLibrary& users, const TvListLibrary& lists)
         : users_(users), lists_(lists) {}
 
@@ -39,7 +39,7 @@ public:
     void deleteFromAddressBook(std::string_view address) override;
     std::vector<AccountName> accounts() override;
 
-private:
+  private:
     const TvUserLibrary& users_;
     const TvListLibrary& lists_;
 };

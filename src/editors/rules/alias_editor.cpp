@@ -50,8 +50,8 @@ QLabel* hint(const char* text, QWidget* parent) {
 
 }  // namespace
 
-AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData,
-                         AliasDirectory& directory, Prompter& prompter, bool allowReorder)
+AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDirectory& directory,
+                         Prompter& prompter, bool allowReorder)
     : QDialog(parent),
       data_(editorData),
       directory_(directory),
@@ -103,8 +103,7 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData,
     defineGrid->setColumnStretch(1, 1);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {removeButton, upButton, downButton})
-        buttons->addWidget(b);
+    for (QPushButton* b : {removeButton, upButton, downButton}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
@@ -114,8 +113,7 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData,
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(define);
-    for (const Binding& b : aliasOptionBindings())
-        layout->addWidget(options_.field(b.where.key));
+    for (const Binding& b : aliasOptionBindings()) layout->addWidget(options_.field(b.where.key));
     layout->addWidget(current, 1);
 
     connect(addButton, &QPushButton::clicked, this, &AliasEditor::add);
@@ -128,8 +126,7 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData,
     alias_->installEventFilter(this);
     actual_->lineEdit()->installEventFilter(this);
 
-    for (const std::string& choice : data_.choices)
-        actual_->addItem(toQString(choice));
+    for (const std::string& choice : data_.choices) actual_->addItem(toQString(choice));
     options_.show(data_.options);
     showFields();
     showLines();
@@ -157,8 +154,7 @@ bool AliasEditor::eventFilter(QObject* watched, QEvent* event) {
 void AliasEditor::add() {
     data_.alias = toCp1252(alias_->text());
     data_.actual = toCp1252(actual_->currentText());
-    if (!data_.add(prompter_, directory_))
-        return;
+    if (!data_.add(prompter_, directory_)) return;
     alias_->clear();
     showLines(lines_->count());
     lines_->scrollToBottom();
@@ -167,8 +163,7 @@ void AliasEditor::add() {
 
 void AliasEditor::editCurrent() {
     const QList<int> rows = selectedRows();
-    if (rows.size() != 1)
-        return;
+    if (rows.size() != 1) return;
     data_.edit(static_cast<std::size_t>(rows.front()));
     showFields();
     showLines();
@@ -176,8 +171,7 @@ void AliasEditor::editCurrent() {
 
 void AliasEditor::removeSelected() {
     const QList<int> rows = selectedRows();
-    if (rows.isEmpty())
-        return;
+    if (rows.isEmpty()) return;
     ProgressWindow progress(this);
     progress.setText(kRemoving);
     progress.show();
@@ -190,8 +184,7 @@ void AliasEditor::removeSelected() {
 
 void AliasEditor::move(bool up) {
     const QList<int> rows = selectedRows();
-    if (rows.size() != 1)
-        return;
+    if (rows.size() != 1) return;
     const auto row = static_cast<std::size_t>(rows.front());
     showLines(static_cast<int>(up ? data_.moveUp(row) : data_.moveDown(row)));
 }
@@ -205,8 +198,7 @@ void AliasEditor::showFields() {
 // The list widget mirrors the data's lines; `selected` is the row to select afterwards.
 void AliasEditor::showLines(int selected) {
     lines_->clear();
-    for (const std::string& line : data_.lines)
-        lines_->addItem(toQString(line));
+    for (const std::string& line : data_.lines) lines_->addItem(toQString(line));
     if (selected >= 0 && selected < lines_->count())
         lines_->setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
 }
@@ -225,10 +217,8 @@ bool openAliasEditor(QWidget* parent, KeyStore& store, AliasDirectory& directory
     data.load(store, {});
     data.loadChoices(directory);
     AliasEditor dialog(parent, data, directory, prompter, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (const std::string error = data.save(store); !error.empty())
-        prompter.fail(error);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (const std::string error = data.save(store); !error.empty()) prompter.fail(error);
     return true;
 }
 
@@ -238,8 +228,7 @@ bool editAccountAliases(QWidget* parent, KeyStore& store, AliasDirectory& direct
     data.load(store, account);
     data.loadChoices(directory);
     AliasEditor dialog(parent, data, directory, prompter, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     if (const std::string error = saveAccountAliases(store, data, account); !error.empty())
         prompter.fail(error);
     return true;

@@ -23,7 +23,7 @@ class MyComboBox;
 class AliasEditor : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // The dialog edits data in place; on OK it holds the options shown. Up and Down are
     // disabled unless allowReorder.
     AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDirectory& directory,
@@ -31,11 +31,11 @@ public:
 
     void accept() override;
 
-protected:
+  protected:
     // Return in either address field adds the alias instead of closing the dialog.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void add();
     void editCurrent();
     void removeSelected();

@@ -7,7 +7,9 @@ namespace tv {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -37,8 +39,7 @@ std::vector<std::string> readAliasFile(KeyStore& store) {
         // comment; it is dropped as the server drops it.
         for (std::size_t at = 0; at < line.size(); at += kAliasLineMax) {
             std::string piece = line.substr(at, kAliasLineMax);
-            if (piece.front() != '#')
-                entries.push_back(std::move(piece));
+            if (piece.front() != '#') entries.push_back(std::move(piece));
         }
     }
     return entries;
@@ -55,24 +56,25 @@ std::string aliasLine(std::string_view alias, std::string_view actual) {
     return line;
 }
 
-std::string aliasPart(std::string_view line) { return trim(cutAtFirst(line, '=')); }
+std::string aliasPart(std::string_view line) {
+    return trim(cutAtFirst(line, '='));
+}
 
-std::string actualPart(std::string_view line) { return trim(textAfter(line, '=')); }
+std::string actualPart(std::string_view line) {
+    return trim(textAfter(line, '='));
+}
 
 std::string_view actualPattern(std::string_view line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return {};
+    if (equals == std::string_view::npos) return {};
     std::string_view rest = line.substr(equals + 1);
-    while (!rest.empty() && isBlank(rest.front()))
-        rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
     return rest;
 }
 
 std::string_view aliasBeforeLastEquals(std::string_view line) {
     std::string_view alias = line.substr(0, line.rfind('='));
-    while (!alias.empty() && isBlank(alias.back()))
-        alias.remove_suffix(1);
+    while (!alias.empty() && isBlank(alias.back())) alias.remove_suffix(1);
     return alias;
 }
 

@@ -20,14 +20,14 @@ std::string_view trimmed(std::string_view text) {
         const auto b = static_cast<unsigned char>(c);
         return b <= 0x20 || b == 0x7F;
     };
-    while (!text.empty() && isTrimmed(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isTrimmed(text.back()))
-        text.remove_suffix(1);
+    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
     return text;
 }
 
-bool isWildcard(char c) { return c == '*' || c == '?'; }
+bool isWildcard(char c) {
+    return c == '*' || c == '?';
+}
 
 // Each '*' of the side becomes `with`, the result cut to kSideMax characters.
 std::string fillStars(std::string_view side, std::string_view with) {
@@ -38,8 +38,7 @@ std::string fillStars(std::string_view side, std::string_view with) {
         else
             filled += c;
     }
-    if (filled.size() > kSideMax)
-        filled.resize(kSideMax);
+    if (filled.size() > kSideMax) filled.resize(kSideMax);
     return filled;
 }
 
@@ -75,14 +74,13 @@ AliasResolver::AliasResolver(std::vector<std::string> lines, bool addrMatchPreem
 AliasResolver AliasResolver::load(KeyStore& store) {
     const auto table = aliasOptionBindings();
     const Binding& preempts = table[bindingIndex(table, "AddrMatchPreemptsAlias")];
-    return AliasResolver(readAliasFile(store),
-                         store.getBool(preempts.where.section, preempts.where.key, true,
-                                       preempts.where.fileId));
+    return AliasResolver(
+        readAliasFile(store),
+        store.getBool(preempts.where.section, preempts.where.key, true, preempts.where.fileId));
 }
 
 bool AliasResolver::matches(const Rule& rule, std::string_view address) {
-    if (!rule.wildcard)
-        return equalsNoCase(rule.alias, address);
+    if (!rule.wildcard) return equalsNoCase(rule.alias, address);
     return address.size() >= rule.head.size() + rule.tail.size() &&
            startsWithNoCase(address, rule.head) &&
            equalsNoCase(address.substr(address.size() - rule.tail.size()), rule.tail) &&
@@ -92,23 +90,19 @@ bool AliasResolver::matches(const Rule& rule, std::string_view address) {
 std::string AliasResolver::resolve(std::string_view address, std::size_t maxLen,
                                    AliasDirectory& directory) const {
     std::string current(address);
-    if (countChar(current, '@') > 1)
-        return current;
+    if (countChar(current, '@') > 1) return current;
     if (preempt_ && (directory.accountExists(current) || directory.listExists(current)))
         return current;
     for (const Rule& rule : rules_) {
-        if (!matches(rule, current))
-            continue;
+        if (!matches(rule, current)) continue;
         if (rule.actual.find('*') == std::string_view::npos) {
-            if (rule.actual.size() <= maxLen)
-                current.assign(rule.actual);
+            if (rule.actual.size() <= maxLen) current.assign(rule.actual);
             break;
         }
         std::string result = fillStars(cutAtFirst(rule.actual, '@'), cutAtFirst(current, '@'));
         result += '@';
         result += fillStars(textAfter(rule.actual, '@'), textAfter(current, '@'));
-        if (result.size() <= maxLen)
-            current = std::move(result);
+        if (result.size() <= maxLen) current = std::move(result);
     }
     return current;
 }
@@ -119,13 +113,10 @@ void mergeAccountAliases(const AliasEditorData& filtered, AliasEditorData& full,
     std::vector<std::string> added = filtered.lines;
     for (std::size_t i = full.lines.size(); i-- > 0;) {
         const std::string& line = full.lines[i];
-        if (!wildcardMatch(actualPattern(line), account))
-            continue;
-        const auto kept = std::erase_if(added, [&](const std::string& edited) {
-            return equalsNoCase(edited, line);
-        });
-        if (kept == 0)
-            full.lines.erase(full.lines.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!wildcardMatch(actualPattern(line), account)) continue;
+        const auto kept = std::erase_if(
+            added, [&](const std::string& edited) { return equalsNoCase(edited, line); });
+        if (kept == 0) full.lines.erase(full.lines.begin() + static_cast<std::ptrdiff_t>(i));
     }
     full.lines.insert(full.lines.end(), added.begin(), added.end());
 }
@@ -151,7 +142,8 @@ std::string renameDomainInAliases(KeyStore& store, std::string_view oldDomain,
     for (std::string& line : lines) {
         replaceAllNoCase(line, oldToken, newToken);
         const std::size_t at = line.rfind('@');
-        if (at != std::string::npos && equalsNoCase(std::string_view(line).substr(at + 1), oldDomain))
+        if (at != std::string::npos &&
+            equalsNoCase(std::string_view(line).substr(at + 1), oldDomain))
             line.replace(at + 1, std::string::npos, newDomain);
     }
     return writeAliasFile(store, lines);

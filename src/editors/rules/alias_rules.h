@@ -16,7 +16,7 @@ namespace tv {
 // tried on its alias's literal beginning and end, which rules out almost every line at the
 // cost of a comparison or two.
 class AliasResolver {
-public:
+  public:
     AliasResolver(std::vector<std::string> lines, bool addrMatchPreemptsAlias);
     // The table and [Special] AddrMatchPreemptsAlias as they are stored.
     static AliasResolver load(KeyStore& store);
@@ -36,7 +36,7 @@ public:
     std::string resolve(std::string_view address, std::size_t maxLen,
                         AliasDirectory& directory) const;
 
-private:
+  private:
     struct Rule {
         std::string_view alias;
         std::string_view actual;

@@ -4,14 +4,24 @@
 
 extern "C" {
 
-int LogonNetwork(const NTUtilLogon* /*logon*/) { return 0; }
+int LogonNetwork(const NTUtilLogon* /*logon*/) {
+    return 0;
+}
 
-int LogoffNetwork(void) { return 0; }
+int LogoffNetwork(void) {
+    return 0;
+}
 
-int NT_ServiceStart(const char* /*serviceName*/) { return 0; }
+int NT_ServiceStart(const char* /*serviceName*/) {
+    return 0;
+}
 
-int NT_ServiceStop(const char* /*serviceName*/) { return 0; }
+int NT_ServiceStop(const char* /*serviceName*/) {
+    return 0;
+}
 
-int NT_ServiceIsRunning(const char* /*serviceName*/) { return 0; }
+int NT_ServiceIsRunning(const char* /*serviceName*/) {
+    return 0;
+}
 
 }  // extern "C"

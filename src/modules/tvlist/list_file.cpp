@@ -17,10 +17,14 @@ std::string_view withoutCR(std::string_view line) {
 
 int modeOfMark(char mark) {
     switch (mark) {
-        case '$': return TVLIST_MODE_POST_ONLY;
-        case '^': return TVLIST_MODE_READ_ONLY;
-        case '!': return TVLIST_MODE_DIGEST;
-        default: return TVLIST_MODE_NORMAL;
+        case '$':
+            return TVLIST_MODE_POST_ONLY;
+        case '^':
+            return TVLIST_MODE_READ_ONLY;
+        case '!':
+            return TVLIST_MODE_DIGEST;
+        default:
+            return TVLIST_MODE_NORMAL;
     }
 }
 

@@ -83,6 +83,8 @@ int TV_FindNextListMember(int search, TVListFindState* state) {
     return state->index < count ? 1 : 0;
 }
 
-void TV_FindCloseListMember(int search) { searches().open.erase(search); }
+void TV_FindCloseListMember(int search) {
+    searches().open.erase(search);
+}
 
 }  // extern "C"

@@ -38,11 +38,16 @@ int stringValue(const char* list, std::string_view key, char* buffer, int buffer
 // The box of each clock hour of the Digest page; hour % 12 indexes it.
 std::string_view clockHourKey(int hour) {
     switch (hour % 12) {
-        case 0: return "Twelve";
-        case 3: return "Three";
-        case 6: return "Six";
-        case 9: return "Nine";
-        default: return {};
+        case 0:
+            return "Twelve";
+        case 3:
+            return "Three";
+        case 6:
+            return "Six";
+        case 9:
+            return "Nine";
+        default:
+            return {};
     }
 }
 

@@ -41,7 +41,7 @@ struct RecordText {
 };
 
 class Account {
-public:
+  public:
     std::unique_ptr<MailRestrictions> restrictions;  // null while both are the default
     bool useDefaultPruning = true;
 
@@ -70,7 +70,7 @@ public:
     // Drops the restrictions' storage when both are back to the default.
     void setRestriction(Direction d, MailRestriction r);
 
-private:
+  private:
     std::variant<PackedRecord, RecordText> record_;
 };
 

@@ -50,8 +50,8 @@ void copyEntries(std::string_view entries, char* buffer, int bufferSize) {
     buffer[used] = '\0';
 }
 
-int restriction(const UserInfo* record, Direction d, char* action, int actionSize,
-                char* exceptions, int exceptionsSize) {
+int restriction(const UserInfo* record, Direction d, char* action, int actionSize, char* exceptions,
+                int exceptionsSize) {
     copyOut({}, action, actionSize);
     copyEntries({}, exceptions, exceptionsSize);
     if (!record) return 0;
@@ -84,7 +84,8 @@ int setRestriction(const UserInfo* record, Direction d, int restricted, const ch
         std::optional<std::string> entries = entriesOf(exceptions);
         if (address.empty() || !entries || actionText.size() > kMaxRestrictionActionChars) return 0;
         return oneIfDone(accountDb().setRestriction(
-            address, d, MailRestriction{restricted != 0, std::string(actionText), std::move(*entries)}));
+            address, d,
+            MailRestriction{restricted != 0, std::string(actionText), std::move(*entries)}));
     });
 }
 
@@ -123,9 +124,8 @@ int TV_GetByMailDir(const char* mailDir) {
 }
 
 int TV_GetByMailbox(const char* mailbox, const char* domain) {
-    return guarded(-1, [&] {
-        return accountDb().findByMailbox(optionalText(mailbox), optionalText(domain));
-    });
+    return guarded(
+        -1, [&] { return accountDb().findByMailbox(optionalText(mailbox), optionalText(domain)); });
 }
 
 void TV_GetFree(int account) {
@@ -170,7 +170,8 @@ int TV_GetUserInfo(int account, UserInfo* record) {
 
 int TV_SetUserInfo(int account, const UserInfo* record) {
     if (!record) return TVUSER_MSG_ADDRESS_INVALID;
-    return guarded(TVUSER_MSG_DATABASE_NOT_WRITTEN, [&] { return accountDb().replace(account, *record); });
+    return guarded(TVUSER_MSG_DATABASE_NOT_WRITTEN,
+                   [&] { return accountDb().replace(account, *record); });
 }
 
 void TV_InitUserInfo(UserInfo* record) {
@@ -225,13 +226,15 @@ int TV_IsDynamicPasswordStr(const char* password) {
 }
 
 int TV_SetDomain(int account, const char* domain) {
-    return guarded(0, [&] { return oneIfDone(accountDb().setDomain(account, optionalText(domain))); });
+    return guarded(0,
+                   [&] { return oneIfDone(accountDb().setDomain(account, optionalText(domain))); });
 }
 
 int TV_ChangeUser(const UserInfo* oldRecord, const char* newAddress, int relocateMailDir) {
     if (!oldRecord) return TVUSER_MSG_NO_SUCH_ACCOUNT;
     return guarded(TVUSER_MSG_DATABASE_NOT_WRITTEN, [&] {
-        return accountDb().changeAddress(*oldRecord, optionalText(newAddress), relocateMailDir != 0);
+        return accountDb().changeAddress(*oldRecord, optionalText(newAddress),
+                                         relocateMailDir != 0);
     });
 }
 
@@ -251,8 +254,8 @@ int TV_RestrictInboundMail(const UserInfo* record, char* action, int actionSize,
     return restriction(record, kInbound, action, actionSize, exceptions, exceptionsSize);
 }
 
-int TV_RestrictOutboundMail(const UserInfo* record, char* action, int actionSize,
-                            char* exceptions, int exceptionsSize) {
+int TV_RestrictOutboundMail(const UserInfo* record, char* action, int actionSize, char* exceptions,
+                            int exceptionsSize) {
     return restriction(record, kOutbound, action, actionSize, exceptions, exceptionsSize);
 }
 
@@ -274,7 +277,8 @@ int TV_GetUseDefaultPruning(int account) {
 }
 
 int TV_SetUseDefaultPruning(int account, int useDefaults) {
-    return guarded(0, [&] { return oneIfDone(accountDb().setUseDefaultPruning(account, useDefaults != 0)); });
+    return guarded(
+        0, [&] { return oneIfDone(accountDb().setUseDefaultPruning(account, useDefaults != 0)); });
 }
 
 int TV_GetWebConfigBit(int account, unsigned bit) {

@@ -36,7 +36,8 @@ PackedRecord stored(const UserInfo& record) {
 // An upper bound of the accounts a database text holds, to size the tables once.
 std::size_t lineCount(std::string_view text) {
     std::size_t lines = 1;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
         ++lines;
     return lines;
 }
@@ -54,7 +55,7 @@ bool isStorableAddress(std::string_view address) {
 
 // The undo log of one change: what each touched slot held before.
 class AccountDb::Change {
-public:
+  public:
     explicit Change(AccountDb& db) : db_(db), slotsBefore_(db.slots_.size()) {}
 
     void put(std::uint32_t slot, Slot value) {
@@ -69,12 +70,13 @@ public:
     bool empty() const { return undo_.empty(); }
 
     void rollback() {
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) set(it->first, std::move(it->second));
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
+            set(it->first, std::move(it->second));
         db_.slots_.resize(slotsBefore_);
         undo_.clear();
     }
 
-private:
+  private:
     Slot set(std::uint32_t slot, Slot value) {
         Slot& current = db_.slots_[slot];
         if (current) {
@@ -258,11 +260,13 @@ int AccountDb::findByMailbox(std::string_view mailbox, std::string_view domain) 
 int AccountDb::findFirst(int& handle) {
     handle = -1;
     if (!ensureLoaded()) return 0;
-    const auto first = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.has_value(); });
+    const auto first =
+        std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.has_value(); });
     if (first == slots_.end()) return 0;
     const auto slot = static_cast<std::uint32_t>(first - slots_.begin());
 
-    auto free = std::find_if(searches_.begin(), searches_.end(), [](const Search& s) { return !s.open; });
+    auto free =
+        std::find_if(searches_.begin(), searches_.end(), [](const Search& s) { return !s.open; });
     if (free == searches_.end()) free = searches_.insert(free, Search{});
     handle = newHandle(slot, true);
     *free = Search{handle, slot + 1u, true};
@@ -277,7 +281,8 @@ bool AccountDb::findNext(int search, int& handle) {
     if (!s.open) return false;
     for (; s.next < slots_.size(); ++s.next) {
         if (slots_[s.next]) {
-            handles_[static_cast<std::size_t>(s.handle) - 1].slot = static_cast<std::int64_t>(s.next);
+            handles_[static_cast<std::size_t>(s.handle) - 1].slot =
+                static_cast<std::int64_t>(s.next);
             handle = s.handle;
             ++s.next;
             return true;
@@ -511,9 +516,10 @@ int AccountDb::updateAutoRespDomains(std::string_view oldDomain, std::string_vie
         if (!slots_[slot]) continue;
         const Account& held = *slots_[slot];
         // Most accounts have no auto responder: look before unpacking.
-        const bool mentioned = std::any_of(kAutoRespFields.begin(), kAutoRespFields.end(), [&](std::size_t f) {
-            return searchNoCase(held.field(f), atOld) != std::string_view::npos;
-        });
+        const bool mentioned =
+            std::any_of(kAutoRespFields.begin(), kAutoRespFields.end(), [&](std::size_t f) {
+                return searchNoCase(held.field(f), atOld) != std::string_view::npos;
+            });
         if (!mentioned) continue;
         UserInfo r;
         held.record().unpack(r);
@@ -544,7 +550,8 @@ int AccountDb::forgetDomain(std::string_view domain) {
     std::erase_if(leftovers, [&](const std::string& address) {
         return !equalsNoCase(domainPart(address), domain) || exists(address);
     });
-    if (!leftovers.empty() && web.move({}, leftovers)) removed += static_cast<int>(leftovers.size());
+    if (!leftovers.empty() && web.move({}, leftovers))
+        removed += static_cast<int>(leftovers.size());
     return removed;
 }
 

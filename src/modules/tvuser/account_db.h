@@ -28,7 +28,7 @@
 namespace tv::tvuser {
 
 class AccountDb {
-public:
+  public:
     AccountDb() = default;
     AccountDb(const AccountDb&) = delete;
     AccountDb& operator=(const AccountDb&) = delete;
@@ -48,7 +48,9 @@ public:
     void release(int handle);
     // The account a handle names; nullptr for none.
     const Account* account(int handle);
-    bool exists(std::string_view address) { return ensureLoaded() && findSlot(address).has_value(); }
+    bool exists(std::string_view address) {
+        return ensureLoaded() && findSlot(address).has_value();
+    }
 
     // Enumeration in database order.
     int findFirst(int& handle);
@@ -76,7 +78,7 @@ public:
     std::optional<std::uint32_t> webBits(int handle);
     int setWebBits(int handle, std::uint32_t bits);
 
-private:
+  private:
     using Slot = std::optional<Account>;
     struct Handle {
         std::int64_t slot = kNoSlot;
@@ -97,7 +99,9 @@ private:
     std::optional<std::uint32_t> findSlot(std::string_view address);
     std::optional<std::uint32_t> slotOf(int handle);
     int newHandle(std::uint32_t slot, bool ownedBySearch);
-    std::array<AccountIndex*, 4> indexes() { return {&byEmail_, &byMailbox_, &byFullName_, &byMailDir_}; }
+    std::array<AccountIndex*, 4> indexes() {
+        return {&byEmail_, &byMailbox_, &byFullName_, &byMailDir_};
+    }
     void index(std::uint32_t slot);
     void unindex(std::uint32_t slot);
     WebRightsFile webRights() const { return WebRightsFile(webRightsPath_); }

@@ -15,7 +15,7 @@ namespace tv::tvuser {
 using AccountSlots = std::vector<std::optional<Account>>;
 
 class AccountIndex {
-public:
+  public:
     // Keys are the text of key field `field` of the accounts in `slots`.
     AccountIndex(const AccountSlots& slots, std::size_t field) : slots_(slots), field_(field) {}
 
@@ -47,7 +47,7 @@ public:
         return best;
     }
 
-private:
+  private:
     struct Entry {
         std::uint32_t hash;
         std::uint32_t slot;

@@ -246,8 +246,10 @@ bool isWrittenAsIs(const LineFields& fields) {
 
 // The record of a plain line held as the text of its fields.
 RecordText recordText(const LineFields& fields, std::string_view line) {
-    RecordText text{line.data(), static_cast<std::uint32_t>(fields.end(kRecordFields.size() - 1)),
-                    {}, fields[kHideFromEveryoneField] != "0"};
+    RecordText text{line.data(),
+                    static_cast<std::uint32_t>(fields.end(kRecordFields.size() - 1)),
+                    {},
+                    fields[kHideFromEveryoneField] != "0"};
     for (std::size_t i = 0; i < kKeyFields; ++i)
         text.keyEnds[i] = static_cast<std::uint16_t>(fields.end(i));
     return text;
@@ -279,8 +281,9 @@ void appendRestriction(const MailRestriction& r, std::string& out) {
 // The restriction whose three fields start at field i.
 bool parseRestriction(const LineFields& fields, std::size_t i, MailRestriction& r) {
     return parseFlag(fields[i], r.on) && unescape(fields[i + 1], r.action) &&
-           r.action.size() <= kMaxRestrictionActionChars && r.action.find('\0') == std::string::npos &&
-           unescape(fields[i + 2], r.exceptions) && isExceptionList(r.exceptions);
+           r.action.size() <= kMaxRestrictionActionChars &&
+           r.action.find('\0') == std::string::npos && unescape(fields[i + 2], r.exceptions) &&
+           isExceptionList(r.exceptions);
 }
 
 }  // namespace

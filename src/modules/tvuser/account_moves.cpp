@@ -37,7 +37,8 @@ std::string relocated(std::string_view dir, std::string_view oldDomain, std::str
 
 std::optional<std::string> movedAddress(std::string_view address, std::string_view oldDomain,
                                         std::string_view newDomain) {
-    if (address.find('@') == std::string_view::npos || !equalsNoCase(domainPart(address), oldDomain))
+    if (address.find('@') == std::string_view::npos ||
+        !equalsNoCase(domainPart(address), oldDomain))
         return std::nullopt;
     std::string moved(localPart(address));
     return moved.append("@").append(newDomain);

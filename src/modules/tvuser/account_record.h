@@ -27,8 +27,10 @@ struct FieldSpec {
     FieldKind kind;
 };
 
-#define TV_RECORD_FIELD(name, kind) \
-    FieldSpec { offsetof(UserInfo, name), sizeof(UserInfo::name), FieldKind::kind }
+#define TV_RECORD_FIELD(name, kind)                                       \
+    FieldSpec {                                                           \
+        offsetof(UserInfo, name), sizeof(UserInfo::name), FieldKind::kind \
+    }
 
 // Every byte of the record, field by field in record order.
 inline constexpr std::array kRecordFields = {
@@ -126,7 +128,7 @@ bool setFieldText(char (&field)[N], std::string_view text) {
 }
 
 class PackedRecord {
-public:
+  public:
     PackedRecord();  // the all-zero record
     explicit PackedRecord(const UserInfo& record);
 
@@ -152,7 +154,7 @@ public:
 
     class Builder;
 
-private:
+  private:
     explicit PackedRecord(std::string_view packed) : bytes_(packed.begin(), packed.end()) {}
 
     // Writes a length at out; returns where its bytes go.
@@ -169,7 +171,8 @@ private:
     std::size_t readLength(std::size_t& pos) const {
         const auto first = static_cast<unsigned char>(bytes_[pos++]);
         if (first < 0x80) return first;
-        return (first & 0x7Fu) | static_cast<std::size_t>(static_cast<unsigned char>(bytes_[pos++])) << 7;
+        return (first & 0x7Fu) | static_cast<std::size_t>(static_cast<unsigned char>(bytes_[pos++]))
+                                     << 7;
     }
 
     // Lengths take one byte below 128, else two (no field is wider than 16383 bytes).
@@ -179,7 +182,7 @@ private:
 // Builds a record field by field, in record order, in a buffer of its own: the record is then
 // allocated once, at its final size.
 class PackedRecord::Builder {
-public:
+  public:
     // Bytes must fit the field's width; trailing zeros are dropped here.
     void append(std::string_view bytes);
     // Same, for bytes that do not end in a zero.
@@ -190,7 +193,7 @@ public:
     }
     PackedRecord finish() const { return PackedRecord(std::string_view(bytes_, used_)); }
 
-private:
+  private:
     static constexpr std::size_t kCapacity = sizeof(UserInfo) + 2 * kRecordFields.size();
     char bytes_[kCapacity];  // only the first used_ are written
     std::size_t used_ = 0;

@@ -75,12 +75,14 @@ bool isMailboxName(std::string_view name) {
 // The primary domain or a secondary domain of the domains file.
 bool isKnownDomain(std::string_view domain) {
     const std::string primary = profile::getString(filePath(kSettingsFile), "Domain", "DomainName");
-    return equalsNoCase(trim(primary), domain) || profile::sectionExists(filePath(kDomainsFile), domain);
+    return equalsNoCase(trim(primary), domain) ||
+           profile::sectionExists(filePath(kDomainsFile), domain);
 }
 
 // A drive path "C:\..." or a share "\\server\share\..." without characters Windows refuses.
 bool isFullWindowsPath(std::string_view dir) {
-    const bool drive = dir.size() >= 3 && ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')) &&
+    const bool drive = dir.size() >= 3 &&
+                       ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')) &&
                        dir[1] == ':' && dir[2] == '\\';
     const bool share = dir.size() > 2 && dir.substr(0, 2) == "\\\\" && dir[2] != '\\' &&
                        dir.find('\\', 2) != std::string_view::npos;
@@ -128,7 +130,8 @@ int checkMailbox(UserInfo& r) {
     std::string dir = trim(*dirField);
     if (dir.empty()) return TVUSER_MSG_MAIL_DIR_EMPTY;
     if (dir.back() != '\\') dir += '\\';
-    if (dir.size() >= sizeof r.MailDir || !isFullWindowsPath(dir)) return TVUSER_MSG_MAIL_DIR_INVALID;
+    if (dir.size() >= sizeof r.MailDir || !isFullWindowsPath(dir))
+        return TVUSER_MSG_MAIL_DIR_INVALID;
 
     const auto format = terminated(r.MailFormat);
     if (!format || format->size() > kMailFormatChars || hasControl(*format) ||
@@ -144,15 +147,18 @@ int checkForwarding(const UserInfo& r) {
     const auto addresses = terminated(r.ForwardingAddress);
     if (!addresses) return TVUSER_MSG_FORWARDING_ADDRESS_INVALID;
     const auto host = terminated(r.ForwardHost);
-    if (!host || hasBlankOrControl(*host) || hasAnyOf(*host, "@,")) return TVUSER_MSG_FORWARD_HOST_INVALID;
+    if (!host || hasBlankOrControl(*host) || hasAnyOf(*host, "@,"))
+        return TVUSER_MSG_FORWARD_HOST_INVALID;
     const auto envelope = terminated(r.ForwardEnvelope);
     if (!envelope || (!envelope->empty() && !looksLikeAddress(*envelope)))
         return TVUSER_MSG_FORWARD_ENVELOPE_INVALID;
     const auto port = terminated(r.ForwardPort);
     if (!port) return TVUSER_MSG_FORWARD_PORT_INVALID;
     if (!port->empty()) {
-        const bool digits = port->size() <= 5 && port->find_first_not_of("0123456789") == std::string_view::npos;
-        if (!digits || std::stoul(std::string(*port)) == 0 || std::stoul(std::string(*port)) > kMaxPort)
+        const bool digits =
+            port->size() <= 5 && port->find_first_not_of("0123456789") == std::string_view::npos;
+        if (!digits || std::stoul(std::string(*port)) == 0 ||
+            std::stoul(std::string(*port)) > kMaxPort)
             return TVUSER_MSG_FORWARD_PORT_INVALID;
     }
 
@@ -218,7 +224,8 @@ int checkAutoResp(const UserInfo& r) {
 }  // namespace
 
 bool isDynamicPassword(std::string_view password) {
-    if (password.size() >= sizeof(UserInfo::Password) || password.substr(0, 2) != "\\\\") return false;
+    if (password.size() >= sizeof(UserInfo::Password) || password.substr(0, 2) != "\\\\")
+        return false;
     const std::string_view rest = password.substr(2);
     const std::string_view domain = rest.substr(0, rest.find('\\'));
     return !domain.empty() && domain.size() <= kWindowsDomainChars && !hasBlankOrControl(domain) &&

@@ -98,7 +98,8 @@ bool WebRightsFile::move(const std::vector<AddressMove>& moves,
     if (!readWholeFile(file_, text)) return false;
 
     std::unordered_map<std::string_view, std::string_view, NoCaseHash, NoCaseEqual> renames;
-    std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> leftovers(drop.begin(), drop.end());
+    std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> leftovers(drop.begin(),
+                                                                            drop.end());
     for (const auto& [from, to] : moves) {
         renames.emplace(from, to);
         leftovers.insert(to);
@@ -135,7 +136,8 @@ bool WebRightsFile::move(const std::vector<AddressMove>& moves,
 
 std::vector<std::string> WebRightsFile::accountSections() const {
     std::vector<std::string> names = profile::sectionNames(file_);
-    std::erase_if(names, [](const std::string& name) { return equalsNoCase(name, kDefaultSection); });
+    std::erase_if(names,
+                  [](const std::string& name) { return equalsNoCase(name, kDefaultSection); });
     return names;
 }
 

@@ -25,7 +25,7 @@ std::string webRightsOf(std::uint32_t bits, std::string_view keepFrom);
 using AddressMove = std::pair<std::string, std::string>;
 
 class WebRightsFile {
-public:
+  public:
     explicit WebRightsFile(std::filesystem::path file) : file_(std::move(file)) {}
 
     // [_Default_] Access, the installed default when it is missing or empty.
@@ -54,7 +54,7 @@ public:
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot) const;
 
-private:
+  private:
     std::string ownRights(std::string_view address) const;
 
     std::filesystem::path file_;

@@ -34,11 +34,13 @@ bool aliasOwns(std::string_view address) {
 
 bool listOwns(std::string_view address) {
     // A list file is named by its address: anything that could leave the directory is no list.
-    if (address.find('@') == std::string_view::npos || address.find_first_of("/\\") != std::string_view::npos ||
-        address.front() == '.' || workDir().empty())
+    if (address.find('@') == std::string_view::npos ||
+        address.find_first_of("/\\") != std::string_view::npos || address.front() == '.' ||
+        workDir().empty())
         return false;
     std::error_code error;
-    return std::filesystem::is_regular_file(findNoCase(workDir(), std::string(address) + ".grp"), error);
+    return std::filesystem::is_regular_file(findNoCase(workDir(), std::string(address) + ".grp"),
+                                            error);
 }
 
 }  // namespace tv::tvuser

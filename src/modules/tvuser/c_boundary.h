@@ -29,6 +29,8 @@ void guarded(Body&& body) noexcept {
 int copyOut(std::string_view text, char* buffer, int size) noexcept;
 
 // A caller's optional text argument: null reads as empty.
-inline std::string_view optionalText(const char* text) { return text ? text : ""; }
+inline std::string_view optionalText(const char* text) {
+    return text ? text : "";
+}
 
 }  // namespace tv::tvuser

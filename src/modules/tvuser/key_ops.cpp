@@ -50,8 +50,8 @@ using namespace tv::tvuser;
 namespace profile = tv::profile;
 using Path = std::filesystem::path;
 
-extern "C" int TV_GetStringKey(const char* section, const char* key, const char* def,
-                               char* buffer, int bufferSize, int fileId) {
+extern "C" int TV_GetStringKey(const char* section, const char* key, const char* def, char* buffer,
+                               int bufferSize, int fileId) {
     const std::string_view fallback = optionalText(def);
     const int fallbackLength = copyOut(fallback, buffer, bufferSize);
     return onFile(fileId, fallbackLength, {section, key}, [&](const Path& file) {
@@ -79,27 +79,23 @@ extern "C" int TV_SetBoolKey(const char* section, const char* key, int value, in
 }
 
 extern "C" int TV_GetIntKey(const char* section, const char* key, int def, int fileId) {
-    return onFile(fileId, def, {section, key}, [&](const Path& file) {
-        return profile::getInt(file, section, key, def);
-    });
+    return onFile(fileId, def, {section, key},
+                  [&](const Path& file) { return profile::getInt(file, section, key, def); });
 }
 
 extern "C" int TV_DeleteKey(const char* section, const char* key, int fileId) {
-    return onFile(fileId, 0, {section, key}, [&](const Path& file) -> int {
-        return profile::deleteKey(file, section, key);
-    });
+    return onFile(fileId, 0, {section, key},
+                  [&](const Path& file) -> int { return profile::deleteKey(file, section, key); });
 }
 
 extern "C" int TV_DeleteSection(const char* section, int fileId) {
-    return onFile(fileId, 0, {section}, [&](const Path& file) -> int {
-        return profile::deleteSection(file, section);
-    });
+    return onFile(fileId, 0, {section},
+                  [&](const Path& file) -> int { return profile::deleteSection(file, section); });
 }
 
 extern "C" int TV_RenameSection(const char* from, const char* to, int fileId) {
-    return onFile(fileId, 0, {from, to}, [&](const Path& file) -> int {
-        return profile::renameSection(file, from, to);
-    });
+    return onFile(fileId, 0, {from, to},
+                  [&](const Path& file) -> int { return profile::renameSection(file, from, to); });
 }
 
 extern "C" int TV_GetSectionNames(char* buffer, int bufferSize, int fileId) {

@@ -18,7 +18,9 @@ void setHomeDir(const std::filesystem::path& home) {
     workDirectory() = home.empty() ? std::filesystem::path() : home / TVUSER_WORK_DIR_NAME;
 }
 
-const std::filesystem::path& workDir() { return workDirectory(); }
+const std::filesystem::path& workDir() {
+    return workDirectory();
+}
 
 }  // namespace tv::tvuser
 

@@ -7,7 +7,7 @@
 namespace tv::tvuser {
 
 class LineFields {
-public:
+  public:
     static constexpr std::size_t kMaxFields = 50;
     static constexpr char kSeparator = '|';
 
@@ -24,7 +24,7 @@ public:
     // when they need no escape.
     bool plain() const { return plain_; }
 
-private:
+  private:
     std::size_t begin(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1] + 1; }
 
     std::string_view text_;

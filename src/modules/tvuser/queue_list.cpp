@@ -32,7 +32,8 @@ std::string normalised(std::string_view directory) {
 
 bool isDirectory(std::string_view dir) {
     return !dir.empty() && dir.size() <= kMaxPathChars &&
-           std::none_of(dir.begin(), dir.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+           std::none_of(dir.begin(), dir.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // The numbered keys from Queue0 up to the first one missing or empty; an entry that does not
@@ -64,7 +65,9 @@ bool writeList(const std::filesystem::path& settings, const std::vector<Queue>& 
 }
 
 auto sameQueue(std::string_view dir, int type) {
-    return [dir, type](const Queue& q) { return q.type == type && equalsNoCase(normalised(q.directory), dir); };
+    return [dir, type](const Queue& q) {
+        return q.type == type && equalsNoCase(normalised(q.directory), dir);
+    };
 }
 
 }  // namespace

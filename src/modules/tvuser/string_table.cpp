@@ -20,15 +20,15 @@ constexpr Message kMessages[] = {
      "Forwarding to that address would send the mail back to this account.  Please enter a "
      "different forwarding address.\r\n\r\nClick 'Ok' to continue"},
     // Account checks (TV_VerifyUserInfo and the calls that store accounts).
-    {TVUSER_MSG_MAILBOX_EMPTY,
-     "The mailbox name can't be empty.\r\n\r\nClick 'Ok' to continue"},
+    {TVUSER_MSG_MAILBOX_EMPTY, "The mailbox name can't be empty.\r\n\r\nClick 'Ok' to continue"},
     {TVUSER_MSG_MAILBOX_TOO_LONG,
      "The mailbox name can't be longer than 30 characters.\r\n\r\nClick 'Ok' to continue"},
     {TVUSER_MSG_MAILBOX_CHARACTERS,
      "The mailbox name may hold only letters, digits and the characters . - _ + ' & = ~, and "
      "may not begin or end with a period or hold two periods in a row.\r\n\r\nClick 'Ok' to "
      "continue"},
-    {TVUSER_MSG_DOMAIN_EMPTY, "Please choose a domain for the account.\r\n\r\nClick 'Ok' to continue"},
+    {TVUSER_MSG_DOMAIN_EMPTY,
+     "Please choose a domain for the account.\r\n\r\nClick 'Ok' to continue"},
     {TVUSER_MSG_DOMAIN_UNKNOWN,
      "The account's domain is neither the primary domain nor a secondary domain.\r\n\r\nClick "
      "'Ok' to continue"},

@@ -21,20 +21,19 @@
 namespace tv {
 namespace {
 
-constexpr const char* kSwitches[] = {"NotifyWhenQueued", "NotifyOnFailure", "BadMsgDir",
+constexpr const char* kSwitches[] = {"NotifyWhenQueued", "NotifyOnFailure",  "BadMsgDir",
                                      "InformSender",     "InformPostmaster", "UnlessFromTervane"};
 constexpr bool kSwitchDefaults[] = {true, false, false, true, false, true};
 
 class RetryEditorTest : public ::testing::Test {
-protected:
+  protected:
     // Opens the editor as the main window does and runs `whileOpen` inside it.
     bool open(const std::function<void(PageDialog&)>& whileOpen) {
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<PageDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             whileOpen(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
+            if (dialog->isVisible()) dialog->reject();
         });
         return openRetryEditor(nullptr, store, prompter);
     }
@@ -121,8 +120,7 @@ TEST_F(RetryEditorTest, SwitchesRoundTrip) {
         for (std::size_t i = 0; i < std::size(kSwitches); ++i) {
             QCheckBox* check = box(dialog, kSwitches[i]);
             EXPECT_EQ(check->isChecked(), !kSwitchDefaults[i]) << kSwitches[i];
-            if (i % 2 == 0)
-                check->toggle();
+            if (i % 2 == 0) check->toggle();
         }
         press(dialog, QDialogButtonBox::Ok);
     }));

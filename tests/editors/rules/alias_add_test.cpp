@@ -14,7 +14,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* kBothValues = "You must enter both values first.\r\n\r\nClick 'Ok' to continue";
+constexpr const char* kBothValues =
+    "You must enter both values first.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kReserved =
     "That name is reserved for Tervane, please pick another one.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kNotComplete =
@@ -28,11 +29,12 @@ constexpr const char* kInUse = "That alias is already in use.\r\n\r\nClick OK to
 std::string conflict(const std::string& alias) {
     return "Using " + alias +
            " would create an alias that conflicts with an existing account or mailing list.  "
-           "The address " + alias + " has previously been defined.\r\n\r\nClick 'Ok' to Continue";
+           "The address " +
+           alias + " has previously been defined.\r\n\r\nClick 'Ok' to Continue";
 }
 
 class AliasAdd : public ::testing::Test {
-protected:
+  protected:
     AliasAdd() {
         directory.accountList = {{"bob@x.test", "Bob Brown"}};
         directory.lists = {"Staff@x.test"};

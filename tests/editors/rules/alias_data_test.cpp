@@ -1,8 +1,8 @@
 // The alias editor's record without widgets: loading with and without an account filter,
 // removing and moving lines, saving, the merge after an account-filtered edit, and renaming a
 // domain in the table.
-#include "common/atomic_file.h"
 #include "editors/rules/alias_data.h"
+#include "common/atomic_file.h"
 #include "editors/rules/alias_file.h"
 #include "editors/rules/alias_rules.h"
 #include "editors/rules/fake_alias_directory.h"
@@ -27,15 +27,16 @@ constexpr const char* kOptionKeys[] = {"RelayAliasedMail", "AddrMatchPreemptsAli
 
 std::string fileOf(const Lines& lines) {
     std::string text = "# a comment the editor drops\r\n\r\n";
-    for (const std::string& line : lines)
-        text += line + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
     return text;
 }
 
 class AliasData : public ::testing::Test {
-protected:
+  protected:
     void writeTable(const Lines& lines) { store.writeFile(kAliasFileId, fileOf(lines)); }
-    std::string option(const char* key) { return store.getString("Special", key, "<absent>", 0, 0); }
+    std::string option(const char* key) {
+        return store.getString("Special", key, "<absent>", 0, 0);
+    }
     std::vector<bool> flags(const AliasEditorData& data) {
         std::vector<bool> result;
         for (std::size_t i = 0; i < std::size(kOptionKeys); ++i)
@@ -49,14 +50,9 @@ protected:
 
 // Every other account's aliases, and lines that only look similar, around bob's.
 const Lines kTable = {
-    "sales@x.test = carol@x.test",
-    "info@x.test = bob@x.test",
-    "*@x.test = *@y.test",
-    "*@y.test = *@x.test",
-    "no equals sign bob@x.test",
-    "help@x.test =   BOB@x.test",
-    "trail@x.test = bob@x.test ",
-    "boss@x.test = bob@x.testing",
+    "sales@x.test = carol@x.test", "info@x.test = bob@x.test",    "*@x.test = *@y.test",
+    "*@y.test = *@x.test",         "no equals sign bob@x.test",   "help@x.test =   BOB@x.test",
+    "trail@x.test = bob@x.test ",  "boss@x.test = bob@x.testing",
 };
 
 TEST_F(AliasData, LoadWithoutFilterTakesEveryLineAndTheOptionDefaults) {
@@ -70,9 +66,10 @@ TEST_F(AliasData, LoadWithoutFilterTakesEveryLineAndTheOptionDefaults) {
 }
 
 TEST_F(AliasData, LoadReadsTheOptionsOfSpecial) {
-    store.writeFile(0, "[Special]\r\nRelayAliasedMail=Yes\r\nAddrMatchPreemptsAlias=No\r\n"
-                       "AliasesAllowedInLists=Yes\r\nSecurePostmasterAlias=Yes\r\n"
-                       "IPShieldHonorsAliases=Yes\r\n");
+    store.writeFile(0,
+                    "[Special]\r\nRelayAliasedMail=Yes\r\nAddrMatchPreemptsAlias=No\r\n"
+                    "AliasesAllowedInLists=Yes\r\nSecurePostmasterAlias=Yes\r\n"
+                    "IPShieldHonorsAliases=Yes\r\n");
     AliasEditorData data;
     data.load(store, "");
     EXPECT_EQ(flags(data), (std::vector<bool>{true, false, true, true, true}));
@@ -83,8 +80,8 @@ TEST_F(AliasData, LoadForAnAccountTakesTheLinesWhosePatternMatchesIt) {
     AliasEditorData data;
     data.load(store, "bob@x.test");
     EXPECT_FALSE(data.fullList);
-    EXPECT_EQ(data.lines,
-              (Lines{"info@x.test = bob@x.test", "*@y.test = *@x.test", "help@x.test =   BOB@x.test"}));
+    EXPECT_EQ(data.lines, (Lines{"info@x.test = bob@x.test", "*@y.test = *@x.test",
+                                 "help@x.test =   BOB@x.test"}));
     EXPECT_EQ(data.actual, "bob@x.test");
 }
 
@@ -97,8 +94,10 @@ TEST_F(AliasData, MissingFileLoadsAsAnEmptyList) {
 }
 
 TEST_F(AliasData, ChoicesAreAddressAndFullNameSortedIgnoringCase) {
-    directory.accountList = {{"zed@x.test", "Zed"}, {"Bob@x.test", "Bob Brown"},
-                             {"ann@x.test", ""}, {"carl@x.test", "Carl"}};
+    directory.accountList = {{"zed@x.test", "Zed"},
+                             {"Bob@x.test", "Bob Brown"},
+                             {"ann@x.test", ""},
+                             {"carl@x.test", "Carl"}};
     AliasEditorData data;
     data.loadChoices(directory);
     EXPECT_EQ(data.choices, (Lines{"ann@x.test ()", "Bob@x.test (Bob Brown)", "carl@x.test (Carl)",
@@ -110,9 +109,8 @@ TEST_F(AliasData, RemoveDropsTheLinesAndTellsTheAddressBook) {
     data.lines = {"a@x.test = 1@x.test", " b@x.test  = 2@x.test", "c@x.test = 3@x.test",
                   std::string(80, 'd') + "@x.test = 4@x.test", "e@x.test"};
     std::vector<std::pair<std::size_t, std::size_t>> steps;
-    data.remove({4, 1, 3}, directory, [&](std::size_t done, std::size_t total) {
-        steps.emplace_back(done, total);
-    });
+    data.remove({4, 1, 3}, directory,
+                [&](std::size_t done, std::size_t total) { steps.emplace_back(done, total); });
     EXPECT_EQ(data.lines, (Lines{"a@x.test = 1@x.test", "c@x.test = 3@x.test"}));
     EXPECT_EQ(directory.forgotten, (Lines{"b@x.test", std::string(75, 'd'), "e@x.test"}));
     EXPECT_EQ(steps, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -175,14 +173,18 @@ struct MergeCase {
 
 TEST(AliasMerge, FoldsTheAccountsEditIntoTheFullTable) {
     const MergeCase cases[] = {
-        {"nothing changed", kTable,
-         {"info@x.test = bob@x.test", "*@y.test = *@x.test", "help@x.test =   BOB@x.test"}, kTable},
-        {"a removed line goes, the others keep their places", kTable,
+        {"nothing changed",
+         kTable,
+         {"info@x.test = bob@x.test", "*@y.test = *@x.test", "help@x.test =   BOB@x.test"},
+         kTable},
+        {"a removed line goes, the others keep their places",
+         kTable,
          {"info@x.test = bob@x.test", "help@x.test =   BOB@x.test"},
          {"sales@x.test = carol@x.test", "info@x.test = bob@x.test", "*@x.test = *@y.test",
           "no equals sign bob@x.test", "help@x.test =   BOB@x.test", "trail@x.test = bob@x.test ",
           "boss@x.test = bob@x.testing"}},
-        {"new lines are appended", {"a@x.test = bob@x.test", "z@x.test = ann@x.test"},
+        {"new lines are appended",
+         {"a@x.test = bob@x.test", "z@x.test = ann@x.test"},
          {"a@x.test = bob@x.test", "new@x.test = bob@x.test", "new2@x.test = ann@x.test"},
          {"a@x.test = bob@x.test", "z@x.test = ann@x.test", "new@x.test = bob@x.test",
           "new2@x.test = ann@x.test"}},
@@ -194,12 +196,18 @@ TEST(AliasMerge, FoldsTheAccountsEditIntoTheFullTable) {
          {"a@x.test = bob@x.test", "b@x.test = bob@x.test", "z@x.test = ann@x.test"},
          {"b@x.test = bob@x.test", "a2@x.test = bob@x.test"},
          {"b@x.test = bob@x.test", "z@x.test = ann@x.test", "a2@x.test = bob@x.test"}},
-        {"lines are compared ignoring case", {"a@x.test = bob@x.test"},
-         {"A@X.test = bob@x.test"}, {"a@x.test = bob@x.test"}},
-        {"every line removed", {"a@x.test = bob@x.test", "z@x.test = ann@x.test"}, {},
+        {"lines are compared ignoring case",
+         {"a@x.test = bob@x.test"},
+         {"A@X.test = bob@x.test"},
+         {"a@x.test = bob@x.test"}},
+        {"every line removed",
+         {"a@x.test = bob@x.test", "z@x.test = ann@x.test"},
+         {},
          {"z@x.test = ann@x.test"}},
-        {"a twice-listed line is kept once", {"a@x.test = bob@x.test", "a@x.test = bob@x.test"},
-         {"a@x.test = bob@x.test", "a@x.test = bob@x.test"}, {"a@x.test = bob@x.test"}},
+        {"a twice-listed line is kept once",
+         {"a@x.test = bob@x.test", "a@x.test = bob@x.test"},
+         {"a@x.test = bob@x.test", "a@x.test = bob@x.test"},
+         {"a@x.test = bob@x.test"}},
     };
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,15 +260,13 @@ TEST_F(AliasData, RenamingADomainRewritesTheTable) {
         {"a@old.test=b@x.test", "a@old.test=b@x.test"},
     };
     Lines table;
-    for (const RenameCase& c : cases)
-        table.emplace_back(c.line);
+    for (const RenameCase& c : cases) table.emplace_back(c.line);
     writeTable(table);
     ASSERT_EQ(renameDomainInAliases(store, "old.test", "new.test"), "");
     std::string content;
     ASSERT_TRUE(readWholeFile(store.path(kAliasFileId), content));
     std::string expected(kAliasFileHeader);
-    for (const RenameCase& c : cases)
-        expected += std::string(c.renamed) + "\r\n";
+    for (const RenameCase& c : cases) expected += std::string(c.renamed) + "\r\n";
     EXPECT_EQ(content, expected);
 }
 

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AliasDirectoryOverLibraries : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const fs::path work = home_.path() / TVUSER_WORK_DIR_NAME;
         fs::create_directory(work);

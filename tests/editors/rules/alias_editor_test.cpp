@@ -32,7 +32,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class AliasEditorTest : public ::testing::Test {
-protected:
+  protected:
     AliasEditorTest() {
         directory.accountList = {{"bob@x.test", "Bob Brown"}, {"ann@x.test", "Ann Lee"}};
         data.fullList = true;
@@ -42,8 +42,8 @@ protected:
 
     // The dialog over `data`, shown as the main window shows it.
     std::unique_ptr<AliasEditor> show(bool allowReorder = true) {
-        auto dialog = std::make_unique<AliasEditor>(nullptr, data, directory, prompter,
-                                                    allowReorder);
+        auto dialog =
+            std::make_unique<AliasEditor>(nullptr, data, directory, prompter, allowReorder);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -61,8 +61,7 @@ protected:
     static QStringList shownLines(QWidget& dialog) {
         QStringList lines;
         auto* list = child<QListWidget>(dialog, "Lines");
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
         return lines;
     }
     static void clickLine(QWidget& dialog, int row, Qt::KeyboardModifiers modifiers = {}) {
@@ -84,12 +83,10 @@ TEST_F(AliasEditorTest, ShowsTheControlsWithTheirTexts) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Alias Editor"));
     testing::expectEveryBindingPlaced(*dialog, aliasOptionBindings());
     QStringList groups, buttons, labels;
-    for (const QGroupBox* group : dialog->findChildren<QGroupBox*>())
-        groups << group->title();
+    for (const QGroupBox* group : dialog->findChildren<QGroupBox*>()) groups << group->title();
     for (const QPushButton* button : dialog->findChildren<QPushButton*>())
         buttons << button->text();
-    for (const QLabel* label : dialog->findChildren<QLabel*>())
-        labels << label->text();
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
     EXPECT_EQ(groups, (QStringList{"Define a new alias", "Current aliases"}));
     EXPECT_EQ(buttons, (QStringList{"&Add", "&Remove", "&Up", "&Down", "&OK", "&Cancel"}));
     EXPECT_TRUE(labels.contains(QStringLiteral("Address alias")));
@@ -124,9 +121,9 @@ TEST_F(AliasEditorTest, AddTakesTheTypedFieldsAndClearsTheAlias) {
     typeInto(alias, "help2@x.test");
     QTest::keyClick(alias, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(shownLines(*dialog).mid(3), (QStringList{"john_smith@x.test = bob@x.test",
-                                                      "help@x.test = bob@x.test",
-                                                      "help2@x.test = bob@x.test"}));
+    EXPECT_EQ(shownLines(*dialog).mid(3),
+              (QStringList{"john_smith@x.test = bob@x.test", "help@x.test = bob@x.test",
+                           "help2@x.test = bob@x.test"}));
     EXPECT_TRUE(prompter.shown.empty());
 }
 
@@ -160,8 +157,7 @@ TEST_F(AliasEditorTest, DoubleClickTakesALineBackIntoTheFields) {
     EXPECT_EQ(child<QLineEdit>(*dialog, "AliasField")->text(), QStringLiteral("b@x.test"));
     EXPECT_EQ(child<MyComboBox>(*dialog, "ActualField")->currentText(),
               QStringLiteral("bob@x.test"));
-    EXPECT_EQ(shownLines(*dialog),
-              (QStringList{"a@x.test = bob@x.test", "c@x.test = ann@x.test"}));
+    EXPECT_EQ(shownLines(*dialog), (QStringList{"a@x.test = bob@x.test", "c@x.test = ann@x.test"}));
 }
 
 TEST_F(AliasEditorTest, UpAndDownMoveTheSelectedLine) {
@@ -175,9 +171,8 @@ TEST_F(AliasEditorTest, UpAndDownMoveTheSelectedLine) {
               (Lines{"c@x.test = ann@x.test", "a@x.test = bob@x.test", "b@x.test = bob@x.test"}));
     EXPECT_EQ(list->currentRow(), 0);
     click(*dialog, "DownButton");
-    EXPECT_EQ(shownLines(*dialog),
-              (QStringList{"a@x.test = bob@x.test", "c@x.test = ann@x.test",
-                           "b@x.test = bob@x.test"}));
+    EXPECT_EQ(shownLines(*dialog), (QStringList{"a@x.test = bob@x.test", "c@x.test = ann@x.test",
+                                                "b@x.test = bob@x.test"}));
     EXPECT_EQ(list->selectedItems().size(), 1);
     EXPECT_EQ(list->currentRow(), 1);
 
@@ -197,33 +192,36 @@ TEST_F(AliasEditorTest, RemoveTakesEverySelectedLine) {
 }
 
 class AliasEditorOpenTest : public AliasEditorTest {
-protected:
+  protected:
     // Opens the dialog as its callers do and runs `whileOpen` inside it.
     bool open(const std::function<bool()>& opener, const std::function<void(QWidget&)>& whileOpen) {
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
             ASSERT_NE(dialog, nullptr);
             whileOpen(*dialog);
-            if (dialog->isVisible())
-                click(*dialog, "CancelButton");
+            if (dialog->isVisible()) click(*dialog, "CancelButton");
         });
         return opener();
     }
 
-    std::string option(const char* key) { return store.getString("Special", key, "<absent>", 0, 0); }
+    std::string option(const char* key) {
+        return store.getString("Special", key, "<absent>", 0, 0);
+    }
 
     test::FileKeyStore store;
 };
 
 TEST_F(AliasEditorOpenTest, OkSavesTheTableAndTheOptionsCancelNothing) {
     store.writeFile(kAliasFileId, "a@x.test = bob@x.test\r\nc@x.test = ann@x.test\r\n");
-    const auto editWholeTable = [&] { return openAliasEditor(nullptr, store, directory, prompter); };
+    const auto editWholeTable = [&] {
+        return openAliasEditor(nullptr, store, directory, prompter);
+    };
     const auto addAndToggle = [](QWidget& dialog) {
         typeInto(child<QLineEdit>(dialog, "AliasField"), "new@x.test");
         typeInto(child<MyComboBox>(dialog, "ActualField")->lineEdit(), "ann@x.test");
         click(dialog, "AddButton");
-        QTest::mouseClick(child<QCheckBox>(dialog, "IPShieldHonorsAliases"), Qt::LeftButton,
-                          {}, QPoint(5, 5));
+        QTest::mouseClick(child<QCheckBox>(dialog, "IPShieldHonorsAliases"), Qt::LeftButton, {},
+                          QPoint(5, 5));
     };
     EXPECT_FALSE(open(editWholeTable, addAndToggle));
     EXPECT_EQ(readAliasFile(store), (Lines{"a@x.test = bob@x.test", "c@x.test = ann@x.test"}));
@@ -233,29 +231,30 @@ TEST_F(AliasEditorOpenTest, OkSavesTheTableAndTheOptionsCancelNothing) {
         addAndToggle(dialog);
         click(dialog, "OkButton");
     }));
-    EXPECT_EQ(readAliasFile(store), (Lines{"a@x.test = bob@x.test", "c@x.test = ann@x.test",
-                                           "new@x.test = ann@x.test"}));
+    EXPECT_EQ(readAliasFile(store),
+              (Lines{"a@x.test = bob@x.test", "c@x.test = ann@x.test", "new@x.test = ann@x.test"}));
     EXPECT_EQ(option("IPShieldHonorsAliases"), "Yes");
     EXPECT_EQ(option("AddrMatchPreemptsAlias"), "Yes");
 }
 
 TEST_F(AliasEditorOpenTest, AnAccountsAliasesAreEditedAndMergedBack) {
-    store.writeFile(kAliasFileId, "a@x.test = bob@x.test\r\n*@x.test = *@y.test\r\n"
-                                  "c@x.test = ann@x.test\r\n*@y.test = *@x.test\r\n");
-    EXPECT_TRUE(open(
-        [&] { return editAccountAliases(nullptr, store, directory, prompter, "bob@x.test"); },
-        [](QWidget& dialog) {
-            EXPECT_EQ(shownLines(dialog),
-                      (QStringList{"a@x.test = bob@x.test", "*@y.test = *@x.test"}));
-            EXPECT_EQ(child<MyComboBox>(dialog, "ActualField")->currentText(),
-                      QStringLiteral("bob@x.test"));
-            EXPECT_FALSE(child<QPushButton>(dialog, "UpButton")->isEnabled());
-            clickLine(dialog, 0);
-            click(dialog, "RemoveButton");
-            typeInto(child<QLineEdit>(dialog, "AliasField"), "bobby@x.test");
-            click(dialog, "AddButton");
-            click(dialog, "OkButton");
-        }));
+    store.writeFile(kAliasFileId,
+                    "a@x.test = bob@x.test\r\n*@x.test = *@y.test\r\n"
+                    "c@x.test = ann@x.test\r\n*@y.test = *@x.test\r\n");
+    EXPECT_TRUE(
+        open([&] { return editAccountAliases(nullptr, store, directory, prompter, "bob@x.test"); },
+             [](QWidget& dialog) {
+                 EXPECT_EQ(shownLines(dialog),
+                           (QStringList{"a@x.test = bob@x.test", "*@y.test = *@x.test"}));
+                 EXPECT_EQ(child<MyComboBox>(dialog, "ActualField")->currentText(),
+                           QStringLiteral("bob@x.test"));
+                 EXPECT_FALSE(child<QPushButton>(dialog, "UpButton")->isEnabled());
+                 clickLine(dialog, 0);
+                 click(dialog, "RemoveButton");
+                 typeInto(child<QLineEdit>(dialog, "AliasField"), "bobby@x.test");
+                 click(dialog, "AddButton");
+                 click(dialog, "OkButton");
+             }));
     EXPECT_EQ(readAliasFile(store), (Lines{"*@x.test = *@y.test", "c@x.test = ann@x.test",
                                            "*@y.test = *@x.test", "bobby@x.test = bob@x.test"}));
 }

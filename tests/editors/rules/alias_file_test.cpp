@@ -46,8 +46,8 @@ TEST(AliasFileWrite, HeaderThenEachLineWithCrLf) {
     test::FileKeyStore store;
     store.writeFile(kAliasFileId, "# old comment\r\nold@x.test = y@x.test\r\n");
     ASSERT_EQ(writeAliasFile(store, Lines{"a@x.test = b@x.test", "*@c.test = *@d.test"}), "");
-    EXPECT_EQ(stored(store), std::string(kAliasFileHeader) +
-                                 "a@x.test = b@x.test\r\n*@c.test = *@d.test\r\n");
+    EXPECT_EQ(stored(store),
+              std::string(kAliasFileHeader) + "a@x.test = b@x.test\r\n*@c.test = *@d.test\r\n");
     EXPECT_EQ(readAliasFile(store), (Lines{"a@x.test = b@x.test", "*@c.test = *@d.test"}));
 }
 
@@ -63,7 +63,8 @@ TEST(AliasFileWrite, HeaderIsTheServersCommentBlock) {
     EXPECT_EQ(header.rfind("# Alias Translation Table\r\n#\r\n"
                            "# Note: Lines beginning with # are comments\r\n"
                            "# Create entries of the form:\r\n"
-                           "# Aliased Address = Real Address\r\n# Examples:\r\n#\r\n", 0),
+                           "# Aliased Address = Real Address\r\n# Examples:\r\n#\r\n",
+                           0),
               0u);
     const std::string tail = "#\r\n# Note: Be sure to use complete email addresses!\r\n\r\n";
     ASSERT_GT(header.size(), tail.size());

@@ -25,51 +25,77 @@ struct ResolveCase {
 // 26 * 16 characters of mailbox: more than one side may hold.
 const std::string kLongMailbox = [] {
     std::string mailbox;
-    for (int i = 0; i < 16; ++i)
-        mailbox += "abcdefghijklmnopqrstuvwxyz";
+    for (int i = 0; i < 16; ++i) mailbox += "abcdefghijklmnopqrstuvwxyz";
     return mailbox;
 }();
 
 TEST(AliasResolve, RewritesThroughTheLinesInFileOrder) {
     const ResolveCase cases[] = {
-        {"mailbox and domain carried over", {"*@old.test = *@new.test"}, "sam@old.test",
+        {"mailbox and domain carried over",
+         {"*@old.test = *@new.test"},
+         "sam@old.test",
          "sam@new.test"},
         {"stars on both sides", {"*@a.test = *.user@sub.*"}, "ann@a.test", "ann.user@sub.a.test"},
         {"plain alias ignoring case", {"Sales@X.test = bob@x.test"}, "sales@x.TEST", "bob@x.test"},
         {"no alias matches", {"sales@x.test = bob@x.test"}, "info@x.test", "info@x.test"},
         {"question mark matches one character",
-         {"postmaster@???.*.test = admin@x.test"}, "Postmaster@abc.mail.test", "admin@x.test"},
-        {"question mark needs exactly one", {"postmaster@???.test = admin@x.test"},
-         "postmaster@ab.test", "postmaster@ab.test"},
+         {"postmaster@???.*.test = admin@x.test"},
+         "Postmaster@abc.mail.test",
+         "admin@x.test"},
+        {"question mark needs exactly one",
+         {"postmaster@???.test = admin@x.test"},
+         "postmaster@ab.test",
+         "postmaster@ab.test"},
         {"a plain result ends the walk",
-         {"a@x.test = b@x.test", "b@x.test = c@x.test"}, "a@x.test", "b@x.test"},
+         {"a@x.test = b@x.test", "b@x.test = c@x.test"},
+         "a@x.test",
+         "b@x.test"},
         {"the first matching line wins",
-         {"*@x.test = first@y.test", "a@x.test = second@y.test"}, "a@x.test", "first@y.test"},
+         {"*@x.test = first@y.test", "a@x.test = second@y.test"},
+         "a@x.test",
+         "first@y.test"},
         {"a plain line above a matching wildcard line wins",
-         {"a@x.test = first@y.test", "*@x.test = second@y.test"}, "a@x.test", "first@y.test"},
+         {"a@x.test = first@y.test", "*@x.test = second@y.test"},
+         "a@x.test",
+         "first@y.test"},
         {"a wildcard result goes on down the file",
          {"*@old.test = *@mid.test", "*@mid.test = *@new.test", "sam@new.test = samuel@new.test"},
-         "sam@old.test", "samuel@new.test"},
+         "sam@old.test",
+         "samuel@new.test"},
         {"lines above the one that matched are not revisited",
-         {"*@mid.test = *@new.test", "*@old.test = *@mid.test"}, "sam@old.test", "sam@mid.test"},
+         {"*@mid.test = *@new.test", "*@old.test = *@mid.test"},
+         "sam@old.test",
+         "sam@mid.test"},
         {"a plain alias after a wildcard line still applies",
          {"*@old.test = *@mid.test", "x@y.test = z@y.test", "SAM@mid.test = sam@final.test"},
-         "sam@old.test", "sam@final.test"},
+         "sam@old.test",
+         "sam@final.test"},
         {"a plain line above the wildcard result is skipped",
-         {"sam@mid.test = wrong@x.test", "*@old.test = *@mid.test"}, "sam@old.test",
+         {"sam@mid.test = wrong@x.test", "*@old.test = *@mid.test"},
+         "sam@old.test",
          "sam@mid.test"},
         {"more than one '@' stays as it is", {"*@* = x@y.test"}, "a@b@c.test", "a@b@c.test"},
         {"no '@' in the address", {"* = *@host.test"}, "sam", "sam@host.test"},
         {"the actual side is taken after the first '='",
-         {" pad@x.test  =  real@x.test "}, "pad@x.test", "real@x.test"},
+         {" pad@x.test  =  real@x.test "},
+         "pad@x.test",
+         "real@x.test"},
         {"an empty actual side empties the address", {"gone@x.test ="}, "gone@x.test", ""},
         {"a plain result too long is not taken but ends the walk",
-         {"a@x.test = longer@x.test", "a@x.test = b@x.test"}, "a@x.test", "a@x.test", 10},
+         {"a@x.test = longer@x.test", "a@x.test = b@x.test"},
+         "a@x.test",
+         "a@x.test",
+         10},
         {"a wildcard result too long is skipped and the walk goes on",
-         {"*@x.test = *.longer@x.test", "*@x.test = *@y.test"}, "ab@x.test", "ab@y.test", 10},
+         {"*@x.test = *.longer@x.test", "*@x.test = *@y.test"},
+         "ab@x.test",
+         "ab@y.test",
+         10},
         {"each side is cut at 255 characters",
-         {"*@x.test = ****************@*.test"}, "abcdefghijklmnopqrstuvwxyz@x.test",
-         kLongMailbox.substr(0, 255) + "@x.test.test", 600},
+         {"*@x.test = ****************@*.test"},
+         "abcdefghijklmnopqrstuvwxyz@x.test",
+         kLongMailbox.substr(0, 255) + "@x.test.test",
+         600},
     };
     testing::FakeAliasDirectory directory;
     for (const ResolveCase& c : cases) {
@@ -96,8 +122,7 @@ TEST(AliasResolve, ExistingAccountsAndListsPreemptAliasesWhileTheOptionIsSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.address) + (c.preempt ? " preempting" : " not preempting"));
-        EXPECT_EQ(AliasResolver(lines, c.preempt).resolve(c.address, kRoom, directory),
-                  c.expected);
+        EXPECT_EQ(AliasResolver(lines, c.preempt).resolve(c.address, kRoom, directory), c.expected);
     }
 }
 

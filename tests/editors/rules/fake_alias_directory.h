@@ -11,7 +11,7 @@
 namespace tv::testing {
 
 class FakeAliasDirectory : public AliasDirectory {
-public:
+  public:
     bool accountExists(std::string_view address) override {
         return std::any_of(accountList.begin(), accountList.end(),
                            [&](const AccountName& a) { return equalsNoCase(a.address, address); });
