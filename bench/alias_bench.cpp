@@ -75,13 +75,17 @@ class AliasFileStore : public tv::KeyStore {
                           int) override {
         return std::string(def);
     }
-    void setString(std::string_view, std::string_view, std::string_view, int) override {}
+    bool setString(std::string_view, std::string_view, std::string_view, int) override {
+        return true;
+    }
     bool getBool(std::string_view, std::string_view, bool def, int) override { return def; }
-    void setBool(std::string_view, std::string_view, bool, int) override {}
+    bool setBool(std::string_view, std::string_view, bool, int) override { return true; }
     int getInt(std::string_view, std::string_view, int def, int) override { return def; }
-    void deleteKey(std::string_view, std::string_view, int) override {}
-    void deleteSection(std::string_view, int) override {}
-    void renameSection(std::string_view, std::string_view, int) override {}
+    bool deleteKey(std::string_view, std::string_view, int) override { return true; }
+    bool deleteSection(std::string_view, int) override { return true; }
+    bool renameSection(std::string_view, std::string_view, int) override { return true; }
+    void beginBatch() override {}
+    std::vector<std::string> commitBatch() override { return {}; }
     std::vector<std::string> sectionNames(int) override { return {}; }
     std::string path(int) override { return (dir_ / "Alias.dat").string(); }
 

@@ -94,22 +94,24 @@ void BindingRecord::correct() {
             values_[i].text = table_[i].def;
 }
 
-void BindingRecord::save(KeyStore& store) const {
+bool BindingRecord::save(KeyStore& store) const {
     Settings settings(store);
+    bool written = true;
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const Binding& b = table_[i];
         const Value& v = values_[i];
-        if (b.kind == BindingKind::Check) {
-            if (b.setting)
-                settings.setBool(*b.setting, v.checked);
-            else
-                store.setBool(b.where.section, b.where.key, v.checked, b.where.fileId);
-        } else if (b.setting) {
-            settings.set(*b.setting, v.text);
-        } else {
-            store.setString(b.where.section, b.where.key, v.text, b.where.fileId);
-        }
+        if (b.kind == BindingKind::Check)
+            written = (b.setting ? settings.setBool(*b.setting, v.checked)
+                                 : store.setBool(b.where.section, b.where.key, v.checked,
+                                                 b.where.fileId)) &&
+                      written;
+        else
+            written = (b.setting ? settings.set(*b.setting, v.text)
+                                 : store.setString(b.where.section, b.where.key, v.text,
+                                                   b.where.fileId)) &&
+                      written;
     }
+    return written;
 }
 
 }  // namespace tv

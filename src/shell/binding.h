@@ -76,8 +76,8 @@ class BindingRecord {
     void load(KeyStore& store);
     // The silent corrections of the table, in table order.
     void correct();
-    // Every value, changed or not.
-    void save(KeyStore& store) const;
+    // Every value, changed or not; false when one could not be written.
+    [[nodiscard]] bool save(KeyStore& store) const;
 
   private:
     std::span<const Binding> table_;

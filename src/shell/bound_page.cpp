@@ -1,5 +1,8 @@
 #include "shell/bound_page.h"
 
+#include "shell/write_failure.h"
+#include "store/file_ids.h"
+
 namespace tv {
 
 BoundPage::BoundPage(const QString& title, Prompter& prompter, KeyStore& store,
@@ -20,8 +23,8 @@ bool BoundPage::validate() {
     return true;
 }
 
-void BoundPage::save() {
-    record_.save(store_);
+std::string BoundPage::save() {
+    return record_.save(store_) ? std::string() : writeFailedText(store_.path(fileid::kMain));
 }
 
 }  // namespace tv

@@ -24,7 +24,7 @@ class BoundPage : public SheetPage {
     void setup() override;
     // Takes the controls and makes the silent corrections, showing the corrected values.
     bool validate() override;
-    void save() override;
+    std::string save() override;
 
     KeyStore& store() { return store_; }
     BindingRecord& record() { return record_; }

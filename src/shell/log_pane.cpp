@@ -11,6 +11,7 @@
 
 #include "session/work_dir.h"
 #include "shell/qt_text.h"
+#include "store/file_ids.h"
 #include "store/key_store.h"
 #include "store/settings.h"
 
@@ -56,9 +57,9 @@ void LogWindow::configure(KeyStore& store) {
     Settings settings(store);
     maxEntries_ = std::max(1, settings.getInt(Setting::SpecialMaxRouterLines));
     std::string face =
-        store.getString("LogWindow", "DefFontFace", "MS Sans Serif", kFontFaceMax, 0);
-    if (store.getBool("Special", "UseTahomaFont", false, 0)) face = "Tahoma";
-    const int height = store.getInt("LogWindow", "DefFontHeight", 10, 0);
+        store.getString("LogWindow", "DefFontFace", "MS Sans Serif", kFontFaceMax, fileid::kMain);
+    if (store.getBool("Special", "UseTahomaFont", false, fileid::kMain)) face = "Tahoma";
+    const int height = store.getInt("LogWindow", "DefFontHeight", 10, fileid::kMain);
     // The face is a wish: where it is not installed the nearest sans-serif face stands in.
     QFont font(toQString(face));
     font.setStyleHint(QFont::SansSerif);

@@ -23,13 +23,15 @@ std::vector<std::string> NumberedKeys::read(KeyStore& store) const {
     return values;
 }
 
-void NumberedKeys::write(KeyStore& store, std::span<const std::string> values) const {
+bool NumberedKeys::write(KeyStore& store, std::span<const std::string> values) const {
     for (std::size_t i = 0; store.getString(section, keyName(i), kAbsent, 0, fileId) != kAbsent;
          ++i)
-        store.deleteKey(section, keyName(i), fileId);
+        if (!store.deleteKey(section, keyName(i), fileId)) return false;
     std::size_t number = 0;
     for (const std::string& value : values)
-        if (!value.empty()) store.setString(section, keyName(number++), value, fileId);
+        if (!value.empty() && !store.setString(section, keyName(number++), value, fileId))
+            return false;
+    return true;
 }
 
 }  // namespace tv

@@ -29,15 +29,14 @@
 #include "shell/splash.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
+#include "shell/write_failure.h"
+#include "store/file_ids.h"
 #include "store/settings.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int kMainFile = 0;
-constexpr int kGatewaysFile = 23;
-constexpr int kContentFilterFile = 47;
 constexpr const char* kServerLog = "Tervane-all.log";
 constexpr const char* kMakerSite = "https://www.exampleco.example/";
 constexpr const char* kPublicCatalog = "Public";
@@ -355,7 +354,8 @@ void PaneWnd::toggleServer(ServerSwitch which) {
             switches_[which] = !switches_[which];
             // The local copy follows the host, so that the next full update does not turn the
             // server back.
-            keys_.setBool(s.section, s.key, switches_[which], s.fileId);
+            if (!keys_.setBool(s.section, s.key, switches_[which], s.fileId))
+                prompter_->fail(writeFailedText(keys_.path(s.fileId)));
             rebuildStats();
         }
         refreshCommands();
@@ -367,7 +367,8 @@ void PaneWnd::toggleServer(ServerSwitch which) {
 void PaneWnd::afterDownload() {
     if (!context_.libraries.user().isLoaded()) return;
     settings_ = std::make_unique<Settings>(keys_);
-    settings_->normalizeAfterDownload();
+    if (!settings_->normalizeAfterDownload())
+        prompter_->fail(writeFailedText(keys_.path(fileid::kMain)));
     switches_ = readServerSwitches(keys_);
     reloadUsers();
     log_->configure(keys_);
@@ -412,13 +413,14 @@ void PaneWnd::rebuildStats() {
 
 void PaneWnd::onToolRequest(const ToolRequest& request) {
     if (request.command == cmd::RasDialup &&
-        !keys_.getBool("RASProfiles", "RASInstalled", false, kMainFile))
+        !keys_.getBool("RASProfiles", "RASInstalled", false, fileid::kMain))
         return;
     if (request.text == kAccountsItem) {
         std::string domain = request.parentText.empty()
                                  ? Settings(keys_).get(Setting::DomainDomainName)
                                  : cutAtFirst(request.parentText, ' ');
-        Settings(keys_).set(Setting::AccountManagerDomain, domain);
+        // Only the account manager's starting domain: not worth a message when it cannot be kept.
+        (void)Settings(keys_).set(Setting::AccountManagerDomain, domain);
     }
     runCommand(request.command);
 }
@@ -426,7 +428,7 @@ void PaneWnd::onToolRequest(const ToolRequest& request) {
 // --- Programs, deletions, editors -----------------------------------------------------------
 
 void PaneWnd::runContentFilter() {
-    const auto argv = contentFilterCommand(context_.programDir, keys_.path(kContentFilterFile),
+    const auto argv = contentFilterCommand(context_.programDir, keys_.path(fileid::kContentFilter),
                                            static_cast<unsigned long long>(winId()));
     QStringList arguments;
     for (std::size_t i = 1; i < argv.size(); ++i) arguments << QString::fromStdString(argv[i]);
@@ -448,7 +450,7 @@ void PaneWnd::runContentFilter() {
 
 void PaneWnd::runAntivirusSettings() {
     NtUtilLibrary& process = context_.libraries.process();
-    const auto argv = antivirusCommand(context_.programDir, keys_.path(kContentFilterFile),
+    const auto argv = antivirusCommand(context_.programDir, keys_.path(fileid::kContentFilter),
                                        static_cast<unsigned long long>(winId()));
     std::vector<const char*> pointers;
     for (const std::string& a : argv) pointers.push_back(a.c_str());
@@ -461,7 +463,10 @@ void PaneWnd::runAntivirusSettings() {
 void PaneWnd::deleteGateway() {
     const std::string name = tools_->selectedText();
     if (!prompter_->ask(name + "\r\n\r\nDelete this gateway?")) return;
-    keys_.deleteSection(name, kGatewaysFile);
+    if (!keys_.deleteSection(name, fileid::kGateways)) {
+        prompter_->fail(writeFailedText(keys_.path(fileid::kGateways)));
+        return;
+    }
     setChangesNotUploaded(true);
     rebuildToolPane();
 }

@@ -3,32 +3,32 @@
 #include <algorithm>
 
 #include "shell/command_table.h"
+#include "store/file_ids.h"
 #include "store/key_store.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int kMainFile = 0;
 constexpr int kDomainFetchFile = 41;
 
 const std::array<SwitchDef, kServerSwitchCount> kSwitches = {{
     {ServerSwitch::Smtp, cmd::ToggleSmtp, SessionMode::ToggleSmtp, "Transfer", "EnableSmtpServer",
-     kMainFile, true, ""},
+     fileid::kMain, true, ""},
     {ServerSwitch::Pop, cmd::TogglePop, SessionMode::TogglePop, "Transfer", "EnablePOP3Server",
-     kMainFile, true, ""},
+     fileid::kMain, true, ""},
     {ServerSwitch::Imap, cmd::ToggleImap, SessionMode::ToggleImap, "Transfer", "EnableImapServer",
-     kMainFile, true, ""},
+     fileid::kMain, true, ""},
     {ServerSwitch::Ldap, cmd::ToggleLdap, SessionMode::ToggleLdap, "Transfer", "EnableLDAPServer",
-     kMainFile, true, "LDAPServerInstalled"},
+     fileid::kMain, true, "LDAPServerInstalled"},
     {ServerSwitch::AntiVirus, cmd::ToggleAntivirus, SessionMode::ToggleAntivirus, "Transfer",
-     "EnableDKAVServer", kMainFile, true, "DKAVServerInstalled"},
+     "EnableDKAVServer", fileid::kMain, true, "DKAVServerInstalled"},
     {ServerSwitch::MultiFetch, cmd::ToggleMultiFetch, SessionMode::ToggleMultiFetch, "Transfer",
-     "EnableMultifetchServer", kMainFile, true, ""},
+     "EnableMultifetchServer", fileid::kMain, true, ""},
     {ServerSwitch::Helmweb, cmd::ToggleHelmweb, SessionMode::ToggleHelmweb, "Transfer",
-     "EnableHelmwebServer", kMainFile, true, "HelmwebInstalled"},
+     "EnableHelmwebServer", fileid::kMain, true, "HelmwebInstalled"},
     {ServerSwitch::Quillweb, cmd::ToggleQuillweb, SessionMode::ToggleQuillweb, "Transfer",
-     "EnableQuillwebServer", kMainFile, true, ""},
+     "EnableQuillwebServer", fileid::kMain, true, ""},
     {ServerSwitch::DomainFetch, cmd::ToggleDomainFetch, SessionMode::ToggleDomainFetch,
      "DomainFetch", "UseDomainFetch", kDomainFetchFile, false, ""},
 }};
@@ -60,7 +60,7 @@ ServerSwitches readServerSwitches(KeyStore& store) {
 }
 
 bool serverInstalled(KeyStore& store, std::string_view installedKey) {
-    return store.getBool("Transfer", installedKey, true, kMainFile);
+    return store.getBool("Transfer", installedKey, true, fileid::kMain);
 }
 
 }  // namespace tv

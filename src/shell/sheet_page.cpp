@@ -14,7 +14,10 @@ void SheetPage::ensureSetUp() {
 
 bool SheetPage::apply() {
     if (!validate()) return false;
-    save();
+    if (const std::string error = save(); !error.empty()) {
+        prompter_.fail(error);
+        return false;
+    }
     return true;
 }
 

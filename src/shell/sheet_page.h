@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 namespace tv {
 
 class SheetPage : public QWidget {
@@ -23,8 +25,9 @@ class SheetPage : public QWidget {
     // in front.
     bool killActive() { return validate(); }
 
-    // OK or Apply: a page that does not validate writes nothing and returns false.
-    bool apply();
+    // OK or Apply: a page that does not validate writes nothing and returns false; a page whose
+    // save fails shows why as a Program Error and returns false.
+    [[nodiscard]] bool apply();
 
   protected:
     Prompter& prompter() { return prompter_; }
@@ -35,8 +38,8 @@ class SheetPage : public QWidget {
     // Takes the controls into the record and checks it in the page's order; the first failed
     // check shows its message and returns false.
     virtual bool validate() = 0;
-    // Writes every setting of the page, changed or not.
-    virtual void save() = 0;
+    // Writes the page's settings. Returns what went wrong, empty when everything was written.
+    [[nodiscard]] virtual std::string save() = 0;
 
   private:
     Prompter& prompter_;

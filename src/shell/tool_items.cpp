@@ -6,6 +6,7 @@
 #include "platform/file_names.h"
 #include "platform/profile.h"
 #include "shell/group_list.h"
+#include "store/file_ids.h"
 #include "store/key_store.h"
 #include "store/settings.h"
 
@@ -13,9 +14,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kGatewaysFile = 23;
-constexpr int kContentFilterFile = 47;
-constexpr int kQueueCountsFile = 72;
 constexpr std::size_t kVirusFieldMax = 59;
 
 TreeNode parent(std::string text, int command, const std::vector<std::string>& names,
@@ -90,7 +88,7 @@ TreeNode queuedMail(KeyStore& store) {
     };
     TreeNode node{"Queued mail", 0, {}};
     for (const auto& [key, label] : kQueues) {
-        const int count = std::max(0, store.getInt("QueueCounts", key, 0, kQueueCountsFile));
+        const int count = std::max(0, store.getInt("QueueCounts", key, 0, fileid::kQueueCounts));
         node.children.push_back({label + std::to_string(count), 0, {}});
     }
     return node;
@@ -121,8 +119,8 @@ TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
         };
         for (const auto& [key, label] : kEngine)
             antivirus.children.push_back(
-                {label +
-                     store.getString("VirusScanner", key, "", kVirusFieldMax, kContentFilterFile),
+                {label + store.getString("VirusScanner", key, "", kVirusFieldMax,
+                                         fileid::kContentFilter),
                  0,
                  {}});
     }
@@ -189,7 +187,7 @@ ToolsContent readToolsContent(KeyStore& store, const std::filesystem::path& work
     ToolsContent c;
     c.access = access;
     c.primaryDomain = Settings(store).get(Setting::DomainDomainName);
-    c.gateways = store.sectionNames(kGatewaysFile);
+    c.gateways = store.sectionNames(fileid::kGateways);
     c.catalogs = catalogNames(workDir);
     c.lists = groupListNames(workDir);
     return c;

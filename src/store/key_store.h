@@ -15,18 +15,29 @@ class KeyStore {
     // The value, or def when the key is absent; at most maxChars characters (0: no bound).
     virtual std::string getString(std::string_view section, std::string_view key,
                                   std::string_view def, std::size_t maxChars, int fileId) = 0;
-    virtual void setString(std::string_view section, std::string_view key, std::string_view value,
-                           int fileId) = 0;
     virtual bool getBool(std::string_view section, std::string_view key, bool def, int fileId) = 0;
-    virtual void setBool(std::string_view section, std::string_view key, bool value,
-                         int fileId) = 0;  // writes "Yes" or "No"
     virtual int getInt(std::string_view section, std::string_view key, int def, int fileId) = 0;
-    virtual void deleteKey(std::string_view section, std::string_view key, int fileId) = 0;
-    virtual void deleteSection(std::string_view section, int fileId) = 0;
-    virtual void renameSection(std::string_view from, std::string_view to, int fileId) = 0;
     virtual std::vector<std::string> sectionNames(int fileId) = 0;
     // Full path of the file with that id in the work directory.
     virtual std::string path(int fileId) = 0;
+
+    // Writers return false when the change could not be made (no library, a file that cannot
+    // be written). Inside a batch they only fail for want of a library.
+    [[nodiscard]] virtual bool setString(std::string_view section, std::string_view key,
+                                         std::string_view value, int fileId) = 0;
+    [[nodiscard]] virtual bool setBool(std::string_view section, std::string_view key, bool value,
+                                       int fileId) = 0;  // writes "Yes" or "No"
+    [[nodiscard]] virtual bool deleteKey(std::string_view section, std::string_view key,
+                                         int fileId) = 0;
+    [[nodiscard]] virtual bool deleteSection(std::string_view section, int fileId) = 0;
+    [[nodiscard]] virtual bool renameSection(std::string_view from, std::string_view to,
+                                             int fileId) = 0;
+
+    // Writes between beginBatch and commitBatch are held in memory, where reads see them, and
+    // commitBatch writes each touched file once. Batches do not nest. commitBatch returns the
+    // paths of the files that could not be written: empty when all went well.
+    virtual void beginBatch() = 0;
+    [[nodiscard]] virtual std::vector<std::string> commitBatch() = 0;
 };
 
 }  // namespace tv

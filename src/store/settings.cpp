@@ -58,18 +58,17 @@ std::string Settings::get(Setting setting) {
     }
 }
 
-void Settings::set(Setting setting, std::string_view value) {
+bool Settings::set(Setting setting, std::string_view value) {
     const SettingDef& def = settingDef(setting);
     switch (def.kind) {
         case SettingKind::ScrambledFlagged:
             // A flag left behind would make the next read scramble the stored text a second time.
-            store_.deleteKey(def.section, def.extra, def.fileId);
+            if (!store_.deleteKey(def.section, def.extra, def.fileId)) return false;
             [[fallthrough]];
         case SettingKind::Scrambled:
-            store_.setString(def.section, def.key, scramble(value), def.fileId);
-            return;
+            return store_.setString(def.section, def.key, scramble(value), def.fileId);
         default:
-            store_.setString(def.section, def.key, value, def.fileId);
+            return store_.setString(def.section, def.key, value, def.fileId);
     }
 }
 
@@ -79,10 +78,10 @@ bool Settings::getBool(Setting setting) {
     return store_.getBool(def.section, def.key, isYes(def.def), def.fileId);
 }
 
-void Settings::setBool(Setting setting, bool value) {
+bool Settings::setBool(Setting setting, bool value) {
     const SettingDef& def = settingDef(setting);
     assert(def.kind == SettingKind::Bool);
-    store_.setBool(def.section, def.key, value, def.fileId);
+    return store_.setBool(def.section, def.key, value, def.fileId);
 }
 
 int Settings::getInt(Setting setting) {
@@ -90,31 +89,37 @@ int Settings::getInt(Setting setting) {
     return leadingInt(get(setting));
 }
 
-void Settings::setInt(Setting setting, int value) {
+bool Settings::setInt(Setting setting, int value) {
     assert(settingDef(setting).kind == SettingKind::Number);
-    set(setting, std::to_string(value));
+    return set(setting, std::to_string(value));
 }
 
-void Settings::normalizeAfterDownload() {
+bool Settings::normalizeAfterDownload() {
+    bool written = true;
     for (const Minimum& m : kMinimums)
-        if (getInt(m.setting) <= m.floor) set(m.setting, m.raised);
+        if (getInt(m.setting) <= m.floor) written = set(m.setting, m.raised) && written;
     // Written back: every plain or numeric setting that has a default (the four above included).
     // A key already holding its value is skipped: each write rewrites the whole file.
     for (const SettingDef& def : settingTable()) {
         if ((def.kind != SettingKind::Plain && def.kind != SettingKind::Number) || def.def.empty())
             continue;
         const std::string value = get(def.id);
-        if (store_.getString(def.section, def.key, "", 0, def.fileId) != value) set(def.id, value);
+        if (store_.getString(def.section, def.key, "", 0, def.fileId) != value)
+            written = set(def.id, value) && written;
     }
+    return written;
 }
 
 // A flag set to Yes marks a value typed into the file in clear: it is scrambled in place once.
+// The flag goes only once the scrambled value is written; a failed write leaves both for the
+// next read.
 std::string Settings::getFlagged(const SettingDef& def) {
     if (store_.getBool(def.section, def.extra, false, def.fileId)) {
         const std::string plain =
             store_.getString(def.section, def.key, "", def.maxLen, def.fileId);
-        store_.setString(def.section, def.key, scramble(plain), def.fileId);
-        store_.deleteKey(def.section, def.extra, def.fileId);
+        if (!store_.setString(def.section, def.key, scramble(plain), def.fileId) ||
+            !store_.deleteKey(def.section, def.extra, def.fileId))
+            return plain;
     }
     return unscramble(store_.getString(def.section, def.key, "", def.maxLen, def.fileId));
 }
@@ -122,15 +127,16 @@ std::string Settings::getFlagged(const SettingDef& def) {
 // Older servers kept the directory under another key. A current value wins and the older key
 // goes; otherwise the older value moves to the current key with its closing backslash.
 std::string Settings::getLegacy(const SettingDef& def) {
+    // A key that cannot be deleted now is deleted by a later read.
     if (!store_.getString(def.section, def.key, "", kLegacyProbeLen, def.fileId).empty())
-        store_.deleteKey(def.section, def.extra, def.fileId);
+        (void)store_.deleteKey(def.section, def.extra, def.fileId);
     std::string old = store_.getString(def.section, def.extra, "", kLegacyProbeLen, def.fileId);
     if (!old.empty()) {
         if (old.back() != '\\') old += '\\';
         if (def.kind == SettingKind::LegacyMailRoot) old += kMailTreeBelowRoot;
         // Written before the older key goes, so that a failed write loses nothing.
-        store_.setString(def.section, def.key, old, def.fileId);
-        store_.deleteKey(def.section, def.extra, def.fileId);
+        if (store_.setString(def.section, def.key, old, def.fileId))
+            (void)store_.deleteKey(def.section, def.extra, def.fileId);
     }
     return store_.getString(def.section, def.key, def.def, def.maxLen, def.fileId);
 }

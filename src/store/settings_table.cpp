@@ -1,5 +1,7 @@
 #include "store/settings_table.h"
 
+#include "store/file_ids.h"
+
 #include <array>
 
 namespace tv {

@@ -40,11 +40,11 @@ std::string TvUserKeyStore::getString(std::string_view section, std::string_view
     return buffer;
 }
 
-void TvUserKeyStore::setString(std::string_view section, std::string_view key,
+bool TvUserKeyStore::setString(std::string_view section, std::string_view key,
                                std::string_view value, int fileId) {
-    if (const TvUserApi* lib = api())
-        lib->TV_SetStringKey(cText(section).c_str(), cText(key).c_str(), cText(value).c_str(),
-                             fileId);
+    const TvUserApi* lib = api();
+    return lib && lib->TV_SetStringKey(cText(section).c_str(), cText(key).c_str(),
+                                       cText(value).c_str(), fileId) != 0;
 }
 
 bool TvUserKeyStore::getBool(std::string_view section, std::string_view key, bool def, int fileId) {
@@ -53,10 +53,11 @@ bool TvUserKeyStore::getBool(std::string_view section, std::string_view key, boo
                : def;
 }
 
-void TvUserKeyStore::setBool(std::string_view section, std::string_view key, bool value,
+bool TvUserKeyStore::setBool(std::string_view section, std::string_view key, bool value,
                              int fileId) {
-    if (const TvUserApi* lib = api())
-        lib->TV_SetBoolKey(cText(section).c_str(), cText(key).c_str(), value, fileId);
+    const TvUserApi* lib = api();
+    return lib &&
+           lib->TV_SetBoolKey(cText(section).c_str(), cText(key).c_str(), value, fileId) != 0;
 }
 
 int TvUserKeyStore::getInt(std::string_view section, std::string_view key, int def, int fileId) {
@@ -64,18 +65,19 @@ int TvUserKeyStore::getInt(std::string_view section, std::string_view key, int d
     return lib ? lib->TV_GetIntKey(cText(section).c_str(), cText(key).c_str(), def, fileId) : def;
 }
 
-void TvUserKeyStore::deleteKey(std::string_view section, std::string_view key, int fileId) {
-    if (const TvUserApi* lib = api())
-        lib->TV_DeleteKey(cText(section).c_str(), cText(key).c_str(), fileId);
+bool TvUserKeyStore::deleteKey(std::string_view section, std::string_view key, int fileId) {
+    const TvUserApi* lib = api();
+    return lib && lib->TV_DeleteKey(cText(section).c_str(), cText(key).c_str(), fileId) != 0;
 }
 
-void TvUserKeyStore::deleteSection(std::string_view section, int fileId) {
-    if (const TvUserApi* lib = api()) lib->TV_DeleteSection(cText(section).c_str(), fileId);
+bool TvUserKeyStore::deleteSection(std::string_view section, int fileId) {
+    const TvUserApi* lib = api();
+    return lib && lib->TV_DeleteSection(cText(section).c_str(), fileId) != 0;
 }
 
-void TvUserKeyStore::renameSection(std::string_view from, std::string_view to, int fileId) {
-    if (const TvUserApi* lib = api())
-        lib->TV_RenameSection(cText(from).c_str(), cText(to).c_str(), fileId);
+bool TvUserKeyStore::renameSection(std::string_view from, std::string_view to, int fileId) {
+    const TvUserApi* lib = api();
+    return lib && lib->TV_RenameSection(cText(from).c_str(), cText(to).c_str(), fileId) != 0;
 }
 
 std::vector<std::string> TvUserKeyStore::sectionNames(int fileId) {
@@ -99,6 +101,14 @@ std::string TvUserKeyStore::path(int fileId) {
     char buffer[TVUSER_PATH_MAX];
     lib->TV_GetDBPath(buffer, fileId);
     return buffer;
+}
+
+// Until the library holds writes back, each write goes out at once and a batch has nothing
+// left to write.
+void TvUserKeyStore::beginBatch() {}
+
+std::vector<std::string> TvUserKeyStore::commitBatch() {
+    return {};
 }
 
 }  // namespace tv

@@ -12,16 +12,18 @@ class TvUserKeyStore : public KeyStore {
 
     std::string getString(std::string_view section, std::string_view key, std::string_view def,
                           std::size_t maxChars, int fileId) override;
-    void setString(std::string_view section, std::string_view key, std::string_view value,
+    bool setString(std::string_view section, std::string_view key, std::string_view value,
                    int fileId) override;
     bool getBool(std::string_view section, std::string_view key, bool def, int fileId) override;
-    void setBool(std::string_view section, std::string_view key, bool value, int fileId) override;
+    bool setBool(std::string_view section, std::string_view key, bool value, int fileId) override;
     int getInt(std::string_view section, std::string_view key, int def, int fileId) override;
-    void deleteKey(std::string_view section, std::string_view key, int fileId) override;
-    void deleteSection(std::string_view section, int fileId) override;
-    void renameSection(std::string_view from, std::string_view to, int fileId) override;
+    bool deleteKey(std::string_view section, std::string_view key, int fileId) override;
+    bool deleteSection(std::string_view section, int fileId) override;
+    bool renameSection(std::string_view from, std::string_view to, int fileId) override;
     std::vector<std::string> sectionNames(int fileId) override;
     std::string path(int fileId) override;
+    void beginBatch() override;
+    std::vector<std::string> commitBatch() override;
 
   private:
     // The entry points while the library is loaded, else null.

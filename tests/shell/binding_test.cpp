@@ -58,7 +58,7 @@ TEST_F(BindingRecordTest, SaveWritesEveryValueWhereItsBindingSays) {
     record[kFlag].checked = false;
     record[kName].text = "x y";
     record[kPassword].text = "secret";
-    record.save(store);
+    EXPECT_TRUE(record.save(store));
 
     EXPECT_EQ(store.getString("Opts", "Flag", "", 0, 0), "No");
     EXPECT_EQ(store.getString("Domain", "SpoolAllMail", "", 0, 0), "No");

@@ -11,7 +11,8 @@
 namespace tv {
 namespace {
 
-constexpr NumberedKeys kIps{.section = "ETRN", .prefix = "Ip", .fileId = 23, .maxLen = 10};
+constexpr NumberedKeys kIps{
+    .section = "ETRN", .prefix = "Ip", .fileId = fileid::kGateways, .maxLen = 10};
 
 class NumberedKeysTest : public ::testing::Test {
   protected:
@@ -49,19 +50,19 @@ TEST_F(NumberedKeysTest, ReadingStopsAtMaxEntries) {
 TEST_F(NumberedKeysTest, WritingReplacesTheWholeRunEvenPastAnEmptyKey) {
     store.writeFile(23, "[ETRN]\r\nKeep=me\r\nIp0=a\r\nIp1=\r\nIp2=c\r\nIp3=d\r\n");
     const std::vector<std::string> values{"x", "y"};
-    kIps.write(store, values);
+    EXPECT_TRUE(kIps.write(store, values));
     EXPECT_EQ(kIps.read(store), values);
     EXPECT_EQ(keysInFile(), (std::vector<std::string>{"Keep", "Ip0", "Ip1"}));
 }
 
 TEST_F(NumberedKeysTest, EmptyValuesAreLeftOutSoTheyCannotHideLaterOnes) {
-    kIps.write(store, std::vector<std::string>{"a", "", "c"});
+    EXPECT_TRUE(kIps.write(store, std::vector<std::string>{"a", "", "c"}));
     EXPECT_EQ(kIps.read(store), (std::vector<std::string>{"a", "c"}));
 }
 
 TEST_F(NumberedKeysTest, WritingNothingLeavesNoNumberedKey) {
     store.writeFile(23, "[ETRN]\r\nIp0=a\r\nIp1=b\r\nOther=x\r\n");
-    kIps.write(store, {});
+    EXPECT_TRUE(kIps.write(store, {}));
     EXPECT_EQ(keysInFile(), (std::vector<std::string>{"Other"}));
 }
 

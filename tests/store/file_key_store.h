@@ -1,7 +1,8 @@
 #pragma once
 // A KeyStore over plain INI files in a fresh temporary directory, removed again on destruction:
-// file id 0 is Tervane.ini, 41 DomainFetch.ini, any other id N is "fileN.ini".
+// each file id names its work directory file, an unknown id N "fileN.ini".
 #include "platform/profile.h"
+#include "store/file_ids.h"
 #include "store/key_store.h"
 
 #include <gtest/gtest.h>
@@ -41,44 +42,40 @@ class FileKeyStore : public KeyStore {
                           std::size_t maxChars, int fileId) override {
         return profile::getString(filePath(fileId), section, key, def, maxChars);
     }
-    void setString(std::string_view section, std::string_view key, std::string_view value,
+    bool setString(std::string_view section, std::string_view key, std::string_view value,
                    int fileId) override {
-        profile::writeString(filePath(fileId), section, key, value);
+        return profile::writeString(filePath(fileId), section, key, value);
     }
     bool getBool(std::string_view section, std::string_view key, bool def, int fileId) override {
         return ReadYesNo(filePath(fileId), section, key, def);
     }
-    void setBool(std::string_view section, std::string_view key, bool value, int fileId) override {
-        WriteYesNo(filePath(fileId), section, key, value);
+    bool setBool(std::string_view section, std::string_view key, bool value, int fileId) override {
+        return WriteYesNo(filePath(fileId), section, key, value);
     }
     int getInt(std::string_view section, std::string_view key, int def, int fileId) override {
         return profile::getInt(filePath(fileId), section, key, def);
     }
-    void deleteKey(std::string_view section, std::string_view key, int fileId) override {
-        profile::deleteKey(filePath(fileId), section, key);
+    bool deleteKey(std::string_view section, std::string_view key, int fileId) override {
+        return profile::deleteKey(filePath(fileId), section, key);
     }
-    void deleteSection(std::string_view section, int fileId) override {
-        profile::deleteSection(filePath(fileId), section);
+    bool deleteSection(std::string_view section, int fileId) override {
+        return profile::deleteSection(filePath(fileId), section);
     }
-    void renameSection(std::string_view from, std::string_view to, int fileId) override {
-        profile::renameSection(filePath(fileId), from, to);
+    bool renameSection(std::string_view from, std::string_view to, int fileId) override {
+        return profile::renameSection(filePath(fileId), from, to);
     }
     std::vector<std::string> sectionNames(int fileId) override {
         return profile::sectionNames(filePath(fileId));
     }
     std::string path(int fileId) override { return filePath(fileId).string(); }
+    void beginBatch() override {}
+    std::vector<std::string> commitBatch() override { return {}; }
     const std::filesystem::path& dir() const { return dir_; }
 
   private:
     std::filesystem::path filePath(int fileId) const {
-        switch (fileId) {
-            case 0:
-                return dir_ / "Tervane.ini";
-            case 41:
-                return dir_ / "DomainFetch.ini";
-            default:
-                return dir_ / ("file" + std::to_string(fileId) + ".ini");
-        }
+        const std::string_view name = fileid::fileName(fileId);
+        return dir_ / (name.empty() ? "file" + std::to_string(fileId) + ".ini" : std::string(name));
     }
 
     std::filesystem::path dir_;

@@ -75,10 +75,10 @@ TEST_F(SettingsTest, BooleansFollowTheFirstCharacter) {
 TEST_F(SettingsTest, PlainGetterAppliesDefaultAndLength) {
     EXPECT_EQ(settings.get(Setting::VersionLang), "en");
     EXPECT_EQ(settings.get(Setting::DomainFetchDedupeHeader), "Message-ID");
-    settings.set(Setting::VersionLang, "english");
+    ASSERT_TRUE(settings.set(Setting::VersionLang, "english"));
     EXPECT_EQ(stored("Version", "Lang"), "english");
     EXPECT_EQ(settings.get(Setting::VersionLang), "engl");
-    settings.set(Setting::DomainFetchDedupeHeader, "X-Id");
+    ASSERT_TRUE(settings.set(Setting::DomainFetchDedupeHeader, "X-Id"));
     EXPECT_EQ(stored("DomainFetch", "DedupeHeader", 41), "X-Id");
     EXPECT_EQ(stored("DomainFetch", "DedupeHeader", 0), kAbsent);
 }
@@ -90,10 +90,10 @@ TEST_F(SettingsTest, NumbersReadTheLeadingDecimal) {
     };
     for (const Case c : {Case{"-1", -1}, Case{"30", 30}, Case{"+7", 7}, Case{"12ab", 12},
                          Case{"abc", 0}, Case{"", 0}, Case{"123456789", 123456789}}) {
-        settings.set(Setting::PrepostLocalWait, c.text);
+        ASSERT_TRUE(settings.set(Setting::PrepostLocalWait, c.text));
         EXPECT_EQ(settings.getInt(Setting::PrepostLocalWait), c.expected) << c.text;
     }
-    settings.setInt(Setting::PortsSMTPIn, 2525);
+    ASSERT_TRUE(settings.setInt(Setting::PortsSMTPIn, 2525));
     EXPECT_EQ(stored("Ports", "SMTPIn"), "2525");
     EXPECT_EQ(settings.getInt(Setting::TimeoutsConfTimeToLive), 7200);
 }
@@ -135,16 +135,16 @@ TEST_F(SettingsTest, FlaggedPlainSecretsAreScrambledInPlaceOnFirstRead) {
         if (def.kind != SettingKind::ScrambledFlagged) continue;
         SCOPED_TRACE(def.key);
         for (const char* flag : {"Yes", "yes", "1"}) {
-            store.setString(def.section, def.key, "pl@in pass", def.fileId);
-            store.setString(def.section, def.extra, flag, def.fileId);
+            ASSERT_TRUE(store.setString(def.section, def.key, "pl@in pass", def.fileId));
+            ASSERT_TRUE(store.setString(def.section, def.extra, flag, def.fileId));
             EXPECT_EQ(settings.get(def.id), "pl@in pass");
             EXPECT_EQ(stored(def), tv::scramble("pl@in pass"));
             EXPECT_EQ(stored(def.section, def.extra, def.fileId), kAbsent);
             EXPECT_EQ(settings.get(def.id), "pl@in pass") << "scrambled twice";
         }
         // Without a Yes flag the stored text is taken as scrambled.
-        store.setString(def.section, def.key, tv::scramble("kept"), def.fileId);
-        store.setString(def.section, def.extra, "No", def.fileId);
+        ASSERT_TRUE(store.setString(def.section, def.key, tv::scramble("kept"), def.fileId));
+        ASSERT_TRUE(store.setString(def.section, def.extra, "No", def.fileId));
         EXPECT_EQ(settings.get(def.id), "kept");
         EXPECT_EQ(stored(def), tv::scramble("kept"));
     }
@@ -154,9 +154,10 @@ TEST_F(SettingsTest, SecretSettersScrambleAndLeaveNoFlag) {
     for (const SettingDef& def : tv::settingTable()) {
         if (!isScrambled(def.kind)) continue;
         SCOPED_TRACE(def.key);
-        if (!def.extra.empty())  // a flag left from a hand edit must not survive the write
-            store.setString(def.section, def.extra, "Yes", def.fileId);
-        settings.set(def.id, "s3cret,x");
+        if (!def.extra.empty()) {  // a flag left from a hand edit must not survive the write
+            ASSERT_TRUE(store.setString(def.section, def.extra, "Yes", def.fileId));
+        }
+        ASSERT_TRUE(settings.set(def.id, "s3cret,x"));
         EXPECT_EQ(stored(def), tv::scramble("s3cret,x"));
         if (!def.extra.empty()) {
             EXPECT_EQ(stored(def.section, def.extra, def.fileId), kAbsent);
@@ -185,11 +186,11 @@ TEST_F(SettingsTest, NormalisationRaisesMinimums) {
         for (int i = 0; i < 4; ++i) {
             const SettingDef& def = tv::settingDef(kRaised[i]);
             if (row.stored[i])
-                settings.set(kRaised[i], row.stored[i]);
+                ASSERT_TRUE(settings.set(kRaised[i], row.stored[i]));
             else
-                store.deleteKey(def.section, def.key, def.fileId);
+                ASSERT_TRUE(store.deleteKey(def.section, def.key, def.fileId));
         }
-        settings.normalizeAfterDownload();
+        ASSERT_TRUE(settings.normalizeAfterDownload());
         for (int i = 0; i < 4; ++i) {
             const SettingDef& def = tv::settingDef(kRaised[i]);
             EXPECT_EQ(stored(def), row.expected[i])
@@ -202,7 +203,7 @@ TEST_F(SettingsTest, NormalisationWritesBackStoredOrDefaultValues) {
     store.writeFile(0,
                     "[Ports]\r\nPOPIn=1110\r\n[Directories]\r\nRootGatewayPath=D:\\GW\r\n"
                     "[Version]\r\nLang=english\r\n");
-    settings.normalizeAfterDownload();
+    ASSERT_TRUE(settings.normalizeAfterDownload());
     for (const SettingDef& def : tv::settingTable()) {
         SCOPED_TRACE(def.key);
         const bool writtenBack =

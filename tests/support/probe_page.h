@@ -1,6 +1,6 @@
 #pragma once
 // A sheet page for framework tests: counts what it is asked to do and refuses validation with
-// `refusal` while that is set.
+// `refusal` while that is set, and fails its save with `saveError` while that is set.
 #include "shell/sheet_page.h"
 
 #include <string>
@@ -13,6 +13,7 @@ class ProbePage : public SheetPage {
 
     int setups = 0, validations = 0, saves = 0;
     std::string refusal;
+    std::string saveError;  // what save reports while set
 
   protected:
     void setup() override { ++setups; }
@@ -22,7 +23,10 @@ class ProbePage : public SheetPage {
         prompter().inform(refusal);
         return false;
     }
-    void save() override { ++saves; }
+    std::string save() override {
+        ++saves;
+        return saveError;
+    }
 };
 
 }  // namespace tv::testing

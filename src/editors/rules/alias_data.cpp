@@ -3,6 +3,8 @@
 #include "common/strings.h"
 #include "common/wildcard.h"
 #include "editors/rules/alias_file.h"
+#include "shell/write_failure.h"
+#include "store/file_ids.h"
 
 #include <algorithm>
 
@@ -155,7 +157,7 @@ std::size_t AliasEditorData::moveDown(std::size_t index) {
 
 std::string AliasEditorData::save(KeyStore& store) const {
     if (!fullList) return {};
-    options.save(store);
+    if (!options.save(store)) return writeFailedText(store.path(fileid::kMain));
     return writeAliasFile(store, lines);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/strings.h"
 #include "shell/line_list_file.h"
+#include "store/file_ids.h"
 
 namespace tv {
 
@@ -30,7 +31,7 @@ const std::string_view kAliasFileHeader =
 
 std::vector<std::string> readAliasFile(KeyStore& store) {
     std::vector<std::string> entries;
-    for (std::string& line : readLineList(store.path(kAliasFileId))) {
+    for (std::string& line : readLineList(store.path(fileid::kAliases))) {
         if (line.size() <= kAliasLineMax) {
             entries.push_back(std::move(line));
             continue;
@@ -46,7 +47,7 @@ std::vector<std::string> readAliasFile(KeyStore& store) {
 }
 
 std::string writeAliasFile(KeyStore& store, std::span<const std::string> lines) {
-    return writeLineList(store.path(kAliasFileId), kAliasFileHeader, lines);
+    return writeLineList(store.path(fileid::kAliases), kAliasFileHeader, lines);
 }
 
 std::string aliasLine(std::string_view alias, std::string_view actual) {

@@ -10,8 +10,6 @@
 
 namespace tv {
 
-inline constexpr int kAliasFileId = 12;
-
 // Longest piece of a line taken as one entry; longer lines are read in pieces of this size.
 inline constexpr std::size_t kAliasLineMax = 500;
 

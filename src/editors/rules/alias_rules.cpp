@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "common/wildcard.h"
 #include "editors/rules/alias_file.h"
+#include "shell/write_failure.h"
 
 #include <algorithm>
 #include <utility>
@@ -125,8 +126,9 @@ std::string saveAccountAliases(KeyStore& store, const AliasEditorData& filtered,
                                std::string_view account) {
     const auto table = aliasOptionBindings();
     const std::size_t relay = bindingIndex(table, "RelayAliasedMail");
-    store.setBool(table[relay].where.section, table[relay].where.key,
-                  filtered.options[relay].checked, table[relay].where.fileId);
+    if (!store.setBool(table[relay].where.section, table[relay].where.key,
+                       filtered.options[relay].checked, table[relay].where.fileId))
+        return writeFailedText(store.path(table[relay].where.fileId));
     AliasEditorData full;
     full.load(store, {});
     mergeAccountAliases(filtered, full, account);

@@ -8,11 +8,11 @@
 #include "modules/tvuser/account_web_rights.h"
 #include "modules/tvuser/file_ids.h"
 #include "platform/profile.h"
+#include "store/file_ids.h"
 
 namespace tv::tvuser {
 namespace {
 
-constexpr int kSettingsFile = 0;
 constexpr int kWebRightsFile = 15;
 constexpr std::string_view kTemplates = "Templates";
 
@@ -46,7 +46,7 @@ std::uint32_t templateNumber(const std::filesystem::path& settings, std::string_
 
 void initRecord(UserInfo& record) {
     std::memset(&record, 0, sizeof record);
-    const std::filesystem::path settings = filePath(kSettingsFile);
+    const std::filesystem::path settings = filePath(fileid::kMain);
     for (const FlagDefault& flag : kFlags)
         record.*flag.field = ReadYesNo(settings, kTemplates, flag.key, flag.value) ? 1 : 0;
     record.MaxMessageCount = templateNumber(settings, "MaxMessageCount", "0000", 4);

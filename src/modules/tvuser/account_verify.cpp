@@ -8,12 +8,12 @@
 #include "modules/tvuser/account_record.h"
 #include "modules/tvuser/file_ids.h"
 #include "platform/profile.h"
+#include "store/file_ids.h"
 #include "store/tvuser_account_api.h"
 
 namespace tv::tvuser {
 namespace {
 
-constexpr int kSettingsFile = 0;
 constexpr int kDomainsFile = 1;
 constexpr std::size_t kMailboxChars = 30;
 constexpr std::size_t kMailFormatChars = 31;
@@ -74,7 +74,7 @@ bool isMailboxName(std::string_view name) {
 
 // The primary domain or a secondary domain of the domains file.
 bool isKnownDomain(std::string_view domain) {
-    const std::string primary = profile::getString(filePath(kSettingsFile), "Domain", "DomainName");
+    const std::string primary = profile::getString(filePath(fileid::kMain), "Domain", "DomainName");
     return equalsNoCase(trim(primary), domain) ||
            profile::sectionExists(filePath(kDomainsFile), domain);
 }

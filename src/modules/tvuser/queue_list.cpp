@@ -9,11 +9,11 @@
 #include "common/strings.h"
 #include "modules/tvuser/file_ids.h"
 #include "platform/profile.h"
+#include "store/file_ids.h"
 
 namespace tv::tvuser {
 namespace {
 
-constexpr int kSettingsFile = 0;
 constexpr std::string_view kSection = "QueueList";
 constexpr std::string_view kKeyPrefix = "Queue";
 constexpr std::size_t kMaxPathChars = 259;
@@ -75,7 +75,7 @@ auto sameQueue(std::string_view dir, int type) {
 bool addToQueueList(std::string_view directory, int type) {
     const std::string dir = normalised(directory);
     if (!isDirectory(dir)) return false;
-    const std::filesystem::path settings = filePath(kSettingsFile);
+    const std::filesystem::path settings = filePath(fileid::kMain);
     std::vector<Queue> list = readList(settings);
     if (std::any_of(list.begin(), list.end(), sameQueue(dir, type))) return true;
     list.push_back(Queue{type, dir});
@@ -84,7 +84,7 @@ bool addToQueueList(std::string_view directory, int type) {
 
 bool removeFromQueueList(std::string_view directory, int type) {
     const std::string dir = normalised(directory);
-    const std::filesystem::path settings = filePath(kSettingsFile);
+    const std::filesystem::path settings = filePath(fileid::kMain);
     std::vector<Queue> list = readList(settings);
     if (std::erase_if(list, sameQueue(dir, type)) == 0) return true;
     return writeList(settings, list);

@@ -6,6 +6,7 @@
 #include "editors/rules/alias_file.h"
 #include "editors/rules/alias_rules.h"
 #include "editors/rules/fake_alias_directory.h"
+#include "store/file_ids.h"
 #include "store/file_key_store.h"
 #include "support/scripted_prompter.h"
 
@@ -33,7 +34,7 @@ std::string fileOf(const Lines& lines) {
 
 class AliasData : public ::testing::Test {
   protected:
-    void writeTable(const Lines& lines) { store.writeFile(kAliasFileId, fileOf(lines)); }
+    void writeTable(const Lines& lines) { store.writeFile(fileid::kAliases, fileOf(lines)); }
     std::string option(const char* key) {
         return store.getString("Special", key, "<absent>", 0, 0);
     }
@@ -149,7 +150,7 @@ TEST_F(AliasData, SavingAnEmptyListWritesTheHeaderAlone) {
     data.lines.clear();
     ASSERT_EQ(data.save(store), "");
     std::string content;
-    ASSERT_TRUE(readWholeFile(store.path(kAliasFileId), content));
+    ASSERT_TRUE(readWholeFile(store.path(fileid::kAliases), content));
     EXPECT_EQ(content, kAliasFileHeader);
 }
 
@@ -264,7 +265,7 @@ TEST_F(AliasData, RenamingADomainRewritesTheTable) {
     writeTable(table);
     ASSERT_EQ(renameDomainInAliases(store, "old.test", "new.test"), "");
     std::string content;
-    ASSERT_TRUE(readWholeFile(store.path(kAliasFileId), content));
+    ASSERT_TRUE(readWholeFile(store.path(fileid::kAliases), content));
     std::string expected(kAliasFileHeader);
     for (const RenameCase& c : cases) expected += std::string(c.renamed) + "\r\n";
     EXPECT_EQ(content, expected);

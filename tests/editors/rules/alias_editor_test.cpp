@@ -5,6 +5,7 @@
 #include "editors/rules/alias_file.h"
 #include "editors/rules/fake_alias_directory.h"
 #include "shell/my_combo_box.h"
+#include "store/file_ids.h"
 #include "store/file_key_store.h"
 #include "support/binding_checks.h"
 #include "support/qt_application.h"
@@ -212,7 +213,7 @@ class AliasEditorOpenTest : public AliasEditorTest {
 };
 
 TEST_F(AliasEditorOpenTest, OkSavesTheTableAndTheOptionsCancelNothing) {
-    store.writeFile(kAliasFileId, "a@x.test = bob@x.test\r\nc@x.test = ann@x.test\r\n");
+    store.writeFile(fileid::kAliases, "a@x.test = bob@x.test\r\nc@x.test = ann@x.test\r\n");
     const auto editWholeTable = [&] {
         return openAliasEditor(nullptr, store, directory, prompter);
     };
@@ -238,7 +239,7 @@ TEST_F(AliasEditorOpenTest, OkSavesTheTableAndTheOptionsCancelNothing) {
 }
 
 TEST_F(AliasEditorOpenTest, AnAccountsAliasesAreEditedAndMergedBack) {
-    store.writeFile(kAliasFileId,
+    store.writeFile(fileid::kAliases,
                     "a@x.test = bob@x.test\r\n*@x.test = *@y.test\r\n"
                     "c@x.test = ann@x.test\r\n*@y.test = *@x.test\r\n");
     EXPECT_TRUE(

@@ -2,6 +2,7 @@
 #include "editors/rules/alias_file.h"
 
 #include "common/atomic_file.h"
+#include "store/file_ids.h"
 #include "store/file_key_store.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,13 @@ using Lines = std::vector<std::string>;
 
 std::string stored(test::FileKeyStore& store) {
     std::string content;
-    EXPECT_TRUE(readWholeFile(store.path(kAliasFileId), content));
+    EXPECT_TRUE(readWholeFile(store.path(fileid::kAliases), content));
     return content;
 }
 
 TEST(AliasFileRead, KeepsEntriesVerbatimAndDropsCommentsAndEmptyLines) {
     test::FileKeyStore store;
-    store.writeFile(kAliasFileId,
+    store.writeFile(fileid::kAliases,
                     "# header\r\n\r\n sales@x.test =bob@x.test \r\n#info@x.test = bob@x.test\n"
                     "a@x.test = b@x.test\n  \nno equals here\r\n");
     EXPECT_EQ(readAliasFile(store),
@@ -38,13 +39,13 @@ TEST(AliasFileRead, LongLinesComeInPiecesOf500) {
     test::FileKeyStore store;
     const std::string first(kAliasLineMax, 'a');
     const std::string comment = "#" + std::string(kAliasLineMax - 1, 'c');
-    store.writeFile(kAliasFileId, first + comment + "tail\r\n" + first + "\r\n");
+    store.writeFile(fileid::kAliases, first + comment + "tail\r\n" + first + "\r\n");
     EXPECT_EQ(readAliasFile(store), (Lines{first, "tail", first}));
 }
 
 TEST(AliasFileWrite, HeaderThenEachLineWithCrLf) {
     test::FileKeyStore store;
-    store.writeFile(kAliasFileId, "# old comment\r\nold@x.test = y@x.test\r\n");
+    store.writeFile(fileid::kAliases, "# old comment\r\nold@x.test = y@x.test\r\n");
     ASSERT_EQ(writeAliasFile(store, Lines{"a@x.test = b@x.test", "*@c.test = *@d.test"}), "");
     EXPECT_EQ(stored(store),
               std::string(kAliasFileHeader) + "a@x.test = b@x.test\r\n*@c.test = *@d.test\r\n");

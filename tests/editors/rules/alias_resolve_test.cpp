@@ -2,6 +2,7 @@
 #include "editors/rules/alias_file.h"
 #include "editors/rules/alias_rules.h"
 #include "editors/rules/fake_alias_directory.h"
+#include "store/file_ids.h"
 #include "store/file_key_store.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST(AliasResolve, LoadsTheTableAndTheOptionFromTheStore) {
     test::FileKeyStore store;
     testing::FakeAliasDirectory directory;
     directory.accountList = {{"bob@x.test", "Bob Brown"}};
-    store.writeFile(kAliasFileId, "# comment\r\nbob@x.test = carol@x.test\r\n");
+    store.writeFile(fileid::kAliases, "# comment\r\nbob@x.test = carol@x.test\r\n");
     EXPECT_EQ(AliasResolver::load(store).resolve("bob@x.test", kRoom, directory), "bob@x.test");
     store.writeFile(0, "[Special]\r\nAddrMatchPreemptsAlias=No\r\n");
     EXPECT_EQ(AliasResolver::load(store).resolve("bob@x.test", kRoom, directory), "carol@x.test");
