@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/editor_commands.h"
+#include "app/editor_table.h"
 #include "shell/pane_wnd.h"
 #include "shell/qt_prompter.h"
 #include "shell/startup.h"
@@ -92,7 +92,7 @@ int runWindow(int argc, char** argv) {
     auto program = Program::start(*options, prompter);
     if (!program) return kStartupFailed;
     PaneWnd& window = program->window();
-    wireEditors(window);
+    window.setEditors(editorTable());
     window.show();
     if (options->splash)
         window.showSplash();

@@ -1,87 +1,97 @@
 #pragma once
-// Setting bindings: a page declares one Binding per control (where the value lives, its
-// default, length, kind and label) and the framework creates, loads, corrects and saves the
-// controls from that table. BindingRecord is the page's transfer record for such a table and
-// holds every rule, so that it can be checked without widgets.
-#include "store/key_store.h"
-#include "store/settings_table.h"
+// Bindings: a page declares one Binding per control, in the order the page shows them. A binding
+// names its value (a FieldSpec: a declared setting, an account field, a list property) and says
+// how the value is shown: the control kind, its label and unit, choices, range, the group box it
+// sits in, its indent, and the control whose state enables it. The framework creates, lays out,
+// loads, corrects, checks and saves the controls from that table.
+#include "store/field_spec.h"
 
-#include <optional>
+#include <climits>
+#include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tv {
 
-enum class BindingKind {
-    Check,   // check box over a "Yes"/"No" key
-    Text,    // edit field
-    Number,  // edit field that takes digits only
+enum class Control {
+    Check,      // check box over a flag
+    Text,       // edit field
+    Number,     // edit field that takes digits only, within a range
+    Password,   // edit field that masks what is typed
+    Radio,      // one radio button per choice; the value is the chosen choice's value
+    DropDown,   // a list of choices, fixed or filled from the configuration
+    Slider,     // a number within a range, set by dragging
+    Directory,  // edit field with a Browse button that picks a directory
+    File,       // edit field with a Browse button that picks a file
+    ReadOnly,   // shown, never written
+    TimeOfDay,  // "HH:MM", 24-hour clock
 };
 
-// Corrections that Validate makes silently instead of refusing the value.
+// Corrections that the page makes silently instead of refusing the value.
 enum class Correction {
     None,
     BelowOneIsDefault,  // a number reading below 1, or an empty field, becomes the default
 };
 
-// A key reached with the library's key operations rather than a settings accessor.
-struct KeyRef {
-    std::string_view section;
-    std::string_view key;
-    int fileId = 0;
+// One choice of a radio group or drop-down: the stored value and what the control shows.
+struct Choice {
+    std::string_view value;
+    std::string_view label;
 };
+
+// Drop-downs filled from the configuration when the page opens, instead of fixed choices.
+enum class ChoiceList { Fixed, Domains, Lists, Accounts };
 
 struct Binding {
-    BindingKind kind;
-    // Read and written through the settings accessors when set, else with the key operations.
-    std::optional<Setting> setting;
-    KeyRef where;
-    std::string_view def;     // "Yes" or "No" for a check box
-    std::size_t maxLen;       // most characters read and typed; unused for a check box
+    FieldSpec field;
+    Control control;
     std::string_view label;   // with its mnemonic; the check box text for a check box
-    std::string_view suffix;  // a unit shown after a field ("minutes"), or empty
+    std::string_view suffix;  // a unit shown after the field ("minutes"), or empty
+    std::span<const Choice> choices = {};
+    ChoiceList fill = ChoiceList::Fixed;
+    bool editable = false;  // a drop-down that also takes typed text
+    int low = 0;            // range of a number or slider; a number outside it is refused
+    int high = INT_MAX;
     Correction correction = Correction::None;
+    // Layout: consecutive bindings of one group share a group box of that title; an indent
+    // lines a row up under the text of a check box one level up; a gap sets a row apart.
+    std::string_view group = {};
+    int indent = 0;
+    bool gapBefore = false;
+    // Enabled only while the control of this field name is checked (enablingValue empty) or
+    // has that radio or drop-down choice made.
+    std::string_view enabledBy = {};
+    std::string_view enablingValue = {};
+
+    // Modifiers, for tables that read as declarations.
+    Binding inGroup(std::string_view title) const;
+    Binding indented(int depth = 1) const;
+    Binding afterGap() const;
+    Binding enabledWhile(std::string_view name, std::string_view value = {}) const;
+    Binding range(int from, int to) const;
+    Binding corrected(Correction how) const;
+    Binding typed() const;  // an editable drop-down
+
+    bool isFlag() const { return control == Control::Check; }
+    bool isWritten() const { return control != Control::ReadOnly; }
 };
 
-Binding checkBox(KeyRef where, bool def, std::string_view label);
-Binding checkBox(Setting setting, std::string_view label);
-Binding textField(KeyRef where, std::string_view def, std::size_t maxLen, std::string_view label,
-                  std::string_view suffix = {});
-Binding textField(Setting setting, std::string_view label, std::string_view suffix = {});
-Binding numberField(KeyRef where, std::string_view def, std::size_t maxLen, std::string_view label,
-                    std::string_view suffix = {}, Correction correction = Correction::None);
-Binding numberField(Setting setting, std::string_view label, std::string_view suffix = {},
-                    Correction correction = Correction::None);
+Binding checkBox(FieldSpec field, std::string_view label);
+Binding textField(FieldSpec field, std::string_view label, std::string_view suffix = {});
+Binding numberField(FieldSpec field, std::string_view label, std::string_view suffix = {});
+Binding passwordField(FieldSpec field, std::string_view label);
+Binding radioGroup(FieldSpec field, std::string_view label, std::span<const Choice> choices);
+Binding dropDown(FieldSpec field, std::string_view label, std::span<const Choice> choices);
+Binding dropDown(FieldSpec field, std::string_view label, ChoiceList fill);
+Binding slider(FieldSpec field, std::string_view label, int low, int high,
+               std::string_view suffix = {});
+Binding directoryField(FieldSpec field, std::string_view label);
+Binding fileField(FieldSpec field, std::string_view label);
+Binding readOnlyText(FieldSpec field, std::string_view label);
+Binding timeOfDay(FieldSpec field, std::string_view label);
 
-// Position of the binding of that key in the table; throws std::out_of_range when there is
-// none (a page naming a key it did not declare).
-std::size_t bindingIndex(std::span<const Binding> table, std::string_view key);
-
-class BindingRecord {
-  public:
-    struct Value {
-        std::string text;      // fields
-        bool checked = false;  // check boxes
-    };
-
-    explicit BindingRecord(std::span<const Binding> table);
-
-    std::span<const Binding> table() const { return table_; }
-    Value& operator[](std::size_t i) { return values_.at(i); }
-    const Value& operator[](std::size_t i) const { return values_.at(i); }
-
-    // Every value with its default.
-    void load(KeyStore& store);
-    // The silent corrections of the table, in table order.
-    void correct();
-    // Every value, changed or not; false when one could not be written.
-    [[nodiscard]] bool save(KeyStore& store) const;
-
-  private:
-    std::span<const Binding> table_;
-    std::vector<Value> values_;
-};
+// Position of the binding of that field name in the table; throws std::out_of_range when there
+// is none (a page naming a field it did not declare).
+std::size_t bindingIndex(std::span<const Binding> table, std::string_view name);
 
 }  // namespace tv

@@ -1,18 +1,25 @@
 #include "shell/bound_page.h"
 
-#include "shell/write_failure.h"
-#include "store/file_ids.h"
+#include <utility>
 
 namespace tv {
 
-BoundPage::BoundPage(const QString& title, Prompter& prompter, KeyStore& store,
-                     std::span<const Binding> table)
-    : SheetPage(title, prompter), store_(store), record_(table), controls_(table) {}
+BoundPage::BoundPage(const QString& title, Prompter& prompter, ValueSource& source,
+                     std::span<const Binding> table, PageRules rules, ChoiceSource* choices)
+    : SheetPage(title, prompter),
+      source_(source),
+      record_(table),
+      controls_(table, choices),
+      rules_(std::move(rules)) {}
+
+void BoundPage::layOut(const BoundControls& controls) {
+    controls.layOut(*this);
+}
 
 void BoundPage::setup() {
     controls_.create(this);
     layOut(controls_);
-    record_.load(store_);
+    record_.load(source_);
     controls_.show(record_);
 }
 
@@ -20,11 +27,18 @@ bool BoundPage::validate() {
     controls_.take(record_);
     record_.correct();
     controls_.show(record_);
-    return true;
+    if (const std::string failure = record_.rangeFailure(); !failure.empty()) {
+        prompter().inform(failure);
+        return false;
+    }
+    const bool valid = !rules_ || rules_(record_, prompter());
+    controls_.show(record_);
+    return valid;
 }
 
 std::string BoundPage::save() {
-    return record_.save(store_) ? std::string() : writeFailedText(store_.path(fileid::kMain));
+    record_.save(source_);
+    return source_.commit();
 }
 
 }  // namespace tv

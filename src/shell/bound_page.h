@@ -1,38 +1,50 @@
 #pragma once
-// A page made from a binding table: the framework builds, loads, corrects and saves the
-// controls; the page itself only lays them out, and overrides validate() or save() (calling
-// these first) for what is special to it.
+// A page made from a binding table: the framework builds, lays out, loads, corrects, checks and
+// saves the controls. A page with nothing special is this class as it stands; a page that lays
+// its controls out by hand overrides layOut, and a page with more than bindings (buttons, lists)
+// overrides setup, validate or save and calls these first.
 #include "shell/binding.h"
+#include "shell/binding_record.h"
 #include "shell/bound_controls.h"
 #include "shell/sheet_page.h"
+#include "store/value_source.h"
 
 #include <span>
 
 namespace tv {
 
+class ChoiceSource;
+
 class BoundPage : public SheetPage {
     Q_OBJECT
 
   public:
-    BoundPage(const QString& title, Prompter& prompter, KeyStore& store,
-              std::span<const Binding> table);
+    BoundPage(const QString& title, Prompter& prompter, ValueSource& source,
+              std::span<const Binding> table, PageRules rules = {},
+              ChoiceSource* choices = nullptr);
+
+    std::span<const Binding> table() const { return record_.table(); }
+    const BoundControls& controls() const { return controls_; }
 
   protected:
-    // Places the created controls in the page.
-    virtual void layOut(const BoundControls& controls) = 0;
+    // Places the created controls; the default puts them in table order.
+    virtual void layOut(const BoundControls& controls);
 
     void setup() override;
-    // Takes the controls and makes the silent corrections, showing the corrected values.
+    // Takes the controls, makes the silent corrections, checks the ranges and runs the page's
+    // rules, showing the corrected values.
     bool validate() override;
+    // Writes what changed and commits the source.
     std::string save() override;
 
-    KeyStore& store() { return store_; }
     BindingRecord& record() { return record_; }
+    ValueSource& source() { return source_; }
 
   private:
-    KeyStore& store_;
+    ValueSource& source_;
     BindingRecord record_;
     BoundControls controls_;
+    PageRules rules_;
 };
 
 }  // namespace tv

@@ -24,6 +24,13 @@ std::string browseForDirectory(QWidget* parent, const std::string& start) {
                                                       toQString(start)));
 }
 
+std::string browseForFile(QWidget* parent, const std::string& start) {
+    if (std::optional<std::string> answer = std::exchange(nextAnswer(), std::nullopt))
+        return *answer;
+    return toCp1252(
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Select File"), toQString(start)));
+}
+
 void setNextDirectoryAnswer(std::optional<std::string> answer) {
     nextAnswer() = std::move(answer);
 }

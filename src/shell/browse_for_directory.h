@@ -1,5 +1,5 @@
 #pragma once
-// The folder chooser of the pages that ask for a directory.
+// The choosers of the pages that ask for a directory or a file.
 #include <optional>
 #include <string>
 
@@ -10,8 +10,11 @@ namespace tv {
 // Opens "Select Directory" at `start`; the chosen directory, or empty when cancelled.
 std::string browseForDirectory(QWidget* parent, const std::string& start = {});
 
-// Widget tests: the next browseForDirectory returns this answer instead of opening the chooser
-// (an empty string plays Cancel).
+// Opens "Select File" at `start`; the chosen file, or empty when cancelled.
+std::string browseForFile(QWidget* parent, const std::string& start = {});
+
+// Widget tests: the next browseForDirectory or browseForFile returns this answer instead of opening
+// the chooser (an empty string plays Cancel).
 void setNextDirectoryAnswer(std::optional<std::string> answer);
 
 }  // namespace tv

@@ -11,17 +11,10 @@
 
 #include "session/work_dir.h"
 #include "shell/qt_text.h"
-#include "store/file_ids.h"
 #include "store/key_store.h"
 #include "store/settings.h"
 
 namespace tv {
-
-namespace {
-
-constexpr int kFontFaceMax = 63;
-
-}  // namespace
 
 std::pair<std::string, std::string> splitLogEntry(std::string_view text) {
     const std::size_t at = text.find(": ");
@@ -56,10 +49,9 @@ LogWindow::LogWindow(QWidget* parent) : QTreeWidget(parent) {
 void LogWindow::configure(KeyStore& store) {
     Settings settings(store);
     maxEntries_ = std::max(1, settings.getInt(Setting::SpecialMaxRouterLines));
-    std::string face =
-        store.getString("LogWindow", "DefFontFace", "MS Sans Serif", kFontFaceMax, fileid::kMain);
-    if (store.getBool("Special", "UseTahomaFont", false, fileid::kMain)) face = "Tahoma";
-    const int height = store.getInt("LogWindow", "DefFontHeight", 10, fileid::kMain);
+    std::string face = settings.get(Setting::LogWindowDefFontFace);
+    if (settings.getBool(Setting::SpecialUseTahomaFont)) face = "Tahoma";
+    const int height = settings.getInt(Setting::LogWindowDefFontHeight);
     // The face is a wish: where it is not installed the nearest sans-serif face stands in.
     QFont font(toQString(face));
     font.setStyleHint(QFont::SansSerif);

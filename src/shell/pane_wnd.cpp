@@ -29,9 +29,9 @@
 #include "shell/splash.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
-#include "shell/write_failure.h"
 #include "store/file_ids.h"
 #include "store/settings.h"
+#include "store/write_failure.h"
 
 namespace tv {
 
@@ -71,6 +71,7 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
     : QMainWindow(parent),
       context_(std::move(context)),
       keys_(context_.libraries.user()),
+      choices_(context_.libraries, keys_),
       ownPrompter_(std::make_unique<QtPrompter>(this)),
       prompter_(ownPrompter_.get()),
       connectWindow_(
@@ -179,6 +180,10 @@ void PaneWnd::setEditor(int command, EditorOpener open) {
     refreshCommands();
 }
 
+void PaneWnd::setEditors(std::span<const EditorRow> editors) {
+    for (const EditorRow& row : editors) setEditor(row.command, row.open);
+}
+
 std::vector<int> PaneWnd::commandsWithoutAction() const {
     std::vector<int> idle;
     for (const CommandDef& def : commandTable())
@@ -217,9 +222,9 @@ CommandState PaneWnd::commandState() const {
     s.downloadWarningOn = context_.settings.downloadWarning();
     s.selectedKind = tools_->selectedKind();
     if (loaded_) {
-        s.ldapInstalled = serverInstalled(keys_, switchDef(ServerSwitch::Ldap).installedKey);
-        s.avInstalled = serverInstalled(keys_, switchDef(ServerSwitch::AntiVirus).installedKey);
-        s.helmwebInstalled = serverInstalled(keys_, switchDef(ServerSwitch::Helmweb).installedKey);
+        s.ldapInstalled = serverInstalled(keys_, switchDef(ServerSwitch::Ldap).installed);
+        s.avInstalled = serverInstalled(keys_, switchDef(ServerSwitch::AntiVirus).installed);
+        s.helmwebInstalled = serverInstalled(keys_, switchDef(ServerSwitch::Helmweb).installed);
     }
     return s;
 }
@@ -354,8 +359,8 @@ void PaneWnd::toggleServer(ServerSwitch which) {
             switches_[which] = !switches_[which];
             // The local copy follows the host, so that the next full update does not turn the
             // server back.
-            if (!keys_.setBool(s.section, s.key, switches_[which], s.fileId))
-                prompter_->fail(writeFailedText(keys_.path(s.fileId)));
+            if (!Settings(keys_).setBool(s.setting, switches_[which]))
+                prompter_->fail(writeFailedText(keys_.path(settingDef(s.setting).fileId)));
             rebuildStats();
         }
         refreshCommands();
@@ -413,7 +418,7 @@ void PaneWnd::rebuildStats() {
 
 void PaneWnd::onToolRequest(const ToolRequest& request) {
     if (request.command == cmd::RasDialup &&
-        !keys_.getBool("RASProfiles", "RASInstalled", false, fileid::kMain))
+        !Settings(keys_).getBool(Setting::RASProfilesRASInstalled))
         return;
     if (request.text == kAccountsItem) {
         std::string domain = request.parentText.empty()
@@ -499,8 +504,14 @@ void PaneWnd::deleteCatalog() {
 }
 
 void PaneWnd::openEditor(const EditorOpener& open) {
-    EditorContext context{
-        this, keys_, *prompter_, workDir(), context_.libraries, pending_, tools_->selectedText()};
+    EditorContext context{this,
+                          keys_,
+                          *prompter_,
+                          workDir(),
+                          context_.libraries,
+                          pending_,
+                          choices_,
+                          tools_->selectedText()};
     if (!open(context)) return;
     setChangesNotUploaded(true);
     if (loaded_) rebuildToolPane();

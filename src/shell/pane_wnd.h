@@ -2,12 +2,13 @@
 // The main window: owns the state of the current configuration (loaded, access level, changes
 // not yet uploaded, server switches, pending directives), enables and dispatches every command
 // of the command table, runs the sessions and opens the editors. Editors are registered from
-// outside (setEditor) so that the shell does not depend on them.
+// outside (setEditors, from the editor table) so that the shell does not depend on them.
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "session/session_mode.h"
 #include "shell/command_table.h"
 #include "shell/connect_dialog.h"
+#include "shell/editor_context.h"
 #include "shell/gui_session.h"
+#include "shell/library_choices.h"
 #include "shell/server_switches.h"
 #include "store/tvuser_key_store.h"
 
@@ -44,19 +47,6 @@ struct ShellContext {
     HostBook& hosts;
 };
 
-// What an editor gets when the main window opens it.
-struct EditorContext {
-    QWidget* parent;
-    KeyStore& store;
-    Prompter& prompter;
-    const std::filesystem::path& workDir;
-    ProgramLibraries& libraries;
-    PendingDirectives& pending;
-    std::string selection;  // the selected "Tools" item (gateway, list or catalog name)
-};
-// Runs the editor; true when it closed with OK (the configuration has changed).
-using EditorOpener = std::function<bool(EditorContext&)>;
-
 class PaneWnd : public QMainWindow {
     Q_OBJECT
   public:
@@ -71,6 +61,8 @@ class PaneWnd : public QMainWindow {
 
     // Gives a command its editor; the command is enabled by its rule from then on.
     void setEditor(int command, EditorOpener open);
+    // Every row of an editor table.
+    void setEditors(std::span<const EditorRow> editors);
     bool hasAction(int command) const { return actions_.count(command) != 0; }
     // Commands of the table that nothing runs yet (they stay disabled).
     std::vector<int> commandsWithoutAction() const;
@@ -152,6 +144,7 @@ class PaneWnd : public QMainWindow {
 
     ShellContext context_;
     mutable TvUserKeyStore keys_;  // yields defaults while the user library is not loaded
+    LibraryChoices choices_;
     std::unique_ptr<Prompter> ownPrompter_;
     Prompter* prompter_;
     std::unique_ptr<ConnectWindow> connectWindow_;

@@ -3,34 +3,32 @@
 #include <algorithm>
 
 #include "shell/command_table.h"
-#include "store/file_ids.h"
 #include "store/key_store.h"
+#include "store/settings.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int kDomainFetchFile = 41;
-
 const std::array<SwitchDef, kServerSwitchCount> kSwitches = {{
-    {ServerSwitch::Smtp, cmd::ToggleSmtp, SessionMode::ToggleSmtp, "Transfer", "EnableSmtpServer",
-     fileid::kMain, true, ""},
-    {ServerSwitch::Pop, cmd::TogglePop, SessionMode::TogglePop, "Transfer", "EnablePOP3Server",
-     fileid::kMain, true, ""},
-    {ServerSwitch::Imap, cmd::ToggleImap, SessionMode::ToggleImap, "Transfer", "EnableImapServer",
-     fileid::kMain, true, ""},
-    {ServerSwitch::Ldap, cmd::ToggleLdap, SessionMode::ToggleLdap, "Transfer", "EnableLDAPServer",
-     fileid::kMain, true, "LDAPServerInstalled"},
-    {ServerSwitch::AntiVirus, cmd::ToggleAntivirus, SessionMode::ToggleAntivirus, "Transfer",
-     "EnableDKAVServer", fileid::kMain, true, "DKAVServerInstalled"},
-    {ServerSwitch::MultiFetch, cmd::ToggleMultiFetch, SessionMode::ToggleMultiFetch, "Transfer",
-     "EnableMultifetchServer", fileid::kMain, true, ""},
-    {ServerSwitch::Helmweb, cmd::ToggleHelmweb, SessionMode::ToggleHelmweb, "Transfer",
-     "EnableHelmwebServer", fileid::kMain, true, "HelmwebInstalled"},
-    {ServerSwitch::Quillweb, cmd::ToggleQuillweb, SessionMode::ToggleQuillweb, "Transfer",
-     "EnableQuillwebServer", fileid::kMain, true, ""},
+    {ServerSwitch::Smtp, cmd::ToggleSmtp, SessionMode::ToggleSmtp,
+     Setting::TransferEnableSmtpServer, std::nullopt},
+    {ServerSwitch::Pop, cmd::TogglePop, SessionMode::TogglePop, Setting::TransferEnablePOP3Server,
+     std::nullopt},
+    {ServerSwitch::Imap, cmd::ToggleImap, SessionMode::ToggleImap,
+     Setting::TransferEnableImapServer, std::nullopt},
+    {ServerSwitch::Ldap, cmd::ToggleLdap, SessionMode::ToggleLdap,
+     Setting::TransferEnableLDAPServer, Setting::TransferLDAPServerInstalled},
+    {ServerSwitch::AntiVirus, cmd::ToggleAntivirus, SessionMode::ToggleAntivirus,
+     Setting::TransferEnableDKAVServer, Setting::TransferDKAVServerInstalled},
+    {ServerSwitch::MultiFetch, cmd::ToggleMultiFetch, SessionMode::ToggleMultiFetch,
+     Setting::TransferEnableMultifetchServer, std::nullopt},
+    {ServerSwitch::Helmweb, cmd::ToggleHelmweb, SessionMode::ToggleHelmweb,
+     Setting::TransferEnableHelmwebServer, Setting::TransferHelmwebInstalled},
+    {ServerSwitch::Quillweb, cmd::ToggleQuillweb, SessionMode::ToggleQuillweb,
+     Setting::TransferEnableQuillwebServer, std::nullopt},
     {ServerSwitch::DomainFetch, cmd::ToggleDomainFetch, SessionMode::ToggleDomainFetch,
-     "DomainFetch", "UseDomainFetch", kDomainFetchFile, false, ""},
+     Setting::DomainFetchUseDomainFetch, std::nullopt},
 }};
 
 }  // namespace
@@ -52,15 +50,14 @@ std::optional<ServerSwitch> switchOfCommand(int command) {
 
 ServerSwitches readServerSwitches(KeyStore& store) {
     ServerSwitches switches;
-    for (const SwitchDef& s : kSwitches) {
-        const bool installed = s.installedKey.empty() || serverInstalled(store, s.installedKey);
-        switches[s.which] = installed && store.getBool(s.section, s.key, s.byDefault, s.fileId);
-    }
+    Settings settings(store);
+    for (const SwitchDef& s : kSwitches)
+        switches[s.which] = serverInstalled(store, s.installed) && settings.getBool(s.setting);
     return switches;
 }
 
-bool serverInstalled(KeyStore& store, std::string_view installedKey) {
-    return store.getBool("Transfer", installedKey, true, fileid::kMain);
+bool serverInstalled(KeyStore& store, std::optional<Setting> installed) {
+    return !installed || Settings(store).getBool(*installed);
 }
 
 }  // namespace tv

@@ -3,9 +3,9 @@
 // installed, and which command and session mode turns each one over.
 #include <array>
 #include <optional>
-#include <string_view>
 
 #include "session/session_mode.h"
+#include "store/settings_table.h"
 
 namespace tv {
 
@@ -28,12 +28,9 @@ struct SwitchDef {
     ServerSwitch which;
     int command;
     SessionMode mode;
-    std::string_view section;
-    std::string_view key;  // where the switch is kept
-    int fileId;
-    bool byDefault;
-    // [Transfer] key that says whether the server is installed; empty when it always is.
-    std::string_view installedKey;
+    Setting setting;  // where the switch is kept
+    // The setting that says whether the server is installed; none when it always is.
+    std::optional<Setting> installed;
 };
 
 // One entry per switch, in ServerSwitch order.
@@ -51,7 +48,7 @@ struct ServerSwitches {
 // The switches of a downloaded configuration; a server that is not installed reads as off.
 ServerSwitches readServerSwitches(KeyStore& store);
 
-// [Transfer] <key> of Tervane.ini, default Yes.
-bool serverInstalled(KeyStore& store, std::string_view installedKey);
+// Whether the server is installed, for a switch without an installed setting too.
+bool serverInstalled(KeyStore& store, std::optional<Setting> installed);
 
 }  // namespace tv

@@ -50,8 +50,7 @@ std::string spacedName(const std::string& key) {
 TreeNode serverLine(KeyStore& store, const ServerSwitches& switches, ServerSwitch which,
                     const std::string& label, const std::string& shortName) {
     const SwitchDef& def = switchDef(which);
-    if (!def.installedKey.empty() && !serverInstalled(store, def.installedKey))
-        return {shortName + ": not installed", 0, {}};
+    if (!serverInstalled(store, def.installed)) return {shortName + ": not installed", 0, {}};
     return {label + activity(switches[which]), 0, {}};
 }
 
@@ -61,8 +60,7 @@ TreeNode mailServer(KeyStore& store, const ServerSwitches& switches, ServerSwitc
     Settings settings(store);
     TreeNode node = serverLine(store, switches, which, label, label);
     node.children.push_back({"Port: " + std::to_string(settings.getInt(port)), 0, {}});
-    if (store.getBool("SSL", "EnableSSL", false, 0) &&
-        store.getBool("SSL", "EnableSSLPorts", false, 0))
+    if (settings.getBool(Setting::SSLEnableSSL) && settings.getBool(Setting::SSLEnableSSLPorts))
         node.children.push_back({"Port (SSL): " + settings.get(sslPort), 0, {}});
     if (settings.getBool(Setting::DomainBindToIP))
         node.children.push_back({"Bound to IP: " + settings.get(Setting::DomainDomainIP), 0, {}});
@@ -110,7 +108,7 @@ TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
     lines.push_back(serverLine(store, sw, ServerSwitch::Ldap, "LDAP server: ", "LDAP"));
 
     TreeNode antivirus = serverLine(store, sw, ServerSwitch::AntiVirus, "AntiVirus: ", "AntiVirus");
-    if (serverInstalled(store, switchDef(ServerSwitch::AntiVirus).installedKey)) {
+    if (serverInstalled(store, switchDef(ServerSwitch::AntiVirus).installed)) {
         static constexpr std::pair<const char*, const char*> kEngine[] = {
             {"EngineVersion", "AV engine version: "},
             {"EngineDate", "AV engine date: "},
@@ -126,8 +124,9 @@ TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
     }
     lines.push_back(std::move(antivirus));
     // The program has no GroupWare switch: an installed GroupWare is not run from here.
-    lines.push_back({serverInstalled(store, "GWEnablerInstalled") ? "GroupWare: inactive"
-                                                                  : "GroupWare: not installed",
+    lines.push_back({serverInstalled(store, Setting::TransferGWEnablerInstalled)
+                         ? "GroupWare: inactive"
+                         : "GroupWare: not installed",
                      0,
                      {}});
     return node;

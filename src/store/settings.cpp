@@ -85,7 +85,8 @@ bool Settings::setBool(Setting setting, bool value) {
 }
 
 int Settings::getInt(Setting setting) {
-    assert(settingDef(setting).kind == SettingKind::Number);
+    assert(settingDef(setting).kind == SettingKind::Number ||
+           settingDef(setting).kind == SettingKind::Preference);
     return leadingInt(get(setting));
 }
 

@@ -24,6 +24,9 @@ enum class SettingKind {
     LegacyDirectory,
     // The mail directory template; its older key (extra) held only the root of the tree.
     LegacyMailRoot,
+    // The program's own display choice kept in a server file: plain text, never written back
+    // after a download.
+    Preference,
 };
 
 enum class Setting {

@@ -1,108 +1,101 @@
-#include "shell/binding.h"
+#include "shell/binding_record.h"
 
-#include "store/file_key_store.h"
-#include "store/settings.h"
+#include "support/map_source.h"
+#include "support/scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tv {
 namespace {
 
+using test::MapSource;
+using test::testField;
+
 const Binding kTable[] = {
-    checkBox(KeyRef{"Opts", "Flag"}, true, "&Flag"),
-    checkBox(Setting::DomainSpoolAllMail, "&Spool"),
-    textField(KeyRef{"Opts", "Name"}, "none", 8, "&Name"),
-    textField(Setting::POPBeforeSMTPPassword, "&Password"),
-    numberField(KeyRef{"Opts", "Count", 41}, "7", 4, "&Count", "times",
-                Correction::BelowOneIsDefault),
-    numberField(Setting::RetryDaysToRetry, "&Days", "days", Correction::BelowOneIsDefault),
-    numberField(KeyRef{"Opts", "Plain"}, "3", 4, "P&lain"),
+    checkBox(testField("Flag", "Yes", 16), "&Flag"),
+    textField(testField("Name", "none", 8), "&Name"),
+    numberField(testField("Count", "7", 4), "&Count", "times")
+        .corrected(Correction::BelowOneIsDefault),
+    numberField(testField("Port", "25", 5), "&Port").range(1, 65535),
+    readOnlyText(testField("Seen", "", 20), "Seen"),
 };
-enum Row { kFlag, kSpool, kName, kPassword, kCount, kDays, kPlain };
 
 class BindingRecordTest : public ::testing::Test {
   protected:
-    test::FileKeyStore store;
-    BindingRecord record{kTable};
+    BindingRecord loaded() {
+        BindingRecord record(kTable);
+        record.load(source);
+        return record;
+    }
+    MapSource source;
 };
 
-TEST_F(BindingRecordTest, MissingKeysLoadTheirDefaults) {
-    record.load(store);
-    EXPECT_TRUE(record[kFlag].checked);
-    EXPECT_FALSE(record[kSpool].checked);
-    EXPECT_EQ(record[kName].text, "none");
-    EXPECT_EQ(record[kPassword].text, "");
-    EXPECT_EQ(record[kCount].text, "7");
-    EXPECT_EQ(record[kDays].text, "5");
-    EXPECT_EQ(record[kPlain].text, "3");
+TEST_F(BindingRecordTest, LoadsStoredValuesAndDefaultsForTheRest) {
+    source.values = {{"Name", "abc"}, {"Flag", "no"}};
+    const BindingRecord record = loaded();
+    EXPECT_FALSE(record.flag("Flag"));
+    EXPECT_EQ(record.text("Name"), "abc");
+    EXPECT_EQ(record.text("Count"), "7");
+    EXPECT_EQ(record.number("Port"), 25);
+    EXPECT_THROW((void)record.text("Undeclared"), std::out_of_range);
 }
 
-TEST_F(BindingRecordTest, StoredValuesLoadCutToTheirLength) {
-    store.writeFile(0,
-                    "[Opts]\r\nFlag=No\r\nName=abcdefghijk\r\nPlain=12\r\n"
-                    "[Domain]\r\nSpoolAllMail=Yes\r\n[Retry]\r\nDaysToRetry=123456\r\n");
-    store.writeFile(41, "[Opts]\r\nCount=9\r\n");
-    record.load(store);
-    EXPECT_FALSE(record[kFlag].checked);
-    EXPECT_TRUE(record[kSpool].checked);
-    EXPECT_EQ(record[kName].text, "abcdefgh");
-    EXPECT_EQ(record[kCount].text, "9");
-    EXPECT_EQ(record[kDays].text, "1234");
-    EXPECT_EQ(record[kPlain].text, "12");
+// An unchanged record writes nothing, so an unchanged page leaves its files as they were (a
+// flag set to what it already reads keeps its spelling); a changed one writes every value but
+// the read-only ones.
+TEST_F(BindingRecordTest, WritesEveryValueOnlyOnceSomethingChanged) {
+    source.values = {{"Flag", "1"}, {"Name", "abc"}};
+    BindingRecord record = loaded();
+    record.setFlag("Flag", true);
+    record.save(source);
+    EXPECT_TRUE(source.writes.empty());
+
+    record.setText("Count", "12");
+    record.setText("Seen", "never written");
+    record.save(source);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Flag", "1"}, {"Name", "abc"}, {"Count", "12"}, {"Port", "25"}};
+    EXPECT_EQ(source.writes, expected);
 }
 
-TEST_F(BindingRecordTest, SaveWritesEveryValueWhereItsBindingSays) {
-    record.load(store);
-    record[kFlag].checked = false;
-    record[kName].text = "x y";
-    record[kPassword].text = "secret";
-    EXPECT_TRUE(record.save(store));
-
-    EXPECT_EQ(store.getString("Opts", "Flag", "", 0, 0), "No");
-    EXPECT_EQ(store.getString("Domain", "SpoolAllMail", "", 0, 0), "No");
-    EXPECT_EQ(store.getString("Opts", "Name", "", 0, 0), "x y");
-    EXPECT_EQ(store.getString("Opts", "Count", "", 0, 41), "7");
-    EXPECT_EQ(store.getString("Opts", "Count", "", 0, 0), "");
-    EXPECT_EQ(store.getString("Retry", "DaysToRetry", "", 0, 0), "5");
-    EXPECT_EQ(store.getString("Opts", "Plain", "", 0, 0), "3");
-    // A setting bound through the accessors keeps their storage rules: scrambled on disk.
-    EXPECT_NE(store.getString("POPBeforeSMTP", "Password", "", 0, 0), "secret");
-    EXPECT_EQ(Settings(store).get(Setting::POPBeforeSMTPPassword), "secret");
-
-    BindingRecord again(kTable);
-    again.load(store);
-    EXPECT_EQ(again[kPassword].text, "secret");
-    EXPECT_FALSE(again[kFlag].checked);
-}
-
-TEST_F(BindingRecordTest, NumbersBelowOneBecomeTheirDefaultOnlyWhereTheBindingSaysSo) {
+TEST_F(BindingRecordTest, NumbersReadingBelowOneBecomeTheirDefaultOnlyWhereDeclared) {
     struct Case {
         const char* typed;
         const char* corrected;
     };
-    const Case cases[] = {
-        {"", "7"},      {" ", "7"},
-        {"0", "7"},     {"0000", "7"},
-        {"-3", "7"},    {"abc", "7"},
-        {"1", "1"},     {"0007", "0007"},
-        {"12x", "12x"}, {"99999999999999999999", "99999999999999999999"},
-    };
+    const Case cases[] = {{"", "7"},  {"0", "7"},     {"0000", "7"}, {"-3", "7"},
+                          {"1", "1"}, {"015", "015"}, {" 9x", " 9x"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        record[kCount].text = c.typed;
-        record[kPlain].text = c.typed;
+        BindingRecord record = loaded();
+        record.setText("Count", c.typed);
+        record.setText("Port", c.typed);
         record.correct();
-        EXPECT_EQ(record[kCount].text, c.corrected);
-        EXPECT_EQ(record[kPlain].text, c.typed);
+        EXPECT_EQ(record.text("Count"), c.corrected);
+        EXPECT_EQ(record.text("Port"), c.typed);
     }
 }
 
-TEST(BindingIndexTest, FindsDeclaredKeysAndRefusesOthers) {
-    EXPECT_EQ(bindingIndex(kTable, "Count"), std::size_t{kCount});
-    EXPECT_EQ(bindingIndex(kTable, "DaysToRetry"), std::size_t{kDays});
-    EXPECT_THROW(bindingIndex(kTable, "count"), std::out_of_range);
+TEST_F(BindingRecordTest, ANumberOutsideItsRangeIsRefusedWithItsLabel) {
+    struct Case {
+        const char* port;
+        bool refused;
+    };
+    for (const Case c : {Case{"0", true}, Case{"1", false}, Case{"65535", false},
+                         Case{"65536", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.port);
+        BindingRecord record = loaded();
+        record.setText("Port", c.port);
+        const std::string failure = record.rangeFailure();
+        EXPECT_EQ(!failure.empty(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(failure,
+                      "\"Port\" takes a number from 1 to 65535.\r\n\r\nClick 'Ok' to continue");
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "shell/my_property_sheet.h"
 
+#include "common/atomic_file.h"
 #include "shell/bound_page.h"
+#include "store/file_ids.h"
 #include "store/file_key_store.h"
+#include "store/key_store_source.h"
+#include "store/write_failure.h"
 #include "support/probe_page.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -9,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,27 +29,15 @@
 namespace tv {
 namespace {
 
-using testing::ProbePage;
+using test::ProbePage;
 
 const Binding kFirstTable[] = {
-    checkBox(KeyRef{"First", "Flag"}, true, "&Flag"),
-    numberField(KeyRef{"First", "Count"}, "7", 4, "&Count", "times", Correction::BelowOneIsDefault),
+    checkBox(Setting::RetryNotifyWhenQueued, "&Flag"),
+    numberField(Setting::RetryMinutesToQueue, "&Count", "times")
+        .corrected(Correction::BelowOneIsDefault),
 };
 const Binding kSecondTable[] = {
-    textField(KeyRef{"Second", "Name"}, "none", 20, "&Name"),
-};
-
-class OptionsPage : public BoundPage {
-  public:
-    OptionsPage(Prompter& prompter, KeyStore& store, std::span<const Binding> table)
-        : BoundPage(QStringLiteral("Options"), prompter, store, table) {}
-
-  protected:
-    void layOut(const BoundControls& controls) override {
-        auto* grid = new QGridLayout(this);
-        for (int row = 0; const Binding& b : record().table())
-            controls.addRow(*grid, row++, b.where.key);
-    }
+    textField(Setting::SpecialArchiveRecipient, "&Name"),
 };
 
 class PropertySheetTest : public ::testing::Test {
@@ -61,8 +52,10 @@ class PropertySheetTest : public ::testing::Test {
         return raw;
     }
     void addOptionPages() {
-        sheet->addPage(std::make_unique<OptionsPage>(prompter, store, kFirstTable));
-        sheet->addPage(std::make_unique<OptionsPage>(prompter, store, kSecondTable));
+        for (std::span<const Binding> table :
+             {std::span<const Binding>(kFirstTable), std::span<const Binding>(kSecondTable)})
+            sheet->addPage(
+                std::make_unique<BoundPage>(QStringLiteral("Options"), prompter, source, table));
     }
 
     void press(QDialogButtonBox::StandardButton which) {
@@ -83,11 +76,12 @@ class PropertySheetTest : public ::testing::Test {
     }
 
     std::string stored(const char* section, const char* key) {
-        return store.getString(section, key, "<absent>", 0, 0);
+        return store.getString(section, key, "<absent>", 0, fileid::kMain);
     }
 
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     test::FileKeyStore store;
+    KeyStoreSource source{store};
     std::unique_ptr<MyPropertySheet> sheet;
 };
 
@@ -114,12 +108,15 @@ TEST_F(PropertySheetTest, APageNeverShownIsNeitherLoadedNorValidatedNorSaved) {
     EXPECT_EQ(never->saves, 0);
 }
 
-TEST_F(PropertySheetTest, AnUnvisitedBoundPageKeepsItsFileUnchanged) {
+// Defaults shown but not changed are not written either: the file stays byte for byte.
+TEST_F(PropertySheetTest, AnUnchangedPageAndAnUnvisitedOneLeaveTheFileAlone) {
+    const std::string file = "[Retry]\r\nNotifyWhenQueued=1\r\n";
+    store.writeFile(fileid::kMain, file);
     addOptionPages();
     EXPECT_TRUE(execute([&] { press(QDialogButtonBox::Ok); }));
-    EXPECT_EQ(stored("First", "Flag"), "Yes");
-    EXPECT_EQ(stored("First", "Count"), "7");
-    EXPECT_EQ(stored("Second", "Name"), "<absent>");
+    std::string content;
+    ASSERT_TRUE(readWholeFile(store.path(fileid::kMain), content));
+    EXPECT_EQ(content, file);
 }
 
 TEST_F(PropertySheetTest, LeavingAPageThatFailsToValidateKeepsItInFront) {
@@ -152,6 +149,41 @@ TEST_F(PropertySheetTest, OkOnAVisiblePageThatFailsKeepsTheSheetOpenAndWritesNot
     EXPECT_EQ(page->saves, 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "Refused");
+}
+
+TEST_F(PropertySheetTest, AFailedSaveIsAProgramErrorAndKeepsThatPageInFront) {
+    ProbePage* first = addProbe();
+    ProbePage* second = addProbe();
+    second->saveError = "Disk full";
+    bool ok = execute([&] {
+        selectTab(1);
+        selectTab(0);
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(tabShown(), 1);
+        press(QDialogButtonBox::Cancel);
+    });
+    // The first page was written before the second failed, so the sheet reports the change.
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(first->saves, 1);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
+    EXPECT_EQ(prompter.shown[0].text, "Disk full");
+}
+
+TEST_F(PropertySheetTest, AFileThatCannotBeWrittenIsNamedAndTheSheetStaysOpen) {
+    std::filesystem::create_directory(store.path(fileid::kMain));  // no file can replace it
+    addOptionPages();
+    const bool ok = execute([&] {
+        control<QCheckBox>("NotifyWhenQueued")->setChecked(false);
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet->isVisible());
+        press(QDialogButtonBox::Cancel);
+    });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
+    EXPECT_EQ(prompter.shown[0].text, writeFailedText(store.path(fileid::kMain)));
 }
 
 TEST_F(PropertySheetTest, APageFailingDuringApplyIsBroughtToFrontWithTheSheetOpen) {
@@ -187,40 +219,42 @@ TEST_F(PropertySheetTest, CancelEscapeAndTheCloseBoxChangeNothing) {
         sheet = std::make_unique<MyPropertySheet>(nullptr, QStringLiteral("Sheet"));
         addOptionPages();
         const bool ok = execute([&] {
-            control<QCheckBox>("Flag")->setChecked(false);
+            control<QCheckBox>("NotifyWhenQueued")->setChecked(false);
             selectTab(1);
-            control<QLineEdit>("Name")->setText(QStringLiteral("changed"));
+            control<QLineEdit>("ArchiveRecipient")->setText(QStringLiteral("changed"));
             close();
         });
         EXPECT_FALSE(ok);
         EXPECT_FALSE(sheet->isVisible());
-        EXPECT_FALSE(std::filesystem::exists(store.path(0)));
+        EXPECT_FALSE(std::filesystem::exists(store.path(fileid::kMain)));
     }
 }
 
 TEST_F(PropertySheetTest, OkAppliesEveryShownPageAndReportsOk) {
+    store.writeFile(fileid::kMain, "[Retry]\r\nMinutesToQueue=30\r\n");
     addOptionPages();
     const bool ok = execute([&] {
-        control<QCheckBox>("Flag")->setChecked(false);
-        control<QLineEdit>("Count")->clear();
+        control<QCheckBox>("NotifyWhenQueued")->setChecked(false);
+        control<QLineEdit>("MinutesToQueue")->clear();
         selectTab(1);
-        control<QLineEdit>("Name")->setText(QString::fromUtf8("Caf\u00e9 \u20ac"));
+        control<QLineEdit>("ArchiveRecipient")->setText(QString::fromUtf8("Caf\u00e9 \u20ac"));
         press(QDialogButtonBox::Ok);
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(stored("First", "Flag"), "No");
-    EXPECT_EQ(stored("First", "Count"), "7");
-    EXPECT_EQ(stored("Second", "Name"), "Caf\xe9 \x80");
+    EXPECT_EQ(stored("Retry", "NotifyWhenQueued"), "No");
+    EXPECT_EQ(stored("Retry", "MinutesToQueue"), "60");
+    EXPECT_EQ(stored("Special", "ArchiveRecipient"), "Caf\xe9 \x80");
 }
 
 TEST_F(PropertySheetTest, ApplyWritesAndStaysOpenSoALaterCancelStillReportsTheChange) {
+    store.writeFile(fileid::kMain, "[Retry]\r\nMinutesToQueue=30\r\n");
     addOptionPages();
     const bool ok = execute([&] {
-        control<QLineEdit>("Count")->setText(QStringLiteral("0"));
+        control<QLineEdit>("MinutesToQueue")->setText(QStringLiteral("0"));
         press(QDialogButtonBox::Apply);
         EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(control<QLineEdit>("Count")->text(), QStringLiteral("7"));
-        EXPECT_EQ(stored("First", "Count"), "7");
+        EXPECT_EQ(control<QLineEdit>("MinutesToQueue")->text(), QStringLiteral("60"));
+        EXPECT_EQ(stored("Retry", "MinutesToQueue"), "60");
         press(QDialogButtonBox::Cancel);
     });
     EXPECT_TRUE(ok);

@@ -1,14 +1,19 @@
 #pragma once
-// Checks that a page built from a binding table placed a real control for every binding:
-// one child named after the key, of the kind's widget type, laid out in the page, carrying
-// the declared label, length and unit; and that Tab visits them in table order.
+// Checks that a page built from a binding table placed a real control for every binding: one
+// child named after the field, of the kind's widget type, laid out in the page, carrying the
+// declared label, length, choices and unit; and that Tab visits them in table order.
 #include "shell/binding.h"
 #include "shell/qt_text.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimeEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -17,7 +22,7 @@
 #include <span>
 #include <vector>
 
-namespace tv::testing {
+namespace tv::test {
 
 inline bool inLayout(const QLayout* layout, const QWidget* widget) {
     if (!layout) return false;
@@ -30,26 +35,44 @@ inline bool inLayout(const QLayout* layout, const QWidget* widget) {
     return false;
 }
 
+// The widget type each control kind is built from.
+inline bool hasKindType(const Binding& b, QWidget* control) {
+    switch (b.control) {
+        case Control::Check:
+            return qobject_cast<QCheckBox*>(control) != nullptr;
+        case Control::Radio:
+            return control->findChildren<QRadioButton*>().size() ==
+                   static_cast<qsizetype>(b.choices.size());
+        case Control::DropDown:
+            return qobject_cast<QComboBox*>(control) != nullptr;
+        case Control::Slider:
+            return qobject_cast<QSlider*>(control) != nullptr;
+        case Control::TimeOfDay:
+            return qobject_cast<QTimeEdit*>(control) != nullptr;
+        default: {
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            return edit && edit->maxLength() == static_cast<int>(b.field.maxLen);
+        }
+    }
+}
+
 inline void expectEveryBindingPlaced(const QWidget& page, std::span<const Binding> table) {
     for (const Binding& b : table) {
-        const QString key = toQString(b.where.key);
-        SCOPED_TRACE(key.toStdString());
-        const QList<QWidget*> named = page.findChildren<QWidget*>(key);
+        const QString name = toQString(b.field.name);
+        SCOPED_TRACE(name.toStdString());
+        const QList<QWidget*> named = page.findChildren<QWidget*>(name);
         ASSERT_EQ(named.size(), 1);
         QWidget* control = named.front();
         EXPECT_TRUE(inLayout(page.layout(), control));
-        if (b.kind == BindingKind::Check) {
-            auto* box = qobject_cast<QCheckBox*>(control);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text(), toQString(b.label));
+        EXPECT_TRUE(hasKindType(b, control));
+        if (b.control == Control::Check) {
+            EXPECT_EQ(static_cast<QCheckBox*>(control)->text(), toQString(b.label));
             continue;
         }
-        auto* edit = qobject_cast<QLineEdit*>(control);
-        ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->maxLength(), static_cast<int>(b.maxLen));
-        bool labelled = b.label.empty(), unitShown = b.suffix.empty();
+        bool labelled = b.label.empty();
+        bool unitShown = b.suffix.empty() || b.control == Control::Slider;
         for (const QLabel* label : page.findChildren<QLabel*>()) {
-            if (label->buddy() == edit && label->text() == toQString(b.label))
+            if (label->buddy() == control && label->text() == toQString(b.label))
                 labelled = inLayout(page.layout(), label);
             if (!b.suffix.empty() && label->text() == toQString(b.suffix))
                 unitShown = unitShown || inLayout(page.layout(), label);
@@ -62,16 +85,21 @@ inline void expectEveryBindingPlaced(const QWidget& page, std::span<const Bindin
 // The table lists the controls in the order the page shows them, so Tab follows the layout.
 inline void expectTabOrderFollowsTable(const QWidget& page, std::span<const Binding> table) {
     std::vector<QString> expected, visited;
-    for (const Binding& b : table) expected.push_back(toQString(b.where.key));
+    for (const Binding& b : table) expected.push_back(toQString(b.field.name));
+    // A radio group is visited through its buttons, named "field:value".
+    auto fieldOf = [](const QWidget* w) { return w->objectName().section(QLatin1Char(':'), 0, 0); };
     QWidget* first = page.findChild<QWidget*>(expected.front());
     ASSERT_NE(first, nullptr);
     QWidget* w = first;
     do {
-        if (std::find(expected.begin(), expected.end(), w->objectName()) != expected.end())
-            visited.push_back(w->objectName());
+        const QString name = fieldOf(w);
+        if ((w->focusPolicy() & Qt::TabFocus) &&
+            std::find(expected.begin(), expected.end(), name) != expected.end() &&
+            (visited.empty() || visited.back() != name))
+            visited.push_back(name);
         w = w->nextInFocusChain();
     } while (w != first);
     EXPECT_EQ(visited, expected);
 }
 
-}  // namespace tv::testing
+}  // namespace tv::test

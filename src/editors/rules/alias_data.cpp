@@ -3,18 +3,13 @@
 #include "common/strings.h"
 #include "common/wildcard.h"
 #include "editors/rules/alias_file.h"
-#include "shell/write_failure.h"
-#include "store/file_ids.h"
+#include "store/key_store_source.h"
 
 #include <algorithm>
 
 namespace tv {
 
 namespace {
-
-KeyRef special(std::string_view key) {
-    return {"Special", key, 0};
-}
 
 constexpr const char* kBothValues =
     "You must enter both values first.\r\n\r\nClick 'Ok' to continue";
@@ -58,15 +53,15 @@ constexpr std::size_t kAddressBookAliasMax = 75;
 
 std::span<const Binding> aliasOptionBindings() {
     static const Binding table[] = {
-        checkBox(special("RelayAliasedMail"), false,
+        checkBox(Setting::SpecialRelayAliasedMail,
                  "It's O&K to relay mail for aliases that include foreign domains"),
-        checkBox(special("AddrMatchPreemptsAlias"), true,
+        checkBox(Setting::SpecialAddrMatchPreemptsAlias,
                  "&Aliases are ignored if address matches an existing account or mailing list"),
-        checkBox(special("AliasesAllowedInLists"), false,
+        checkBox(Setting::SpecialAliasesAllowedInLists,
                  "&Fully qualified aliases (no wildcards) are allowed to be list members"),
-        checkBox(special("SecurePostmasterAlias"), false,
+        checkBox(Setting::SpecialSecurePostmasterAlias,
                  "&MAIL FROM 'Postmaster' requires an authenticated session"),
-        checkBox(special("IPShieldHonorsAliases"), false, "I&P Shield honors aliases"),
+        checkBox(Setting::SpecialIPShieldHonorsAliases, "I&P Shield honors aliases"),
     };
     return table;
 }
@@ -74,7 +69,8 @@ std::span<const Binding> aliasOptionBindings() {
 AliasEditorData::AliasEditorData() : options(aliasOptionBindings()) {}
 
 void AliasEditorData::load(KeyStore& store, std::string_view filter) {
-    options.load(store);
+    KeyStoreSource source(store);
+    options.load(source);
     fullList = filter.empty();
     lines.clear();
     for (std::string& line : readAliasFile(store)) {
@@ -82,6 +78,7 @@ void AliasEditorData::load(KeyStore& store, std::string_view filter) {
             lines.push_back(std::move(line));
     }
     if (!fullList) actual = filter;
+    loadedLines_ = lines;
 }
 
 void AliasEditorData::loadChoices(AliasDirectory& directory) {
@@ -157,8 +154,11 @@ std::size_t AliasEditorData::moveDown(std::size_t index) {
 
 std::string AliasEditorData::save(KeyStore& store) const {
     if (!fullList) return {};
-    if (!options.save(store)) return writeFailedText(store.path(fileid::kMain));
-    return writeAliasFile(store, lines);
+    KeyStoreSource source(store);
+    options.save(source);
+    if (std::string error = source.commit(); !error.empty()) return error;
+    // An unchanged table keeps its file as it is, comments and all.
+    return lines == loadedLines_ ? std::string() : writeAliasFile(store, lines);
 }
 
 }  // namespace tv

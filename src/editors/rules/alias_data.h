@@ -5,6 +5,7 @@
 #include "editors/rules/alias_directory.h"
 #include "session/prompter.h"
 #include "shell/binding.h"
+#include "shell/binding_record.h"
 #include "store/key_store.h"
 
 #include <functional>
@@ -45,8 +46,9 @@ class AliasEditorData {
     std::size_t moveUp(std::size_t index);
     std::size_t moveDown(std::size_t index);
 
-    // Options and file, for a full list only (a filtered one returns at once). Returns an
-    // empty string on success, else why the file could not be written.
+    // Options and file, for a full list only (a filtered one returns at once); each only when
+    // it changed since load. Returns an empty string on success, else why the file could not
+    // be written.
     std::string save(KeyStore& store) const;
 
     std::string alias;
@@ -55,6 +57,9 @@ class AliasEditorData {
     BindingRecord options;
     std::vector<std::string> lines;
     bool fullList = false;
+
+  private:
+    std::vector<std::string> loadedLines_;
 };
 
 }  // namespace tv

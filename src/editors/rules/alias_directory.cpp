@@ -2,19 +2,6 @@
 
 namespace tv {
 
-namespace {
-
-// Room for any address or full name the database holds.
-constexpr int kFieldBuffer = 256;
-
-std::string field(int (*read)(int, char*, int), int account) {
-    char buffer[kFieldBuffer] = {};
-    read(account, buffer, kFieldBuffer);
-    return buffer;
-}
-
-}  // namespace
-
 bool LibraryAliasDirectory::accountExists(std::string_view address) {
     if (!users_.isLoaded()) return false;
     const TvUserApi& api = users_.api();
@@ -33,17 +20,7 @@ void LibraryAliasDirectory::deleteFromAddressBook(std::string_view address) {
 }
 
 std::vector<AccountName> LibraryAliasDirectory::accounts() {
-    std::vector<AccountName> found;
-    if (!users_.isLoaded()) return found;
-    const TvUserApi& api = users_.api();
-    int account = 0;
-    const int search = api.TV_FindFirst(&account);
-    if (search == 0) return found;
-    do {
-        found.push_back({field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)});
-    } while (api.TV_FindNext(search, &account) == 1);
-    api.TV_FindClose(search);
-    return found;
+    return accountNames(users_);
 }
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 // What the alias rules need to know about the rest of the configuration: which addresses
 // belong to accounts and mailing lists, the accounts for the address drop-down, and the LDAP
 // address book that forgets a removed alias.
+#include "store/account_names.h"
 #include "store/tvlist_loader.h"
 #include "store/tvuser_loader.h"
 
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace tv {
-
-struct AccountName {
-    std::string address;
-    std::string fullName;
-};
 
 class AliasDirectory {
   public:

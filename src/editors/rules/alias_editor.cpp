@@ -1,6 +1,7 @@
 #include "editors/rules/alias_editor.h"
 
 #include "editors/rules/alias_rules.h"
+#include "session/program_libraries.h"
 #include "shell/my_combo_box.h"
 #include "shell/progress_window.h"
 #include "shell/qt_text.h"
@@ -113,7 +114,7 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDire
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(define);
-    for (const Binding& b : aliasOptionBindings()) layout->addWidget(options_.field(b.where.key));
+    for (const Binding& b : aliasOptionBindings()) layout->addWidget(options_.field(b.field.name));
     layout->addWidget(current, 1);
 
     connect(addButton, &QPushButton::clicked, this, &AliasEditor::add);
@@ -220,6 +221,11 @@ bool openAliasEditor(QWidget* parent, KeyStore& store, AliasDirectory& directory
     if (dialog.exec() != QDialog::Accepted) return false;
     if (const std::string error = data.save(store); !error.empty()) prompter.fail(error);
     return true;
+}
+
+bool openAliasEditor(EditorContext& context) {
+    LibraryAliasDirectory directory(context.libraries.user(), context.libraries.list());
+    return openAliasEditor(context.parent, context.store, directory, context.prompter);
 }
 
 bool editAccountAliases(QWidget* parent, KeyStore& store, AliasDirectory& directory,

@@ -6,6 +6,7 @@
 #include "editors/rules/alias_directory.h"
 #include "session/prompter.h"
 #include "shell/bound_controls.h"
+#include "shell/editor_context.h"
 #include "store/key_store.h"
 
 #include <QDialog>
@@ -57,6 +58,9 @@ class AliasEditor : public QDialog {
 // dialog closed with OK (the configuration has then changed).
 bool openAliasEditor(QWidget* parent, KeyStore& store, AliasDirectory& directory,
                      Prompter& prompter);
+
+// The same from the editor table.
+bool openAliasEditor(EditorContext& context);
 
 // The account editor's alias button: only the aliases that lead to the account, merged back
 // into the whole table on OK. True when the dialog closed with OK.

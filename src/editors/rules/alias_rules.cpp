@@ -3,7 +3,8 @@
 #include "common/strings.h"
 #include "common/wildcard.h"
 #include "editors/rules/alias_file.h"
-#include "shell/write_failure.h"
+#include "store/settings.h"
+#include "store/write_failure.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,11 +74,8 @@ AliasResolver::AliasResolver(std::vector<std::string> lines, bool addrMatchPreem
 }
 
 AliasResolver AliasResolver::load(KeyStore& store) {
-    const auto table = aliasOptionBindings();
-    const Binding& preempts = table[bindingIndex(table, "AddrMatchPreemptsAlias")];
-    return AliasResolver(
-        readAliasFile(store),
-        store.getBool(preempts.where.section, preempts.where.key, true, preempts.where.fileId));
+    return AliasResolver(readAliasFile(store),
+                         Settings(store).getBool(Setting::SpecialAddrMatchPreemptsAlias));
 }
 
 bool AliasResolver::matches(const Rule& rule, std::string_view address) {
@@ -124,11 +122,9 @@ void mergeAccountAliases(const AliasEditorData& filtered, AliasEditorData& full,
 
 std::string saveAccountAliases(KeyStore& store, const AliasEditorData& filtered,
                                std::string_view account) {
-    const auto table = aliasOptionBindings();
-    const std::size_t relay = bindingIndex(table, "RelayAliasedMail");
-    if (!store.setBool(table[relay].where.section, table[relay].where.key,
-                       filtered.options[relay].checked, table[relay].where.fileId))
-        return writeFailedText(store.path(table[relay].where.fileId));
+    if (!Settings(store).setBool(Setting::SpecialRelayAliasedMail,
+                                 filtered.options.flag("RelayAliasedMail")))
+        return writeFailedText(store.path(settingDef(Setting::SpecialRelayAliasedMail).fileId));
     AliasEditorData full;
     full.load(store, {});
     mergeAccountAliases(filtered, full, account);

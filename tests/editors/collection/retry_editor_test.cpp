@@ -3,6 +3,7 @@
 #include "shell/page_dialog.h"
 #include "store/file_key_store.h"
 #include "support/binding_checks.h"
+#include "support/editor_context.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
@@ -35,7 +36,7 @@ class RetryEditorTest : public ::testing::Test {
             whileOpen(*dialog);
             if (dialog->isVisible()) dialog->reject();
         });
-        return openRetryEditor(nullptr, store, prompter);
+        return openRetryEditor(*context);
     }
 
     static QLineEdit* field(PageDialog& dialog, const char* key) {
@@ -50,15 +51,16 @@ class RetryEditorTest : public ::testing::Test {
 
     std::string stored(const char* key) { return store.getString("Retry", key, "<absent>", 0, 0); }
 
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     test::FileKeyStore store;
+    test::TestEditorContext context{store, prompter};
 };
 
 TEST_F(RetryEditorTest, EveryBindingNamesARealControl) {
     open([](PageDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Retry Configuration"));
-        testing::expectEveryBindingPlaced(dialog.page(), retryBindings());
-        testing::expectTabOrderFollowsTable(dialog.page(), retryBindings());
+        test::expectEveryBindingPlaced(dialog.page(), retryBindings());
+        test::expectTabOrderFollowsTable(dialog.page(), retryBindings());
     });
 }
 

@@ -41,12 +41,12 @@ class AliasData : public ::testing::Test {
     std::vector<bool> flags(const AliasEditorData& data) {
         std::vector<bool> result;
         for (std::size_t i = 0; i < std::size(kOptionKeys); ++i)
-            result.push_back(data.options[i].checked);
+            result.push_back(data.options.flag(kOptionKeys[i]));
         return result;
     }
 
     test::FileKeyStore store;
-    testing::FakeAliasDirectory directory;
+    test::FakeAliasDirectory directory;
 };
 
 // Every other account's aliases, and lines that only look similar, around bob's.
@@ -134,8 +134,8 @@ TEST_F(AliasData, SaveWritesTheOptionsAndTheWholeFile) {
     AliasEditorData data;
     data.load(store, "");
     data.lines = {"b@x.test = c@x.test", "a@x.test = c@x.test"};
-    data.options[0].checked = true;
-    data.options[1].checked = false;
+    data.options.setFlag(kOptionKeys[0], true);
+    data.options.setFlag(kOptionKeys[1], false);
     ASSERT_EQ(data.save(store), "");
     EXPECT_EQ(readAliasFile(store), data.lines);
     const char* expected[] = {"Yes", "No", "No", "No", "No"};
@@ -159,7 +159,7 @@ TEST_F(AliasData, AFilteredListIsNeverSaved) {
     AliasEditorData data;
     data.load(store, "bob@x.test");
     data.lines.clear();
-    data.options[0].checked = true;
+    data.options.setFlag(kOptionKeys[0], true);
     ASSERT_EQ(data.save(store), "");
     EXPECT_EQ(readAliasFile(store), kTable);
     EXPECT_FALSE(std::filesystem::exists(store.path(0)));
@@ -215,12 +215,12 @@ TEST(AliasMerge, FoldsTheAccountsEditIntoTheFullTable) {
         AliasEditorData full, filtered;
         full.lines = c.full;
         filtered.lines = c.filtered;
-        full.options[1].checked = true;
-        filtered.options[2].checked = true;
+        full.options.setFlag(kOptionKeys[1], true);
+        filtered.options.setFlag(kOptionKeys[2], true);
         mergeAccountAliases(filtered, full, "bob@x.test");
         EXPECT_EQ(full.lines, c.merged);
         for (std::size_t i = 0; i < std::size(kOptionKeys); ++i)
-            EXPECT_EQ(full.options[i].checked, i == 2) << kOptionKeys[i];
+            EXPECT_EQ(full.options.flag(kOptionKeys[i]), i == 2) << kOptionKeys[i];
     }
 }
 
@@ -230,9 +230,9 @@ TEST_F(AliasData, AccountEditSavesTheMergedFullTable) {
     filtered.load(store, "bob@x.test");
     filtered.remove({0}, directory);  // info@x.test = bob@x.test
     filtered.alias = "bobby@x.test";
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     ASSERT_TRUE(filtered.add(prompter, directory));
-    filtered.options[0].checked = true;
+    filtered.options.setFlag(kOptionKeys[0], true);
 
     ASSERT_EQ(saveAccountAliases(store, filtered, "bob@x.test"), "");
     Lines expected = kTable;

@@ -1,4 +1,4 @@
-#include "shell/write_failure.h"
+#include "store/write_failure.h"
 
 namespace tv {
 

@@ -1,0 +1,17 @@
+#include "app/editor_table.h"
+
+#include "editors/collection/retry_editor.h"
+#include "editors/rules/alias_editor.h"
+#include "shell/command_table.h"
+
+namespace tv {
+
+std::span<const EditorRow> editorTable() {
+    static constexpr EditorRow table[] = {
+        {cmd::RetryQueue, openRetryEditor},
+        {cmd::AddressAliases, openAliasEditor},
+    };
+    return table;
+}
+
+}  // namespace tv

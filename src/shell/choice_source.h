@@ -1,0 +1,18 @@
+#pragma once
+// What fills the drop-downs that offer parts of the configuration: the domains, the mailing
+// lists or the accounts of the work directory.
+#include "shell/binding.h"
+
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class ChoiceSource {
+  public:
+    virtual ~ChoiceSource() = default;
+    // The entries in the order the drop-down shows them.
+    virtual std::vector<std::string> choices(ChoiceList list) = 0;
+};
+
+}  // namespace tv

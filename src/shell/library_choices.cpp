@@ -1,0 +1,57 @@
+#include "shell/library_choices.h"
+
+#include "shell/list_picker.h"
+#include "shell/qt_text.h"
+#include "store/account_names.h"
+#include "store/file_ids.h"
+#include "store/settings.h"
+
+namespace tv {
+
+namespace {
+
+std::vector<std::string> domains(KeyStore& store) {
+    std::vector<std::string> found;
+    if (std::string primary = Settings(store).get(Setting::DomainDomainName); !primary.empty())
+        found.push_back(std::move(primary));
+    for (std::string& secondary : store.sectionNames(fileid::kDomains))
+        found.push_back(std::move(secondary));
+    return found;
+}
+
+std::vector<std::string> lists(const TvListLibrary& library) {
+    if (!library.isLoaded()) return {};
+    const TvListApi& api = library.api();
+    const int count = api.TV_ListGetCount();
+    if (count <= 0) return {};
+    std::string buffer(static_cast<std::size_t>(count) * TVLIST_NAME_SIZE, '\0');
+    const int delivered = api.TV_ListGetNames(buffer.data(), static_cast<int>(buffer.size()));
+    std::vector<std::string> names;
+    for (int i = 0; i < delivered; ++i)
+        names.emplace_back(buffer.c_str() + static_cast<std::size_t>(i) * TVLIST_NAME_SIZE);
+    std::vector<std::string> offered;
+    for (const QString& entry : listPickerEntries(names)) offered.push_back(toCp1252(entry));
+    return offered;
+}
+
+}  // namespace
+
+std::vector<std::string> LibraryChoices::choices(ChoiceList list) {
+    switch (list) {
+        case ChoiceList::Domains:
+            return domains(store_);
+        case ChoiceList::Lists:
+            return lists(libraries_.list());
+        case ChoiceList::Accounts: {
+            std::vector<std::string> addresses;
+            for (AccountName& account : accountNames(libraries_.user()))
+                addresses.push_back(std::move(account.address));
+            return addresses;
+        }
+        case ChoiceList::Fixed:
+            break;
+    }
+    return {};
+}
+
+}  // namespace tv

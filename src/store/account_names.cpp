@@ -1,0 +1,32 @@
+#include "store/account_names.h"
+
+namespace tv {
+
+namespace {
+
+// Room for any address or full name the database holds.
+constexpr int kFieldBuffer = 256;
+
+std::string field(int (*read)(int, char*, int), int account) {
+    char buffer[kFieldBuffer] = {};
+    read(account, buffer, kFieldBuffer);
+    return buffer;
+}
+
+}  // namespace
+
+std::vector<AccountName> accountNames(const TvUserLibrary& users) {
+    std::vector<AccountName> found;
+    if (!users.isLoaded()) return found;
+    const TvUserApi& api = users.api();
+    int account = 0;
+    const int search = api.TV_FindFirst(&account);
+    if (search == 0) return found;
+    do {
+        found.push_back({field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)});
+    } while (api.TV_FindNext(search, &account) == 1);
+    api.TV_FindClose(search);
+    return found;
+}
+
+}  // namespace tv

@@ -1,0 +1,31 @@
+#pragma once
+// A value that a page binds to, whoever keeps it: a declared setting of the key store, a field of
+// the account record or a property of a mailing list. Each keeper's declaration list converts to
+// a FieldSpec, so a binding names its value the same way for every keeper, and the page's value
+// source reads and writes it.
+#include "store/settings_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+
+enum class FieldSource : std::uint8_t { Setting, Account, List };
+
+struct FieldSpec {
+    FieldSource source;
+    int id;                 // a Setting, an account field or a list property, by source
+    std::string_view name;  // the key or field name; also the name of its control
+    std::string_view def;   // shown when nothing is stored; "Yes" or "No" for a flag
+    std::size_t maxLen;     // most characters read and typed
+
+    FieldSpec(Setting setting);  // NOLINT: a declared setting is a field as it stands
+    constexpr FieldSpec(FieldSource from, int which, std::string_view fieldName,
+                        std::string_view fallback, std::size_t length)
+        : source(from), id(which), name(fieldName), def(fallback), maxLen(length) {}
+
+    Setting setting() const { return static_cast<Setting>(id); }
+};
+
+}  // namespace tv

@@ -1,0 +1,50 @@
+#include "store/key_store_source.h"
+
+#include "platform/profile.h"
+#include "store/settings.h"
+#include "store/write_failure.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace tv {
+
+// A batch left open by a page that never committed is still written: nothing is dropped
+// silently.
+KeyStoreSource::~KeyStoreSource() {
+    if (batching_) (void)store_.commitBatch();
+}
+
+std::string KeyStoreSource::read(const FieldSpec& field) {
+    assert(field.source == FieldSource::Setting);
+    return Settings(store_).get(field.setting());
+}
+
+void KeyStoreSource::write(const FieldSpec& field, std::string_view value) {
+    assert(field.source == FieldSource::Setting);
+    if (!batching_) {
+        store_.beginBatch();
+        batching_ = true;
+    }
+    Settings settings(store_);
+    const SettingDef& def = settingDef(field.setting());
+    const bool written = def.kind == SettingKind::Bool ? settings.setBool(def.id, isYes(value))
+                                                       : settings.set(def.id, value);
+    const std::string path = store_.path(def.fileId);
+    if (!written && std::find(failed_.begin(), failed_.end(), path) == failed_.end())
+        failed_.push_back(path);
+}
+
+std::string KeyStoreSource::commit() {
+    std::vector<std::string> failed = std::move(failed_);
+    failed_.clear();
+    if (batching_) {
+        batching_ = false;
+        for (std::string& path : store_.commitBatch())
+            if (std::find(failed.begin(), failed.end(), path) == failed.end())
+                failed.push_back(std::move(path));
+    }
+    return failed.empty() ? std::string() : writeFailedText(failed);
+}
+
+}  // namespace tv

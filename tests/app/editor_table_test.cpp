@@ -1,0 +1,119 @@
+// Every editor of the editor table, opened on a copy of the sample site over the real run-time
+// libraries: each page's bindings are placed and Tab follows the table, and OK without changes
+// leaves every file of the work directory byte for byte as it was. A new editor gets both checks
+// by its row in the table.
+#include "app/editor_table.h"
+
+#include "common/atomic_file.h"
+#include "session/pending_directives.h"
+#include "session/program_libraries.h"
+#include "session/scratch_dir.h"
+#include "shell/bound_page.h"
+#include "shell/library_choices.h"
+#include "shell/my_property_sheet.h"
+#include "store/tvuser_key_store.h"
+#include "support/binding_checks.h"
+#include "support/qt_application.h"
+#include "support/scripted_prompter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string content;
+        EXPECT_TRUE(readWholeFile(entry.path(), content)) << entry.path();
+        files[entry.path().filename().string()] = content;
+    }
+    return files;
+}
+
+// Shows every tab of a sheet so that every page is built, then checks each bound page.
+void checkPages(QDialog& dialog) {
+    if (auto* tabs = dialog.findChild<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) tabs->setCurrentIndex(i);
+    for (const BoundPage* page : dialog.findChildren<BoundPage*>()) {
+        if (!page->isSetUp()) continue;
+        SCOPED_TRACE(page->windowTitle().toStdString());
+        test::expectEveryBindingPlaced(*page, page->table());
+        test::expectTabOrderFollowsTable(*page, page->table());
+    }
+}
+
+void pressOk(QDialog& dialog) {
+    if (auto* box = dialog.findChild<QDialogButtonBox*>(); box && box->button(QDialogButtonBox::Ok))
+        box->button(QDialogButtonBox::Ok)->click();
+    else if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OkButton")))
+        ok->click();
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << "OK did not close the editor";
+        dialog.reject();
+    }
+}
+
+class EditorTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(work_);
+        for (const auto& entry : fs::directory_iterator(fs::path(TV_FIXTURES_DIR) / "site"))
+            fs::copy_file(entry.path(), work_ / entry.path().filename());
+        ASSERT_EQ(libraries_.user().load(), 0) << libraries_.user().lastError();
+        ASSERT_EQ(libraries_.list().load(), 0) << libraries_.list().lastError();
+    }
+
+    test::ScratchDir home_;
+    fs::path work_ = home_.path() / TVUSER_WORK_DIR_NAME;
+    ProgramLibraries libraries_{home_.path(), TV_BIN_DIR};
+    TvUserKeyStore keys_{libraries_.user()};
+    LibraryChoices choices_{libraries_, keys_};
+    PendingDirectives pending_;
+    test::ScriptedPrompter prompter_;
+};
+
+TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFile) {
+    ASSERT_FALSE(editorTable().empty());
+    for (const EditorRow& row : editorTable()) {
+        SCOPED_TRACE("command " + std::to_string(row.command));
+        const auto before = snapshot(work_);
+        EditorContext context{nullptr,  keys_,    prompter_, work_, libraries_,
+                              pending_, choices_, {}};
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            opened = true;
+            checkPages(*dialog);
+            pressOk(*dialog);
+        });
+        EXPECT_TRUE(row.open(context));
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(prompter_.shown.empty());
+        const auto after = snapshot(work_);
+        std::vector<std::string> changed;
+        for (const auto& [name, content] : after)
+            if (!before.contains(name) || before.at(name) != content) changed.push_back(name);
+        for (const auto& [name, content] : before)
+            if (!after.contains(name)) changed.push_back(name);
+        EXPECT_TRUE(changed.empty()) << "changed: " << changed.front();
+    }
+}
+
+}  // namespace
+}  // namespace tv
