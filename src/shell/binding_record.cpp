@@ -64,8 +64,7 @@ void BindingRecord::load(ValueSource& source) {
 
 void BindingRecord::correct() {
     for (std::size_t i = 0; i < table_.size(); ++i)
-        if (table_[i].correction == Correction::BelowOneIsDefault &&
-            leadingNumber(values_[i]) < 1)
+        if (table_[i].correction == Correction::BelowOneIsDefault && leadingNumber(values_[i]) < 1)
             values_[i] = table_[i].field.def;
 }
 

@@ -92,8 +92,7 @@ TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFil
     for (const EditorRow& row : editorTable()) {
         SCOPED_TRACE("command " + std::to_string(row.command));
         const auto before = snapshot(work_);
-        EditorContext context{nullptr,  keys_,    prompter_, work_, libraries_,
-                              pending_, choices_, {}};
+        EditorContext context{nullptr, keys_, prompter_, work_, libraries_, pending_, choices_, {}};
         bool opened = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

@@ -91,11 +91,11 @@ TEST_F(BoundControlsTest, EveryBindingIsPlacedInTableOrder) {
 // Whatever spelling a keeper stored, controls left alone give it back unchanged: an OK without
 // changes then writes nothing.
 TEST_F(BoundControlsTest, UntouchedControlsGiveBackTheStoredSpelling) {
-    source.values = {{"Enabled", "1"},     {"Host", "mail.example.test"},
-                     {"Port", "0025"},     {"Mode", "s"},
-                     {"Size", "9"},        {"Domain", "typed.example.test"},
-                     {"Level", "04"},      {"Dir", "D:\\MAIL\\"},
-                     {"At", "7:05"},       {"Seen", "kept"},
+    source.values = {{"Enabled", "1"},    {"Host", "mail.example.test"},
+                     {"Port", "0025"},    {"Mode", "s"},
+                     {"Size", "9"},       {"Domain", "typed.example.test"},
+                     {"Level", "04"},     {"Dir", "D:\\MAIL\\"},
+                     {"At", "7:05"},      {"Seen", "kept"},
                      {"Secret", "p@ss=1"}};
     BindingRecord record = shown();
     const BindingRecord before = record;
