@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -335,19 +337,44 @@ State readFile(const Path& file, std::string& text, Stamp& stamp) {
     return state;
 }
 
+// A write as a function of the text it applies to; a batch keeps them to make them again.
+using EditFn = std::function<Edit(const Document&)>;
+
+// A file changed in the open batch: its cached text is the pending one.
+struct Pending {
+    Path file;                  // as the first write spelled it
+    std::optional<Stamp> base;  // the file the edits were first made on; none when missing
+    std::vector<EditFn> edits;  // every write since, in order
+};
+
+// The cached text of a pending file, with the edits made again when the file on disk is no
+// longer the one they were made on.
+std::shared_ptr<const Document> rebase(std::shared_ptr<const Document> held, const Pending& p,
+                                       State state, const std::string& disk, const Stamp& stamp) {
+    const std::optional<Stamp> now = state == State::Present ? std::optional(stamp) : std::nullopt;
+    if (now == p.base) return held;
+    auto doc = std::make_shared<const Document>(disk);
+    for (const EditFn& edit : p.edits) {
+        if (Edit text = edit(*doc)) doc = std::make_shared<const Document>(std::move(*text));
+    }
+    return doc;
+}
+
 class Cache {
   public:
     std::mutex mutex;
 
     // The current parse of the file; the reference stays valid while `mutex` is held.
     Loaded load(const Path& file) {
+        const std::string key = keyOf(file);
+        auto it = entries_.find(key);
+        if (pending_.count(key)) return {State::Present, *it->second.doc};
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) {
-            entries_.erase(file.native());
+            if (it != entries_.end()) entries_.erase(it);
             return {errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable,
                     emptyDocument()};
         }
-        auto it = entries_.find(file.native());
         if (it != entries_.end() && it->second.stamp == stampOf(st)) {
             return {State::Present, *it->second.doc};
         }
@@ -355,34 +382,95 @@ class Cache {
         Stamp stamp;
         State state = readFile(file, text, stamp);
         if (state != State::Present) {
-            entries_.erase(file.native());
+            entries_.erase(key);
             return {state, emptyDocument()};
         }
-        Cached& slot = entries_[file.native()];
+        Cached& slot = entries_[key];
         slot = Cached{stamp, std::make_shared<const Document>(std::move(text))};
         return {State::Present, *slot.doc};
     }
 
-    // Writes the new text and keeps it as the current parse.
-    bool store(const Path& file, std::string text) {
-        if (!replaceFileAtomically(file, text, kNewFileMode).empty()) {
-            entries_.erase(file.native());
+    // Makes one write: at once outside a batch, in the cached text inside one. `loaded` is
+    // what load(file) gave.
+    bool apply(const Path& file, const Loaded& loaded, EditFn edit) {
+        Edit text = edit(loaded.doc);
+        if (!batchOpen_)
+            return !text || store(file, std::make_shared<const Document>(std::move(*text)));
+        const std::string key = keyOf(file);
+        auto held = pending_.find(key);
+        if (held == pending_.end()) {
+            if (!text) return true;
+            std::optional<Stamp> base;
+            if (loaded.state == State::Present) base = entries_.at(key).stamp;
+            held = pending_.emplace(key, Pending{file, base, {}}).first;
+        }
+        held->second.edits.push_back(std::move(edit));
+        if (text) {
+            Cached& slot = entries_[key];
+            slot.doc = std::make_shared<const Document>(std::move(*text));
+        }
+        return true;
+    }
+
+    void beginBatch() { batchOpen_ = true; }
+
+    std::vector<Path> commitBatch() {
+        std::vector<Path> failed;
+        for (auto& [key, p] : pending_) {
+            if (!commit(key, p)) failed.push_back(p.file);
+        }
+        pending_.clear();
+        batchOpen_ = false;
+        return failed;
+    }
+
+    void clear() {
+        std::erase_if(entries_, [&](const auto& entry) { return !pending_.count(entry.first); });
+    }
+
+  private:
+    // Names that differ only in "." or ".." steps share one entry, so that a pending text is
+    // seen under every spelling.
+    static std::string keyOf(const Path& file) { return file.lexically_normal().native(); }
+
+    // Writes the text and keeps it as the current parse.
+    bool store(const Path& file, std::shared_ptr<const Document> doc) {
+        const std::string key = keyOf(file);
+        if (!replaceFileAtomically(file, doc->text(), kNewFileMode).empty()) {
+            entries_.erase(key);
             return false;
         }
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) {
-            entries_.erase(file.native());
+            entries_.erase(key);
             return true;
         }
-        entries_[file.native()] =
-            Cached{stampOf(st), std::make_shared<const Document>(std::move(text))};
+        entries_[key] = Cached{stampOf(st), std::move(doc)};
         return true;
     }
 
-    void clear() { entries_.clear(); }
+    // Writes one pending file unless the disk already holds its text; after it the cache holds
+    // what is on disk.
+    bool commit(const std::string& key, const Pending& p) {
+        std::string disk;
+        Stamp stamp;
+        const State state = readFile(p.file, disk, stamp);
+        if (state == State::Unreadable) {
+            entries_.erase(key);
+            return false;
+        }
+        auto doc = rebase(entries_.at(key).doc, p, state, disk, stamp);
+        if (doc->text() != disk) return store(p.file, std::move(doc));
+        if (state == State::Present)
+            entries_[key] = Cached{stamp, std::move(doc)};
+        else
+            entries_.erase(key);
+        return true;
+    }
 
-  private:
     std::unordered_map<std::string, Cached> entries_;
+    std::map<std::string, Pending> pending_;  // by key; ordered so that commits are repeatable
+    bool batchOpen_ = false;
 };
 
 Cache& cache() {
@@ -390,15 +478,13 @@ Cache& cache() {
     return instance;
 }
 
-template <class EditFn>
 bool rewrite(const Path& file, EditFn edit) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     Loaded loaded = c.load(file);
     // A file that exists but cannot be read must not be replaced by our idea of it.
     if (loaded.state == State::Unreadable) return false;
-    Edit text = edit(loaded.doc);
-    return !text || c.store(file, std::move(*text));
+    return c.apply(file, loaded, std::move(edit));
 }
 
 std::string_view stripQuotes(std::string_view value) {
@@ -507,30 +593,35 @@ bool sectionExists(const Path& file, std::string_view section) {
     return c.load(file).doc.section(section) != nullptr;
 }
 
+// The edits own their names and values: a batch keeps them after the call returns.
 bool writeString(const Path& file, std::string_view section, std::string_view key,
                  std::string_view value) {
-    std::string s = singleLine(trimmed(section));
-    std::string k = singleLine(trimmed(key));
-    std::string v = singleLine(value);
-    return rewrite(file, [&](const Document& doc) { return setEntry(doc, s, k, v); });
+    return rewrite(file,
+                   [s = singleLine(trimmed(section)), k = singleLine(trimmed(key)),
+                    v = singleLine(value)](const Document& doc) { return setEntry(doc, s, k, v); });
 }
 
 bool deleteKey(const Path& file, std::string_view section, std::string_view key) {
-    return rewrite(file, [&](const Document& doc) { return removeEntry(doc, section, key); });
+    return rewrite(file, [s = std::string(section), k = std::string(key)](const Document& doc) {
+        return removeEntry(doc, s, k);
+    });
 }
 
 bool deleteKeyAndEmptySection(const Path& file, std::string_view section, std::string_view key) {
-    return rewrite(
-        file, [&](const Document& doc) { return removeEntryAndEmptySection(doc, section, key); });
+    return rewrite(file, [s = std::string(section), k = std::string(key)](const Document& doc) {
+        return removeEntryAndEmptySection(doc, s, k);
+    });
 }
 
 bool deleteSection(const Path& file, std::string_view section) {
-    return rewrite(file, [&](const Document& doc) { return removeSection(doc, section); });
+    return rewrite(
+        file, [s = std::string(section)](const Document& doc) { return removeSection(doc, s); });
 }
 
 bool renameSection(const Path& file, std::string_view from, std::string_view to) {
-    std::string name = singleLine(trimmed(to));
-    return rewrite(file, [&](const Document& doc) { return renameHeader(doc, from, name); });
+    return rewrite(file, [f = std::string(from), t = singleLine(trimmed(to))](const Document& doc) {
+        return renameHeader(doc, f, t);
+    });
 }
 
 bool writeSection(const Path& file, std::string_view section,
@@ -540,13 +631,27 @@ bool writeSection(const Path& file, std::string_view section,
     for (const auto& [key, value] : entries) {
         body += asLine(entryText(singleLine(trimmed(key)), singleLine(value)));
     }
-    return rewrite(file, [&](const Document& doc) { return replaceBody(doc, s, body); });
+    return rewrite(file, [s = std::move(s), body = std::move(body)](const Document& doc) {
+        return replaceBody(doc, s, body);
+    });
 }
 
 void clearCache() {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     c.clear();
+}
+
+void beginBatch() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.beginBatch();
+}
+
+std::vector<Path> commitBatch() {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    return c.commitBatch();
 }
 
 }  // namespace tv::profile

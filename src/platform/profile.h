@@ -6,6 +6,9 @@
 //
 // Parsed files are cached per path and re-read when the file's size, modification time or
 // identity (a file renamed over it) changes, or after a write through this module.
+//
+// Writes may be gathered in a batch, so that a dialog's OK writes each file once however many
+// keys it changes.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -38,7 +41,8 @@ std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
 
 bool sectionExists(const Path& file, std::string_view section);
 
-// Writers return false when the file cannot be written (a message is not their business).
+// Writers return false when the file cannot be written (a message is not their business);
+// inside a batch, when it cannot be read: what cannot be written shows at the commit.
 // Names are trimmed, and line breaks in names and values dropped, so that no value can add
 // lines to the file.
 bool writeString(const Path& file, std::string_view section, std::string_view key,
@@ -56,8 +60,21 @@ bool renameSection(const Path& file, std::string_view from, std::string_view to)
 bool writeSection(const Path& file, std::string_view section,
                   const std::vector<std::pair<std::string, std::string>>& entries);
 
-// Drops every cached parse (tests, and after files are replaced wholesale by an unpack).
+// Drops every cached parse (tests, and after files are replaced wholesale by an unpack). The
+// text a batch holds for a file stays: dropping it would lose writes already reported as made.
 void clearCache();
+
+// Opens a batch: until commitBatch, writes change the cached text of their file only, and
+// reads of a file written in the batch see that text whatever happens to the file on disk.
+// Batches do not nest; beginBatch inside one changes nothing.
+void beginBatch();
+
+// Closes the batch and writes each file it changed once. A file that another writer changed on
+// disk meanwhile gets the batch's edits made again on its new text, as they would have been
+// without a batch; a file back to the text on disk is not written. Returns the files that could
+// not be written: their edits are dropped and their next read comes from disk. Without an open
+// batch nothing happens.
+std::vector<Path> commitBatch();
 
 }  // namespace tv::profile
 

@@ -22,7 +22,8 @@ class KeyStore {
     virtual std::string path(int fileId) = 0;
 
     // Writers return false when the change could not be made (no library, a file that cannot
-    // be written). Inside a batch they only fail for want of a library.
+    // be written). Inside a batch they fail only for want of a library or for a file that
+    // cannot be read: what cannot be written shows when the batch is committed.
     [[nodiscard]] virtual bool setString(std::string_view section, std::string_view key,
                                          std::string_view value, int fileId) = 0;
     [[nodiscard]] virtual bool setBool(std::string_view section, std::string_view key, bool value,

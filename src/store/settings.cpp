@@ -96,11 +96,12 @@ bool Settings::setInt(Setting setting, int value) {
 }
 
 bool Settings::normalizeAfterDownload() {
+    store_.beginBatch();
     bool written = true;
     for (const Minimum& m : kMinimums)
         if (getInt(m.setting) <= m.floor) written = set(m.setting, m.raised) && written;
     // Written back: every plain or numeric setting that has a default (the four above included).
-    // A key already holding its value is skipped: each write rewrites the whole file.
+    // A key already holding its value is left alone.
     for (const SettingDef& def : settingTable()) {
         if ((def.kind != SettingKind::Plain && def.kind != SettingKind::Number) || def.def.empty())
             continue;
@@ -108,7 +109,7 @@ bool Settings::normalizeAfterDownload() {
         if (store_.getString(def.section, def.key, "", 0, def.fileId) != value)
             written = set(def.id, value) && written;
     }
-    return written;
+    return store_.commitBatch().empty() && written;
 }
 
 // A flag set to Yes marks a value typed into the file in clear: it is scrambled in place once.

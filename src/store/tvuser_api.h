@@ -60,6 +60,13 @@
     /* small the list stops at the last name that fits and is still ended. Returns the    */       \
     /* bytes the whole list needs, both terminators included.                            */        \
     X(int, TV_GetSectionNames, (char* buffer, int bufferSize, int fileId))                         \
+    /* Write batches: from TV_BeginWriteBatch on, writes change the library's copy of   */         \
+    /* their file only, where reads see them, and TV_CommitWriteBatch writes each file   */        \
+    /* changed once. Batches do not nest. The commit returns the number of files that   */         \
+    /* could not be written (-1: the commit itself failed) and lists their full paths   */         \
+    /* as TV_GetSectionNames lists names: whole paths only, ended by an empty one.      */         \
+    X(void, TV_BeginWriteBatch, (void))                                                            \
+    X(int, TV_CommitWriteBatch, (char* buffer, int bufferSize))                                    \
     /* Called when an alias is removed. The server's LDAP address book is not part of   */         \
     /* the downloaded configuration, so the work directory holds nothing to change.      */        \
     X(void, TV_DeleteFromLdapAddrBook, (const char* address))

@@ -9,6 +9,8 @@ namespace {
 // Buffer size for a first read without a length bound; longer values are read again.
 constexpr std::size_t kFirstValueBuffer = 1024;
 constexpr std::size_t kFirstNamesBuffer = 5000;
+// Room for the paths of every file a batch may fail to write.
+constexpr std::size_t kFailedPathsBuffer = 16 * TVUSER_PATH_MAX;
 
 // The library takes NUL-terminated text.
 std::string cText(std::string_view text) {
@@ -17,6 +19,14 @@ std::string cText(std::string_view text) {
 
 int cSize(std::size_t size) {
     return static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+}
+
+// The names of a list in the library's form: each followed by a NUL, then an empty name.
+std::vector<std::string> namesIn(const std::string& buffer) {
+    std::vector<std::string> names;
+    for (const char* name = buffer.c_str(); *name; name += names.back().size() + 1)
+        names.emplace_back(name);
+    return names;
 }
 
 }  // namespace
@@ -81,18 +91,15 @@ bool TvUserKeyStore::renameSection(std::string_view from, std::string_view to, i
 }
 
 std::vector<std::string> TvUserKeyStore::sectionNames(int fileId) {
-    std::vector<std::string> names;
     const TvUserApi* lib = api();
-    if (!lib) return names;
+    if (!lib) return {};
     std::string buffer(kFirstNamesBuffer, '\0');
     const int needed = lib->TV_GetSectionNames(buffer.data(), cSize(buffer.size()), fileId);
     if (static_cast<std::size_t>(needed) > buffer.size()) {
         buffer.assign(static_cast<std::size_t>(needed), '\0');
         lib->TV_GetSectionNames(buffer.data(), cSize(buffer.size()), fileId);
     }
-    for (const char* name = buffer.c_str(); *name; name += names.back().size() + 1)
-        names.emplace_back(name);
-    return names;
+    return namesIn(buffer);
 }
 
 std::string TvUserKeyStore::path(int fileId) {
@@ -103,12 +110,20 @@ std::string TvUserKeyStore::path(int fileId) {
     return buffer;
 }
 
-// Until the library holds writes back, each write goes out at once and a batch has nothing
-// left to write.
-void TvUserKeyStore::beginBatch() {}
+void TvUserKeyStore::beginBatch() {
+    if (const TvUserApi* lib = api()) lib->TV_BeginWriteBatch();
+}
 
 std::vector<std::string> TvUserKeyStore::commitBatch() {
-    return {};
+    const TvUserApi* lib = api();
+    if (!lib) return {};
+    std::string buffer(kFailedPathsBuffer, '\0');
+    const int failed = lib->TV_CommitWriteBatch(buffer.data(), cSize(buffer.size()));
+    std::vector<std::string> paths = namesIn(buffer);
+    // A failure whose path did not fit, or a commit that failed as a whole, is still a failure.
+    const std::size_t count = failed < 0 ? 1 : static_cast<std::size_t>(failed);
+    if (paths.size() < count) paths.resize(count);
+    return paths;
 }
 
 }  // namespace tv

@@ -5,7 +5,8 @@
 
 namespace tv {
 
-// While the library is not loaded, reads yield their defaults and writes do nothing.
+// While the library is not loaded, reads yield their defaults and writes do nothing. A file the
+// library could not write but not name either appears in commitBatch's list as an empty path.
 class TvUserKeyStore : public KeyStore {
   public:
     explicit TvUserKeyStore(const TvUserLibrary& library) : library_(library) {}

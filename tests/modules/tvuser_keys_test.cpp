@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "store/tvuser_key_store.h"
 #include "store/tvuser_loader.h"
+#include "support/replace_counter.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +245,76 @@ TEST_F(TvUserKeys, RenamingASectionKeepsItsPlaceAndEntries) {
     EXPECT_TRUE(everyLineEndsInCrLf(readFile(work_ / "Domains.dat")));
 }
 
+TEST_F(TvUserKeys, BatchedWritesAreReadBackAtOnceAndWrittenOncePerFile) {
+    const std::string mainBefore = readFile(work_ / "tervane.INI");
+    const std::string gatewaysBefore = readFile(work_ / "Gateways.dat");
+    tv::testing::ReplaceCounter replaces(work_);
+
+    store_.beginBatch();
+    ASSERT_TRUE(store_.setString("Domain", "DomainName", "batched.test", 0));
+    ASSERT_TRUE(store_.setBool("Special", "NewFlag", true, 0));
+    ASSERT_TRUE(store_.deleteKey("Disk", "SendWarningTo", 0));
+    ASSERT_TRUE(store_.renameSection("sales.example.test", "shop.example.test", 1));
+    ASSERT_TRUE(store_.deleteSection("support.example.test", 1));
+    EXPECT_EQ(store_.getString("Domain", "DomainName", "", 0, 0), "batched.test");
+    EXPECT_TRUE(store_.getBool("Special", "NewFlag", false, 0));
+    EXPECT_EQ(store_.getString("Disk", "SendWarningTo", "gone", 0, 0), "gone");
+    EXPECT_EQ(store_.sectionNames(1), std::vector<std::string>{"shop.example.test"});
+    EXPECT_EQ(readFile(work_ / "tervane.INI"), mainBefore);
+    EXPECT_TRUE(replaces.counts().empty());
+
+    EXPECT_EQ(store_.commitBatch(), std::vector<std::string>{});
+    EXPECT_EQ(replaces.counts(),
+              (std::map<std::string, int>{{"tervane.INI", 1}, {"Domains.dat", 1}}));
+    const std::string text = readFile(work_ / "tervane.INI");
+    EXPECT_TRUE(everyLineEndsInCrLf(text));
+    EXPECT_NE(text.find("DomainName=batched.test\r\n"), std::string::npos);
+    EXPECT_NE(text.find("NewFlag=Yes\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("SendWarningTo"), std::string::npos);
+    EXPECT_EQ(readFile(work_ / "Domains.dat").find("support.example.test"), std::string::npos);
+    EXPECT_EQ(readFile(work_ / "Gateways.dat"), gatewaysBefore);
+}
+
+// The commit lists the files it could not write, whole paths only, and writes the others.
+TEST_F(TvUserKeys, ABatchReportsTheFilesItCouldNotWrite) {
+    const std::vector<std::string> spoiled = {(work_ / "Gateways.dat").string(),
+                                              (work_ / "WebAcces.dat").string()};
+    const int needed = static_cast<int>(spoiled[0].size() + spoiled[1].size()) + 3;
+    const struct {
+        int size;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {needed, spoiled},
+        {needed - 1, {spoiled[0]}},
+        {1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        for (const std::string& file : spoiled) writeFile(file, "[S]\r\n");
+        const std::string value = "size " + std::to_string(c.size);
+        api().TV_BeginWriteBatch();
+        ASSERT_EQ(api().TV_SetStringKey("S", "k", value.c_str(), 23), 1);
+        ASSERT_EQ(api().TV_SetStringKey("S", "k", value.c_str(), 15), 1);
+        ASSERT_EQ(api().TV_SetStringKey("Domain", "DomainName", value.c_str(), 0), 1);
+        // The files turn into directories before the commit: they can no longer be replaced.
+        for (const std::string& file : spoiled) {
+            fs::remove(file);
+            fs::create_directory(file);
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(c.size), 'x');
+        EXPECT_EQ(api().TV_CommitWriteBatch(buffer.data(), c.size), 2);
+        EXPECT_EQ(walkNames(buffer.data()), c.listed);
+        EXPECT_NE(readFile(work_ / "tervane.INI").find("DomainName=" + value + "\r\n"),
+                  std::string::npos);
+        for (const std::string& file : spoiled) fs::remove(file);
+    }
+
+    store_.beginBatch();
+    ASSERT_TRUE(store_.setString("S", "k", "v", 23));
+    fs::create_directory(spoiled[0]);
+    EXPECT_EQ(store_.commitBatch(), std::vector<std::string>{spoiled[0]});
+}
+
 TEST_F(TvUserKeys, MessagesComeFromTheLibrarysStringTable) {
     EXPECT_NE(library_.messageText(TVUSER_MSG_ADDRESS_IN_USE).find("already in use"),
               std::string::npos);
@@ -266,6 +338,9 @@ TEST_F(TvUserKeys, AnUnloadedLibraryYieldsDefaults) {
     EXPECT_EQ(store_.path(0), "");
     EXPECT_EQ(store_.sectionNames(1), std::vector<std::string>{});
     EXPECT_EQ(library_.messageText(TVUSER_MSG_ADDRESS_IN_USE), "Unknown error");
+    store_.beginBatch();
+    EXPECT_FALSE(store_.setString("Domain", "DomainName", "x.test", 0));
+    EXPECT_EQ(store_.commitBatch(), std::vector<std::string>{});
 }
 
 // The variant a downloaded configuration names: [Advanced] UserDllType of the main settings.

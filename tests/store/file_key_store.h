@@ -68,8 +68,11 @@ class FileKeyStore : public KeyStore {
         return profile::sectionNames(filePath(fileId));
     }
     std::string path(int fileId) override { return filePath(fileId).string(); }
-    void beginBatch() override {}
-    std::vector<std::string> commitBatch() override { return {}; }
+    void beginBatch() override { profile::beginBatch(); }
+    std::vector<std::string> commitBatch() override {
+        const std::vector<std::filesystem::path> failed = profile::commitBatch();
+        return {failed.begin(), failed.end()};
+    }
     const std::filesystem::path& dir() const { return dir_; }
 
   private:

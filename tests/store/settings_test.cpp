@@ -3,9 +3,12 @@
 #include "common/scramble.h"
 #include "common/strings.h"
 #include "file_key_store.h"
+#include "store/file_ids.h"
+#include "support/replace_counter.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -219,6 +222,35 @@ TEST_F(SettingsTest, NormalisationWritesBackStoredOrDefaultValues) {
     EXPECT_EQ(stored("Special", "WelcomeMsgSubject"),
               "Welcome to the email system for domain $DOMAIN$");
     EXPECT_EQ(stored("Directories", "RootGatewayPath"), "D:\\GW");
+}
+
+// One batch for the whole normalisation: each settings file is replaced once, however many
+// of its keys change.
+TEST_F(SettingsTest, NormalisationWritesEachFileOnce) {
+    store.writeFile(tv::fileid::kMain, "[Ports]\r\nPOPIn=1110\r\n");
+    store.writeFile(tv::fileid::kDomainFetch, "[DomainFetch]\r\n");
+    tv::testing::ReplaceCounter replaces(store.dir());
+    ASSERT_TRUE(settings.normalizeAfterDownload());
+    EXPECT_EQ(replaces.counts(),
+              (std::map<std::string, int>{{"Tervane.ini", 1}, {"DomainFetch.ini", 1}}));
+    EXPECT_EQ(stored("Ports", "POPIn"), "1110");
+}
+
+// A store whose commit cannot write one of the files.
+class FailingCommitStore : public tv::test::FileKeyStore {
+  public:
+    std::vector<std::string> commitBatch() override {
+        std::vector<std::string> failed = FileKeyStore::commitBatch();
+        failed.push_back(path(tv::fileid::kDomainFetch));
+        return failed;
+    }
+};
+
+TEST(SettingsNormalisation, AFileTheCommitCouldNotWriteMakesItFail) {
+    FailingCommitStore store;
+    tv::Settings settings(store);
+    EXPECT_FALSE(settings.normalizeAfterDownload());
+    EXPECT_EQ(store.getString("Ports", "POPIn", "", 0, tv::fileid::kMain), "110");
 }
 
 }  // namespace

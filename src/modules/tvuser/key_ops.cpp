@@ -104,3 +104,16 @@ extern "C" int TV_GetSectionNames(char* buffer, int bufferSize, int fileId) {
         return encodeNames(profile::sectionNames(file), buffer, bufferSize);
     });
 }
+
+extern "C" void TV_BeginWriteBatch(void) {
+    guarded([] { profile::beginBatch(); });
+}
+
+extern "C" int TV_CommitWriteBatch(char* buffer, int bufferSize) {
+    encodeNames({}, buffer, bufferSize);
+    return guarded(-1, [&] {
+        const std::vector<Path> failed = profile::commitBatch();
+        encodeNames(std::vector<std::string>(failed.begin(), failed.end()), buffer, bufferSize);
+        return static_cast<int>(failed.size());
+    });
+}

@@ -1,0 +1,164 @@
+// Batched key writes through the user database library, as the program makes them: the
+// after-download normalisation on the sample site and on a generated 100,000-account site
+// (target: 50 ms each), and 50 key writes in one batch on the generated site's main settings
+// file, then the commit (target: well under 20 ms). Every iteration starts from the files as
+// downloaded, put back while the clock is stopped.
+//
+// Run from the build's bin directory (TVUser.so and tvserver-sim are looked for beside it):
+//   bin/key_batch_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/module_loader.h"
+#include "platform/profile.h"
+#include "store/file_ids.h"
+#include "store/settings.h"
+#include "store/settings_table.h"
+#include "store/tvuser_key_store.h"
+#include "store/tvuser_loader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBatchWrites = 50;
+
+fs::path makeTempDir(const char* name) {
+    std::string pattern = (fs::temp_directory_path() / name).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    return pattern;
+}
+
+// A program home whose work directory holds a copy of a site, with the library loaded for it.
+class Site {
+  public:
+    explicit Site(const fs::path& source) : home_(makeTempDir("key-batch-bench-XXXXXX")) {
+        fs::copy(source, work_, fs::copy_options::recursive);
+        if (library_.load() != 0) throw std::runtime_error("TVUser.so: " + library_.lastError());
+        for (const tv::SettingDef& def : tv::settingTable())
+            written_.insert(store_.path(def.fileId));
+        written_.insert(store_.path(tv::fileid::kMain));
+        fs::create_directory(pristine_);
+        for (const fs::path& file : written_) {
+            if (fs::exists(file)) fs::copy_file(file, pristine_ / file.filename());
+        }
+    }
+    ~Site() {
+        library_.unload();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+    Site(const Site&) = delete;
+    Site& operator=(const Site&) = delete;
+
+    // Puts back the files as downloaded; one the download did not bring goes again.
+    void restore() {
+        for (const fs::path& file : written_) {
+            const fs::path saved = pristine_ / file.filename();
+            if (fs::exists(saved))
+                fs::copy_file(saved, file, fs::copy_options::overwrite_existing);
+            else
+                fs::remove(file);
+        }
+    }
+
+    tv::KeyStore& store() { return store_; }
+
+  private:
+    fs::path home_;
+    fs::path work_ = home_ / TVUSER_WORK_DIR_NAME;
+    fs::path pristine_ = home_ / "pristine";
+    tv::TvUserLibrary library_{home_};
+    tv::TvUserKeyStore store_{library_};
+    std::set<fs::path> written_;  // the files the settings live in
+};
+
+// The generated site of a large server, made once by the simulator.
+class LargeSite {
+  public:
+    LargeSite() : dir_(makeTempDir("key-batch-site-XXXXXX")) {
+        const std::string command = (tv::executableDir() / "tvserver-sim").string() +
+                                    " --make-site '" + dir_.string() +
+                                    "' --accounts 100000 --lists 1000 >/dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("tvserver-sim failed");
+    }
+    ~LargeSite() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    LargeSite(const LargeSite&) = delete;
+    LargeSite& operator=(const LargeSite&) = delete;
+    const fs::path& dir() const { return dir_; }
+
+  private:
+    fs::path dir_;
+};
+
+const fs::path& largeSite() {
+    static const LargeSite site;
+    return site.dir();
+}
+
+void normalize(benchmark::State& state, const fs::path& source) {
+    Site site(source);
+    tv::Settings settings(site.store());
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        state.ResumeTiming();
+        if (!settings.normalizeAfterDownload()) state.SkipWithError("a file was not written");
+    }
+}
+
+void BM_NormalizeSampleSite(benchmark::State& state) {
+    normalize(state, fs::path(TV_FIXTURES_DIR) / "site");
+}
+BENCHMARK(BM_NormalizeSampleSite)->Unit(benchmark::kMillisecond);
+
+void BM_NormalizeLargeSite(benchmark::State& state) {
+    normalize(state, largeSite());
+}
+BENCHMARK(BM_NormalizeLargeSite)->Unit(benchmark::kMillisecond);
+
+// Existing keys spread over the main settings file, each given a value it does not hold.
+void BM_FiftyWritesInOneBatch(benchmark::State& state) {
+    Site site(largeSite());
+    tv::KeyStore& store = site.store();
+    const fs::path mainFile = store.path(tv::fileid::kMain);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const std::string& section : tv::profile::sectionNames(mainFile)) {
+        for (const auto& [key, value] : tv::profile::readSection(mainFile, section)) {
+            keys.emplace_back(section, key);
+            break;
+        }
+    }
+    for (std::size_t i = 0; keys.size() < kBatchWrites; ++i)
+        keys.emplace_back(keys[i % keys.size()].first, "BenchKey" + std::to_string(i));
+    keys.resize(kBatchWrites);
+    state.counters["file_KB"] = static_cast<double>(fs::file_size(mainFile)) / 1024.0;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.restore();
+        state.ResumeTiming();
+        store.beginBatch();
+        bool written = true;
+        for (const auto& [section, key] : keys)
+            written = store.setString(section, key, "bench value", tv::fileid::kMain) && written;
+        if (!store.commitBatch().empty() || !written) state.SkipWithError("not written");
+    }
+}
+BENCHMARK(BM_FiftyWritesInOneBatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
