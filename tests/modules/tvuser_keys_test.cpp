@@ -248,7 +248,7 @@ TEST_F(TvUserKeys, RenamingASectionKeepsItsPlaceAndEntries) {
 TEST_F(TvUserKeys, BatchedWritesAreReadBackAtOnceAndWrittenOncePerFile) {
     const std::string mainBefore = readFile(work_ / "tervane.INI");
     const std::string gatewaysBefore = readFile(work_ / "Gateways.dat");
-    tv::testing::ReplaceCounter replaces(work_);
+    tv::test::ReplaceCounter replaces(work_);
 
     store_.beginBatch();
     ASSERT_TRUE(store_.setString("Domain", "DomainName", "batched.test", 0));

@@ -13,7 +13,7 @@
 namespace tv {
 namespace {
 
-using testing_support::TempDirTest;
+using test::TempDirTest;
 using Paths = std::vector<std::filesystem::path>;
 
 class ProfileBatch : public TempDirTest {
@@ -53,7 +53,7 @@ class ProfileBatch : public TempDirTest {
 TEST_F(ProfileBatch, WritesAreReadBackAtOnceAndReachTheDiskInOneReplacePerFile) {
     const auto a = path("a.ini"), b = path("b.ini"), c = path("c.ini");
     const struct stat c0 = before("c.ini");
-    testing::ReplaceCounter replaces(dir_);
+    test::ReplaceCounter replaces(dir_);
 
     profile::beginBatch();
     ASSERT_TRUE(profile::writeString(a, "A", "k", "new"));

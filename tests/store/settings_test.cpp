@@ -229,7 +229,7 @@ TEST_F(SettingsTest, NormalisationWritesBackStoredOrDefaultValues) {
 TEST_F(SettingsTest, NormalisationWritesEachFileOnce) {
     store.writeFile(tv::fileid::kMain, "[Ports]\r\nPOPIn=1110\r\n");
     store.writeFile(tv::fileid::kDomainFetch, "[DomainFetch]\r\n");
-    tv::testing::ReplaceCounter replaces(store.dir());
+    tv::test::ReplaceCounter replaces(store.dir());
     ASSERT_TRUE(settings.normalizeAfterDownload());
     EXPECT_EQ(replaces.counts(),
               (std::map<std::string, int>{{"Tervane.ini", 1}, {"DomainFetch.ini", 1}}));

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace tv::testing {
+namespace tv::test {
 
 class ReplaceCounter {
   public:
@@ -40,4 +40,4 @@ class ReplaceCounter {
     std::map<std::string, int> counts_;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test
