@@ -25,7 +25,7 @@
 namespace tv {
 namespace {
 
-using testing::waitUntil;
+using test::waitUntil;
 
 // Plays the administrator at the next modal dialog of type D: `act` fills it in.
 template <typename D>
@@ -60,13 +60,13 @@ void setField(QWidget& dialog, const char* name, const QString& text) {
 }
 
 TEST(EndToEnd, ConnectDownloadEditRetrySettingsAndUpdateTheServer) {
-    testing::SimSite sim;
+    test::SimSite sim;
     ASSERT_TRUE(sim.made());
     const int port = sim.serve();
     ASSERT_NE(port, 0);
     ASSERT_EQ(profile::getString(sim.site() / "Tervane.ini", "Retry", "RetryInterval"), "30");
 
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     StartOptions options;
     options.home = (sim.root() / "home").string();
     options.moduleDir = TV_BIN_DIR;

@@ -15,7 +15,7 @@
 
 #include "store/tvuser_loader.h"
 
-namespace tv::testing {
+namespace tv::test {
 
 namespace fs = std::filesystem;
 
@@ -123,4 +123,4 @@ class AccountSite : public ::testing::Test {
     std::unique_ptr<TvUserLibrary> library_;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

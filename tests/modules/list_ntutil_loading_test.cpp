@@ -34,7 +34,7 @@ constexpr int kNtUtilEntries = 0 NTUTIL_ENTRY_POINTS(TV_COUNT);
 #undef TV_COUNT
 
 TEST(ListAndNtUtilLoading, EveryEntryPointIsResolvedAndUnloadingClearsThem) {
-    tv::testing::ScratchDir home;
+    tv::test::ScratchDir home;
     tv::TvListLibrary list(home.path(), kBinDir);
     ASSERT_EQ(list.load(), 0) << list.lastError();
     EXPECT_EQ(nullSlots(list.api()), 0);
@@ -51,7 +51,7 @@ TEST(ListAndNtUtilLoading, EveryEntryPointIsResolvedAndUnloadingClearsThem) {
 
 // The list library reads the work directory of the home it is given at load.
 TEST(ListAndNtUtilLoading, TheListLibraryIsGivenTheProgramHome) {
-    tv::testing::ScratchDir home;
+    tv::test::ScratchDir home;
     fs::create_directory(home.path() / TVLIST_WORK_DIR_NAME);
     home.write(fs::path(TVLIST_WORK_DIR_NAME) / "Staff@example.test.grp", "; Private = Y\r\n\r\n");
     tv::TvListLibrary list(home.path(), kBinDir);
@@ -62,7 +62,7 @@ TEST(ListAndNtUtilLoading, TheListLibraryIsGivenTheProgramHome) {
 
 // The withheld variants lack only their last entry point: the loader looks up every one.
 TEST(ListAndNtUtilLoading, AModuleMissingAnEntryPointIsNotUsed) {
-    tv::testing::ScratchDir home;
+    tv::test::ScratchDir home;
     tv::TvListLibrary list(home.path(), kBinDir / "withheld");
     EXPECT_EQ(list.load(), tv::kModuleMissingEntry);
     EXPECT_NE(list.lastError().find("TV_ListRemoveFromAll"), std::string::npos) << list.lastError();
@@ -78,7 +78,7 @@ TEST(ListAndNtUtilLoading, AModuleMissingAnEntryPointIsNotUsed) {
 }
 
 TEST(ListAndNtUtilLoading, MissingAndDamagedFiles) {
-    tv::testing::ScratchDir dir;
+    tv::test::ScratchDir dir;
     tv::TvListLibrary list(dir.path(), dir.path());
     tv::NtUtilLibrary ntutil(dir.path());
     EXPECT_EQ(list.load(), tv::kModuleNotFound);

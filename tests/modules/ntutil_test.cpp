@@ -42,7 +42,7 @@ class NtUtil : public testing::Test {
     }
 
     tv::NtUtilLibrary library_{TV_BIN_DIR};
-    tv::testing::ScratchDir scratch_;
+    tv::test::ScratchDir scratch_;
 };
 
 TEST_F(NtUtil, RunProcessSucceedsOnlyWhenTheProgramExitsWithZero) {

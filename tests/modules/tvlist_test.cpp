@@ -63,7 +63,7 @@ class TvList : public testing::Test {
         return result;
     }
 
-    tv::testing::ScratchDir home_;
+    tv::test::ScratchDir home_;
     fs::path work_ = home_.path() / TVLIST_WORK_DIR_NAME;
     tv::TvListLibrary library_{home_.path(), TV_BIN_DIR};
 };

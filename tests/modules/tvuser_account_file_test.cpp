@@ -10,7 +10,7 @@
 #include "account_site.h"
 #include "common/scramble.h"
 
-namespace tv::testing {
+namespace tv::test {
 namespace {
 
 using AccountFile = AccountSite;
@@ -269,4 +269,4 @@ TEST_F(AccountFile, AnUnreadableDatabaseRefusesChanges) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace tv::test

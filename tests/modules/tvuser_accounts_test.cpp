@@ -9,7 +9,7 @@
 #include "account_site.h"
 #include "platform/profile.h"
 
-namespace tv::testing {
+namespace tv::test {
 namespace {
 
 using Accounts = AccountSite;
@@ -405,4 +405,4 @@ TEST_F(Accounts, AnAddressIsInUseByAnAccountAnAliasOrAList) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace tv::test

@@ -11,7 +11,7 @@
 #include "common/strings.h"
 #include "platform/profile.h"
 
-namespace tv::testing {
+namespace tv::test {
 namespace {
 
 using DomainCascade = AccountSite;
@@ -212,4 +212,4 @@ TEST_F(DomainCascade, RemovingADomainDeletesItsAccounts) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace tv::test

@@ -7,7 +7,7 @@
 
 #include "account_site.h"
 
-namespace tv::testing {
+namespace tv::test {
 namespace {
 
 using Verify = AccountSite;
@@ -259,4 +259,4 @@ TEST_F(Verify, EveryMessageHasAText) {
 }
 
 }  // namespace
-}  // namespace tv::testing
+}  // namespace tv::test

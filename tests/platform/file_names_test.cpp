@@ -6,7 +6,7 @@
 namespace tv {
 namespace {
 
-using testing_support::TempDirTest;
+using test::TempDirTest;
 
 class FileNames : public TempDirTest {};
 

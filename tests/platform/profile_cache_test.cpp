@@ -9,7 +9,7 @@
 namespace tv {
 namespace {
 
-using testing_support::TempDirTest;
+using test::TempDirTest;
 
 class ProfileCache : public TempDirTest {
   protected:

@@ -14,7 +14,7 @@
 namespace tv {
 namespace {
 
-using testing_support::TempDirTest;
+using test::TempDirTest;
 
 // Fragments that make headers, entries, comments and odd line ends likely.
 const std::vector<std::string> kTokens = {

@@ -10,7 +10,7 @@
 namespace tv {
 namespace {
 
-using testing_support::TempDirTest;
+using test::TempDirTest;
 
 const std::string kSample =
     "top=before any section\r\n"

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-namespace tv::testing_support {
+namespace tv::test {
 
 class TempDirTest : public ::testing::Test {
   protected:
@@ -54,4 +54,4 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-}  // namespace tv::testing_support
+}  // namespace tv::test

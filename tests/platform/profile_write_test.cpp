@@ -13,7 +13,7 @@
 namespace tv {
 namespace {
 
-using testing_support::TempDirTest;
+using test::TempDirTest;
 using Op = std::function<bool(const std::filesystem::path&)>;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 

@@ -12,8 +12,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tv::testing::randomBytes;
-using tv::testing::ScratchDir;
+using tv::test::randomBytes;
+using tv::test::ScratchDir;
 
 TEST(PacketEncode, BreaksLinesAfterSixtyCharacters) {
     struct Case {

@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tv::testing::ScratchDir;
+using tv::test::ScratchDir;
 
 // Writes an archive holding the given entries under exactly the given names.
 void writeArchive(const fs::path& path,
@@ -55,7 +55,7 @@ TEST_F(PacketZip, RoundTripsFilesUnderBareNames) {
     std::mt19937 rng(1);
     const std::map<std::string, std::string> files = {
         {"TVCONFIG.DIS", "+ACCESS ADMINISTRATOR\r\n"},
-        {"Domains.dat", tv::testing::randomBytes(100000, rng)},
+        {"Domains.dat", tv::test::randomBytes(100000, rng)},
         {"empty.grp", ""},
     };
     for (const auto& [name, content] : files) dir.write(fs::path("work") / name, content);
@@ -143,7 +143,7 @@ TEST_F(PacketZip, DamagedArchivesFailCleanly) {
     std::mt19937 rng(2);
     // Incompressible content keeps the data area large, so cuts and flips land in it too.
     const std::map<std::string, std::string> entries = {
-        {"a.bin", tv::testing::randomBytes(20000, rng)}, {"b.bin", std::string(5000, 'b')}};
+        {"a.bin", tv::test::randomBytes(20000, rng)}, {"b.bin", std::string(5000, 'b')}};
     writeArchive(zip(), {entries.begin(), entries.end()});
     const std::string whole = ScratchDir::read(zip());
     const fs::path damaged = dir.path() / "damaged.zip";

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv::testing {
+namespace tv::test {
 
 class ScratchDir {
   public:
@@ -52,4 +52,4 @@ inline std::string randomBytes(std::size_t size, std::mt19937& rng) {
     return bytes;
 }
 
-}  // namespace tv::testing
+}  // namespace tv::test

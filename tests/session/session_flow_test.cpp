@@ -52,7 +52,7 @@ class SilentProgress : public ProgressSink {
     void close() override {}
 };
 
-using FixedDialog = testing::FixedConnect;
+using FixedDialog = test::FixedConnect;
 
 std::string readFile(const fs::path& file) {
     std::string content;
@@ -91,7 +91,7 @@ class SessionFlowTest : public ::testing::Test {
         std::vector<std::string> args{"--site", site_.string(), "--users",
                                       (root_ / "users").string(), "--once"};
         args.insert(args.end(), extra.begin(), extra.end());
-        port_ = testing::SimProcess::serve(server_, args);
+        port_ = test::SimProcess::serve(server_, args);
         return port_ != 0;
     }
 
@@ -120,12 +120,12 @@ class SessionFlowTest : public ::testing::Test {
     }
 
     fs::path root_, site_, home_, work_;
-    std::unique_ptr<testing::SimProcess> server_;
+    std::unique_ptr<test::SimProcess> server_;
     int port_ = 0;
     RecordingHost host_;
     SilentProgress progress_;
     FixedDialog dialog_;
-    testing::ScriptedPrompter prompter_;
+    test::ScriptedPrompter prompter_;
     std::unique_ptr<ProgramLibraries> libraries_;
     std::string failure_;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tv::testing::ScratchDir;
+using tv::test::ScratchDir;
 
 TEST(WorkDir, EmptyDirectoryDeletesEveryKindOfEntry) {
     ScratchDir dir;

@@ -50,8 +50,8 @@ class ConnectDialogTest : public ::testing::Test {
         edit("version")->setText(QString::fromStdString(version));
     }
 
-    testing::ScratchDir dir;
-    testing::ScriptedPrompter prompter;
+    test::ScratchDir dir;
+    test::ScriptedPrompter prompter;
     ProgramSettings settings;
     HostBook book;
     ConnectWindow dialog;

@@ -11,13 +11,13 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::writeFile;
+using test::readFile;
+using test::writeFile;
 
 // pjones@example.test is hidden from Everyone in the sample site, Tervane@ is the system account.
 const std::string kExampleMembers = "jsmith@example.test (John Smith)\r\n";
 
-class EveryoneListTest : public testing::AccountSite {
+class EveryoneListTest : public test::AccountSite {
   protected:
     void hide(const std::string& address) {
         UserInfo r = recordOf(address);
@@ -68,11 +68,11 @@ TEST_F(EveryoneListTest, AllDomainsRewritesOnlyTheListsThatExist) {
 }
 
 TEST_F(EveryoneListTest, ADomainThatCannotNameAFileIsRefusedWithoutWriting) {
-    const auto before = testing::snapshotDir(work_);
+    const auto before = test::snapshotDir(work_);
     for (const char* domain : {"../example.test", "a/b", "a\\b", ""}) {
         EXPECT_NE(regenerateEveryoneLists(api(), work_, domain), "") << domain;
     }
-    EXPECT_EQ(testing::snapshotDir(work_), before);
+    EXPECT_EQ(test::snapshotDir(work_), before);
 }
 
 struct HeaderCase {

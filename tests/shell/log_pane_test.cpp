@@ -66,9 +66,9 @@ TEST(LogWindow, OpensTheSelectedEntriesInATemporaryFileWithTheEditor) {
     ASSERT_FALSE(file.empty());
     EXPECT_TRUE(file.filename().string().starts_with("WPP"));
     const auto copy = target / file.filename();
-    ASSERT_TRUE(testing::waitUntil([&] { return std::filesystem::exists(copy); }));
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(copy); }));
     std::string text;
-    ASSERT_TRUE(testing::waitUntil([&] {
+    ASSERT_TRUE(test::waitUntil([&] {
         std::ifstream in(copy, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
         return !text.empty();

@@ -18,7 +18,7 @@ namespace {
 class PageDialogTest : public ::testing::Test {
   protected:
     PageDialogTest() {
-        auto owned = std::make_unique<testing::ProbePage>(QStringLiteral("Probe"), prompter);
+        auto owned = std::make_unique<test::ProbePage>(QStringLiteral("Probe"), prompter);
         page = owned.get();
         dialog = std::make_unique<PageDialog>(nullptr, std::move(owned));
     }
@@ -27,8 +27,8 @@ class PageDialogTest : public ::testing::Test {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     }
 
-    testing::ScriptedPrompter prompter;
-    testing::ProbePage* page;
+    test::ScriptedPrompter prompter;
+    test::ProbePage* page;
     std::unique_ptr<PageDialog> dialog;
 };
 

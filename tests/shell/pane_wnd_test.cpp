@@ -29,14 +29,14 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::waitUntil;
+using test::waitUntil;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-using testing::FixedConnect;
+using test::FixedConnect;
 
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -97,12 +97,12 @@ class MainWindowTest : public ::testing::Test {
         fs::permissions(program, fs::perms::owner_all);
     }
 
-    testing::SimSite sim;
+    test::SimSite sim;
     fs::path home, programDir;
     std::unique_ptr<ProgramLibraries> libraries;
     std::unique_ptr<ProgramSettings> settings;
     std::unique_ptr<HostBook> hosts;
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     FixedConnect connect;
     std::unique_ptr<PaneWnd> window;
     int downloads = 0;

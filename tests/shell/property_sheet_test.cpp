@@ -26,7 +26,7 @@
 namespace tv {
 namespace {
 
-using testing::ProbePage;
+using test::ProbePage;
 
 const Binding kFirstTable[] = {
     checkBox(KeyRef{"First", "Flag"}, true, "&Flag"),
@@ -86,7 +86,7 @@ class PropertySheetTest : public ::testing::Test {
         return store.getString(section, key, "<absent>", 0, 0);
     }
 
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     test::FileKeyStore store;
     std::unique_ptr<MyPropertySheet> sheet;
 };

@@ -38,8 +38,8 @@ class StartupTest : public ::testing::Test {
         EXPECT_EQ(prompter.shown[0].text, text);
     }
 
-    testing::ScratchDir dir;
-    testing::ScriptedPrompter prompter;
+    test::ScratchDir dir;
+    test::ScriptedPrompter prompter;
     StartOptions options;
 };
 

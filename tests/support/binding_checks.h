@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-namespace tv::testing {
+namespace tv::test {
 
 inline bool inLayout(const QLayout* layout, const QWidget* widget) {
     if (!layout) return false;
@@ -74,4 +74,4 @@ inline void expectTabOrderFollowsTable(const QWidget& page, std::span<const Bind
     EXPECT_EQ(visited, expected);
 }
 
-}  // namespace tv::testing
+}  // namespace tv::test

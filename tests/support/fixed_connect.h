@@ -2,7 +2,7 @@
 // A connect dialog for tests: confirms at once with the values it was given.
 #include "session/session_host.h"
 
-namespace tv::testing {
+namespace tv::test {
 
 class FixedConnect : public ConnectDialog {
   public:
@@ -15,4 +15,4 @@ class FixedConnect : public ConnectDialog {
     int runs = 0;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

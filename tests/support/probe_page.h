@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tv::testing {
+namespace tv::test {
 
 class ProbePage : public SheetPage {
   public:
@@ -29,4 +29,4 @@ class ProbePage : public SheetPage {
     }
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

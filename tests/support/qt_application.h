@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace tv::testing {
+namespace tv::test {
 
 class QtApplicationEnvironment : public ::testing::Environment {
   public:
@@ -27,4 +27,4 @@ class QtApplicationEnvironment : public ::testing::Environment {
 inline ::testing::Environment* const kQtApplication =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
-}  // namespace tv::testing
+}  // namespace tv::test

@@ -6,7 +6,7 @@
 
 #include "session/prompter.h"
 
-namespace tv::testing {
+namespace tv::test {
 
 class ScriptedPrompter : public Prompter {
   public:
@@ -29,4 +29,4 @@ class ScriptedPrompter : public Prompter {
     std::deque<bool> answers;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace tv::testing {
+namespace tv::test {
 
 class SimProcess {
   public:
@@ -72,4 +72,4 @@ class SimProcess {
     int stdout_ = -1;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

@@ -12,7 +12,7 @@
 
 #include "support/sim_process.h"
 
-namespace tv::testing {
+namespace tv::test {
 
 class SimSite {
   public:
@@ -54,4 +54,4 @@ class SimSite {
     int port_ = 0;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test

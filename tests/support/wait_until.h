@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace tv::testing {
+namespace tv::test {
 
 inline bool waitUntil(const std::function<bool()>& done, int limitMs = 30000) {
     QDeadlineTimer deadline(limitMs);
@@ -18,4 +18,4 @@ inline bool waitUntil(const std::function<bool()>& done, int limitMs = 30000) {
     return true;
 }
 
-}  // namespace tv::testing
+}  // namespace tv::test

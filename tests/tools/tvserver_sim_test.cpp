@@ -56,7 +56,7 @@ std::map<std::string, std::string> filesIn(const fs::path& dir) {
     return files;
 }
 
-using Process = tv::testing::SimProcess;
+using Process = tv::test::SimProcess;
 
 class Client {
   public:

@@ -50,15 +50,15 @@ class RetryEditorTest : public ::testing::Test {
 
     std::string stored(const char* key) { return store.getString("Retry", key, "<absent>", 0, 0); }
 
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     test::FileKeyStore store;
 };
 
 TEST_F(RetryEditorTest, EveryBindingNamesARealControl) {
     open([](PageDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Retry Configuration"));
-        testing::expectEveryBindingPlaced(dialog.page(), retryBindings());
-        testing::expectTabOrderFollowsTable(dialog.page(), retryBindings());
+        test::expectEveryBindingPlaced(dialog.page(), retryBindings());
+        test::expectTabOrderFollowsTable(dialog.page(), retryBindings());
     });
 }
 

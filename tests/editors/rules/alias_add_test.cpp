@@ -42,8 +42,8 @@ class AliasAdd : public ::testing::Test {
         data.lines = {"sales@x.test = bob@x.test", "info@y.test = ann@y.test"};
     }
 
-    testing::FakeAliasDirectory directory;
-    testing::ScriptedPrompter prompter;
+    test::FakeAliasDirectory directory;
+    test::ScriptedPrompter prompter;
     AliasEditorData data;
 };
 

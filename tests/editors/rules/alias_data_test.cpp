@@ -46,7 +46,7 @@ class AliasData : public ::testing::Test {
     }
 
     test::FileKeyStore store;
-    testing::FakeAliasDirectory directory;
+    test::FakeAliasDirectory directory;
 };
 
 // Every other account's aliases, and lines that only look similar, around bob's.
@@ -230,7 +230,7 @@ TEST_F(AliasData, AccountEditSavesTheMergedFullTable) {
     filtered.load(store, "bob@x.test");
     filtered.remove({0}, directory);  // info@x.test = bob@x.test
     filtered.alias = "bobby@x.test";
-    testing::ScriptedPrompter prompter;
+    test::ScriptedPrompter prompter;
     ASSERT_TRUE(filtered.add(prompter, directory));
     filtered.options[0].checked = true;
 

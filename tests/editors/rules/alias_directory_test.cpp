@@ -26,7 +26,7 @@ class AliasDirectoryOverLibraries : public ::testing::Test {
         ASSERT_EQ(lists_.load(), 0) << lists_.lastError();
     }
 
-    testing::ScratchDir home_;
+    test::ScratchDir home_;
     TvUserLibrary users_{home_.path(), TV_BIN_DIR};
     TvListLibrary lists_{home_.path(), TV_BIN_DIR};
     LibraryAliasDirectory directory_{users_, lists_};

@@ -74,15 +74,15 @@ class AliasEditorTest : public ::testing::Test {
         QTest::keyClicks(field, QString::fromLatin1(text));
     }
 
-    testing::FakeAliasDirectory directory;
-    testing::ScriptedPrompter prompter;
+    test::FakeAliasDirectory directory;
+    test::ScriptedPrompter prompter;
     AliasEditorData data;
 };
 
 TEST_F(AliasEditorTest, ShowsTheControlsWithTheirTexts) {
     auto dialog = show(false);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Alias Editor"));
-    testing::expectEveryBindingPlaced(*dialog, aliasOptionBindings());
+    test::expectEveryBindingPlaced(*dialog, aliasOptionBindings());
     QStringList groups, buttons, labels;
     for (const QGroupBox* group : dialog->findChildren<QGroupBox*>()) groups << group->title();
     for (const QPushButton* button : dialog->findChildren<QPushButton*>())

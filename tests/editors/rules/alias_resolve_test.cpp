@@ -98,7 +98,7 @@ TEST(AliasResolve, RewritesThroughTheLinesInFileOrder) {
          kLongMailbox.substr(0, 255) + "@x.test.test",
          600},
     };
-    testing::FakeAliasDirectory directory;
+    test::FakeAliasDirectory directory;
     for (const ResolveCase& c : cases) {
         SCOPED_TRACE(c.name);
         const AliasResolver resolver(c.lines, true);
@@ -107,7 +107,7 @@ TEST(AliasResolve, RewritesThroughTheLinesInFileOrder) {
 }
 
 TEST(AliasResolve, ExistingAccountsAndListsPreemptAliasesWhileTheOptionIsSet) {
-    testing::FakeAliasDirectory directory;
+    test::FakeAliasDirectory directory;
     directory.accountList = {{"bob@x.test", "Bob Brown"}};
     directory.lists = {"staff@x.test"};
     const std::vector<std::string> lines = {"bob@x.test = carol@x.test", "*@x.test = *@y.test"};
@@ -129,7 +129,7 @@ TEST(AliasResolve, ExistingAccountsAndListsPreemptAliasesWhileTheOptionIsSet) {
 
 // Only the address given is checked for an owner; where the walk takes it afterwards is not.
 TEST(AliasResolve, ResultsOnTheWayAreNotCheckedForOwners) {
-    testing::FakeAliasDirectory directory;
+    test::FakeAliasDirectory directory;
     directory.accountList = {{"sam@mid.test", "Sam"}};
     const AliasResolver resolver(
         std::vector<std::string>{"*@old.test = *@mid.test", "*@mid.test = *@new.test"}, true);
@@ -138,7 +138,7 @@ TEST(AliasResolve, ResultsOnTheWayAreNotCheckedForOwners) {
 
 TEST(AliasResolve, LoadsTheTableAndTheOptionFromTheStore) {
     test::FileKeyStore store;
-    testing::FakeAliasDirectory directory;
+    test::FakeAliasDirectory directory;
     directory.accountList = {{"bob@x.test", "Bob Brown"}};
     store.writeFile(fileid::kAliases, "# comment\r\nbob@x.test = carol@x.test\r\n");
     EXPECT_EQ(AliasResolver::load(store).resolve("bob@x.test", kRoom, directory), "bob@x.test");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tv::testing {
+namespace tv::test {
 
 class FakeAliasDirectory : public AliasDirectory {
   public:
@@ -30,4 +30,4 @@ class FakeAliasDirectory : public AliasDirectory {
     std::vector<std::string> forgotten;
 };
 
-}  // namespace tv::testing
+}  // namespace tv::test
