@@ -2,6 +2,7 @@
 
 #include "shell/bound_page.h"
 #include "store/file_key_store.h"
+#include "support/modal.h"
 #include "support/probe_page.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ class PropertySheetTest : public ::testing::Test {
 
     // Runs the sheet modally and does `whileOpen` inside it.
     bool execute(const std::function<void()>& whileOpen) {
-        QTimer::singleShot(0, sheet.get(), whileOpen);
+        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet&) { whileOpen(); });
         return sheet->execute();
     }
 
