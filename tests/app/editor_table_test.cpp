@@ -13,15 +13,14 @@
 #include "shell/my_property_sheet.h"
 #include "store/tvuser_key_store.h"
 #include "support/binding_checks.h"
+#include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,16 +92,11 @@ TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFil
         SCOPED_TRACE("command " + std::to_string(row.command));
         const auto before = snapshot(work_);
         EditorContext context{nullptr, keys_, prompter_, work_, libraries_, pending_, choices_, {}};
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            opened = true;
-            checkPages(*dialog);
-            pressOk(*dialog);
+        test::WhileModal<QDialog> inside([](QDialog& dialog) {
+            checkPages(dialog);
+            pressOk(dialog);
         });
         EXPECT_TRUE(row.open(context));
-        EXPECT_TRUE(opened);
         EXPECT_TRUE(prompter_.shown.empty());
         const auto after = snapshot(work_);
         std::vector<std::string> changed;

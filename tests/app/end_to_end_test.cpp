@@ -1,14 +1,10 @@
 // The whole program against the simulated server: start-up, the connect dialog, the download,
 // an editor, and the update that carries its change to the server.
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-
-#include <functional>
 
 #include "app/editor_table.h"
 #include "editors/collection/retry_editor.h"
@@ -17,6 +13,7 @@
 #include "shell/page_dialog.h"
 #include "shell/pane_wnd.h"
 #include "shell/startup.h"
+#include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 #include "support/sim_site.h"
@@ -26,28 +23,6 @@ namespace tv {
 namespace {
 
 using test::waitUntil;
-
-// Plays the administrator at the next modal dialog of type D: `act` fills it in.
-template <typename D>
-class AtNextDialog {
-  public:
-    explicit AtNextDialog(std::function<void(D&)> act) : act_(std::move(act)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                poll_.stop();
-                act_(*dialog);
-                done_ = true;
-            }
-        });
-        poll_.start(10);
-    }
-    bool done() const { return done_; }
-
-  private:
-    std::function<void(D&)> act_;
-    QTimer poll_;
-    bool done_ = false;
-};
 
 void pressOk(QDialog& dialog) {
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -84,7 +59,7 @@ TEST(EndToEnd, ConnectDownloadEditRetrySettingsAndUpdateTheServer) {
     bool ready = false;
     QObject::connect(&window, &PaneWnd::configurationReady, [&] { ready = true; });
 
-    AtNextDialog<ConnectWindow> logon([&](ConnectWindow& dialog) {
+    test::WhileModal<ConnectWindow> logon([&](ConnectWindow& dialog) {
         auto* host = dialog.findChild<QComboBox*>(QStringLiteral("host"));
         host->setEditText(QStringLiteral("127.0.0.1"));
         setField(dialog, "logon", QStringLiteral("admin"));
@@ -98,7 +73,7 @@ TEST(EndToEnd, ConnectDownloadEditRetrySettingsAndUpdateTheServer) {
     EXPECT_EQ(window.accessLevel(), AccessLevel::Administrator);
     EXPECT_TRUE(window.action(cmd::RetryQueue)->isEnabled());
 
-    AtNextDialog<PageDialog> retry([&](PageDialog& dialog) {
+    test::WhileModal<PageDialog> retry([&](PageDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Retry Configuration"));
         setField(dialog, "RetryInterval", QStringLiteral("45"));
         pressOk(dialog);

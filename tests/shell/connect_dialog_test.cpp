@@ -8,12 +8,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <functional>
 
 #include "platform/profile.h"
 #include "session/scratch_dir.h"
+#include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
@@ -38,7 +38,7 @@ class ConnectDialogTest : public ::testing::Test {
 
     // Runs the dialog; `act` runs once it is open and must end it (accept or reject).
     bool run(const std::function<void()>& act) {
-        QTimer::singleShot(0, &dialog, act);
+        test::WhileModal<ConnectWindow> inside([&](ConnectWindow&) { act(); });
         return dialog.run(session);
     }
 

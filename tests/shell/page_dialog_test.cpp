@@ -1,12 +1,12 @@
 #include "shell/page_dialog.h"
 
+#include "support/modal.h"
 #include "support/probe_page.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class PageDialogTest : public ::testing::Test {
 
 TEST_F(PageDialogTest, ThePageIsLoadedWhenTheDialogOpensAndSavedOnOk) {
     EXPECT_EQ(page->setups, 0);
-    QTimer::singleShot(0, dialog.get(), [&] {
+    test::WhileModal<PageDialog> inside([&](PageDialog&) {
         EXPECT_EQ(page->setups, 1);
         pressOk();
     });
@@ -45,7 +45,7 @@ TEST_F(PageDialogTest, ThePageIsLoadedWhenTheDialogOpensAndSavedOnOk) {
 
 TEST_F(PageDialogTest, ARefusedOkKeepsTheDialogOpenAndWritesNothing) {
     page->refusal = "No.";
-    QTimer::singleShot(0, dialog.get(), [&] {
+    test::WhileModal<PageDialog> inside([&](PageDialog&) {
         pressOk();
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
 #include "support/fixed_connect.h"
+#include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 #include "support/sim_site.h"
@@ -165,15 +164,11 @@ TEST_F(MainWindowTest, ADownloadLoadsTheConfigurationAndFillsThePanes) {
 TEST_F(MainWindowTest, TheDownloadWarningNamesTheHostAndItsCheckBoxSwitchesItOff) {
     settings->setDownloadWarning(true);
     QString shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* warning = qobject_cast<WarningDialog*>(QApplication::activeModalWidget());
-        if (!warning) return;
-        shown = warning->findChildren<QLabel*>().front()->text();
-        warning->findChild<QCheckBox*>()->setChecked(true);
-        warning->accept();
+    test::WhileModal<WarningDialog> answer([&](WarningDialog& warning) {
+        shown = warning.findChildren<QLabel*>().front()->text();
+        warning.findChild<QCheckBox*>()->setChecked(true);
+        warning.accept();
     });
-    poll.start(20);
     download();
     EXPECT_TRUE(shown.startsWith(
         QStringLiteral("You have downloaded configuration information from 127.0.0.1.  Remember")));

@@ -6,6 +6,7 @@
 #include "store/file_key_store.h"
 #include "store/key_store_source.h"
 #include "store/write_failure.h"
+#include "support/modal.h"
 #include "support/probe_page.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ class PropertySheetTest : public ::testing::Test {
 
     // Runs the sheet modally and does `whileOpen` inside it.
     bool execute(const std::function<void()>& whileOpen) {
-        QTimer::singleShot(0, sheet.get(), whileOpen);
+        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet&) { whileOpen(); });
         return sheet->execute();
     }
 

@@ -1,11 +1,10 @@
 #include "shell/qt_prompter.h"
 
+#include "support/modal.h"
 #include "support/qt_application.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +24,9 @@ class QtPrompterTest : public ::testing::Test {
     // Runs `show` while a timer inspects the box and presses `answer`.
     Seen run(QMessageBox::StandardButton answer, const std::function<void()>& show) {
         Seen seen;
-        QTimer::singleShot(0, [&seen, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-            box->button(answer)->click();
+        test::WhileModal<QMessageBox> inspect([&seen, answer](QMessageBox& box) {
+            seen = {box.windowTitle(), box.text(), box.icon(), box.standardButtons()};
+            box.button(answer)->click();
         });
         show();
         return seen;

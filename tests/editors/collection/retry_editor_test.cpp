@@ -4,15 +4,14 @@
 #include "store/file_key_store.h"
 #include "support/binding_checks.h"
 #include "support/editor_context.h"
+#include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +29,9 @@ class RetryEditorTest : public ::testing::Test {
   protected:
     // Opens the editor as the main window does and runs `whileOpen` inside it.
     bool open(const std::function<void(PageDialog&)>& whileOpen) {
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<PageDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            whileOpen(*dialog);
-            if (dialog->isVisible()) dialog->reject();
+        test::WhileModal<PageDialog> inside([&](PageDialog& dialog) {
+            whileOpen(dialog);
+            if (dialog.isVisible()) dialog.reject();
         });
         return openRetryEditor(*context);
     }

@@ -8,10 +8,10 @@
 #include "store/file_ids.h"
 #include "store/file_key_store.h"
 #include "support/binding_checks.h"
+#include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -196,11 +195,9 @@ class AliasEditorOpenTest : public AliasEditorTest {
   protected:
     // Opens the dialog as its callers do and runs `whileOpen` inside it.
     bool open(const std::function<bool()>& opener, const std::function<void(QWidget&)>& whileOpen) {
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            whileOpen(*dialog);
-            if (dialog->isVisible()) click(*dialog, "CancelButton");
+        test::WhileModal<QWidget> inside([&](QWidget& dialog) {
+            whileOpen(dialog);
+            if (dialog.isVisible()) click(dialog, "CancelButton");
         });
         return opener();
     }
