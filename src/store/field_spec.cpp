@@ -9,4 +9,18 @@ FieldSpec::FieldSpec(Setting setting)
       def(settingDef(setting).def),
       maxLen(settingDef(setting).maxLen) {}
 
+FieldSpec::FieldSpec(AccountField field)
+    : source(FieldSource::Account),
+      id(static_cast<int>(field)),
+      name(accountFieldDef(field).name),
+      def(accountFieldDef(field).def),
+      maxLen(accountFieldDef(field).maxLen) {}
+
+FieldSpec::FieldSpec(ListProperty property)
+    : source(FieldSource::List),
+      id(static_cast<int>(property)),
+      name(listPropertyDef(property).key),
+      def(listPropertyDef(property).def),
+      maxLen(listPropertyDef(property).maxLen) {}
+
 }  // namespace tv

@@ -3,6 +3,8 @@
 // the account record or a property of a mailing list. Each keeper's declaration list converts to
 // a FieldSpec, so a binding names its value the same way for every keeper, and the page's value
 // source reads and writes it.
+#include "store/account_fields.h"
+#include "store/list_properties.h"
 #include "store/settings_table.h"
 
 #include <cstddef>
@@ -17,15 +19,19 @@ struct FieldSpec {
     FieldSource source;
     int id;                 // a Setting, an account field or a list property, by source
     std::string_view name;  // the key or field name; also the name of its control
-    std::string_view def;   // shown when nothing is stored; "Yes" or "No" for a flag
+    std::string_view def;   // shown when nothing is stored; for a flag "Yes"/"No" (a list: "Y"/"N")
     std::size_t maxLen;     // most characters read and typed
 
-    FieldSpec(Setting setting);  // NOLINT: a declared setting is a field as it stands
+    FieldSpec(Setting setting);        // NOLINT: a declared setting is a field as it stands
+    FieldSpec(AccountField field);     // NOLINT: so is a declared account field
+    FieldSpec(ListProperty property);  // NOLINT: and a declared list property
     constexpr FieldSpec(FieldSource from, int which, std::string_view fieldName,
                         std::string_view fallback, std::size_t length)
         : source(from), id(which), name(fieldName), def(fallback), maxLen(length) {}
 
     Setting setting() const { return static_cast<Setting>(id); }
+    AccountField accountField() const { return static_cast<AccountField>(id); }
+    ListProperty listProperty() const { return static_cast<ListProperty>(id); }
 };
 
 }  // namespace tv
