@@ -14,8 +14,6 @@ namespace tv {
 
 namespace {
 
-constexpr std::size_t kVirusFieldMax = 59;
-
 TreeNode parent(std::string text, int command, const std::vector<std::string>& names,
                 int childCommand) {
     TreeNode node{std::move(text), command, {}};
@@ -80,13 +78,18 @@ TreeNode statistics(const std::filesystem::path& workDir, int accountCount) {
 }
 
 TreeNode queuedMail(KeyStore& store) {
-    static constexpr std::pair<const char*, const char*> kQueues[] = {
-        {"Remote", "Remote queue: "}, {"Local", "Local queue: "}, {"Retry", "Retry queue: "},
-        {"Lan", "LAN queue: "},       {"Raw", "RAW queue: "},     {"Bad", "Bad queue: "},
+    static constexpr std::pair<Setting, const char*> kQueues[] = {
+        {Setting::QueueCountsRemote, "Remote queue: "},
+        {Setting::QueueCountsLocal, "Local queue: "},
+        {Setting::QueueCountsRetry, "Retry queue: "},
+        {Setting::QueueCountsLan, "LAN queue: "},
+        {Setting::QueueCountsRaw, "RAW queue: "},
+        {Setting::QueueCountsBad, "Bad queue: "},
     };
+    Settings settings(store);
     TreeNode node{"Queued mail", 0, {}};
-    for (const auto& [key, label] : kQueues) {
-        const int count = std::max(0, store.getInt("QueueCounts", key, 0, fileid::kQueueCounts));
+    for (const auto& [counter, label] : kQueues) {
+        const int count = std::max(0, settings.getInt(counter));
         node.children.push_back({label + std::to_string(count), 0, {}});
     }
     return node;
@@ -109,18 +112,15 @@ TreeNode servers(KeyStore& store, const ServerSwitches& sw) {
 
     TreeNode antivirus = serverLine(store, sw, ServerSwitch::AntiVirus, "AntiVirus: ", "AntiVirus");
     if (serverInstalled(store, switchDef(ServerSwitch::AntiVirus).installed)) {
-        static constexpr std::pair<const char*, const char*> kEngine[] = {
-            {"EngineVersion", "AV engine version: "},
-            {"EngineDate", "AV engine date: "},
-            {"DBCount", "AV known viruses: "},
-            {"DBLastUpdate", "AV last virus update: "},
+        static constexpr std::pair<Setting, const char*> kEngine[] = {
+            {Setting::VirusScannerEngineVersion, "AV engine version: "},
+            {Setting::VirusScannerEngineDate, "AV engine date: "},
+            {Setting::VirusScannerDBCount, "AV known viruses: "},
+            {Setting::VirusScannerDBLastUpdate, "AV last virus update: "},
         };
-        for (const auto& [key, label] : kEngine)
-            antivirus.children.push_back(
-                {label + store.getString("VirusScanner", key, "", kVirusFieldMax,
-                                         fileid::kContentFilter),
-                 0,
-                 {}});
+        Settings settings(store);
+        for (const auto& [field, label] : kEngine)
+            antivirus.children.push_back({label + settings.get(field), 0, {}});
     }
     lines.push_back(std::move(antivirus));
     // The program has no GroupWare switch: an installed GroupWare is not run from here.
