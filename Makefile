@@ -1,5 +1,5 @@
 # The two entry points; the scripts do the work.
-.PHONY: demo test build bench format
+.PHONY: demo test build bench format check-sanitize check-clang
 
 demo:
 	scripts/demo.sh
@@ -16,3 +16,9 @@ bench: build
 
 format:
 	scripts/format.sh
+
+check-sanitize:
+	scripts/check-sanitize.sh
+
+check-clang:
+	scripts/check-clang.sh

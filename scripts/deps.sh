@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need; only what is missing.
+# Installs the Debian packages the build, the tests and the demo need, and those named as
+# arguments (what one script alone needs); only what is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev zip unzip libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth time bc
-          clang-format ccache)
+          clang-format ccache "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

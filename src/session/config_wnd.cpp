@@ -51,6 +51,14 @@ void copySection(const std::filesystem::path& from, const std::filesystem::path&
     profile::writeSection(to, section, kept);
 }
 
+// Logged and shown once after a download whose account database has lines the user library
+// could not read.
+std::string unreadAccountLinesText(int lines) {
+    return "UserList.dat holds " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+           " that could not be read as accounts.  They are kept as they are and go back to the "
+           "server unchanged with the next Update.";
+}
+
 }  // namespace
 
 bool prepareForGather(SessionEnvironment& env) {
@@ -355,6 +363,12 @@ void ConfigWnd::loadConfiguration() {
         return;
     }
     env_.libraries.startServing();
+    // Such lines go back to the server as they came; the administrator should know of them.
+    if (const int unread = env_.libraries.unreadAccountLines(); unread > 0) {
+        const std::string text = unreadAccountLinesText(unread);
+        log(text);
+        env_.prompter.inform(text);
+    }
     succeeded_ = true;
     env_.host.configurationLoaded(baseNamesMatching(env_.workDir, "*.grp"));
 }

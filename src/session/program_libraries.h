@@ -23,6 +23,9 @@ class ProgramLibraries : public SessionLibraries {
     int loadConfiguredUserLibrary() override { return user_.loadForConfiguration(); }
     int loadListLibrary() override { return list_.load(); }
     void startServing() override;
+    int unreadAccountLines() override {
+        return user_.isLoaded() ? user_.api().TV_SkippedUserLines() : 0;
+    }
     KeyStore* keyStore() override { return user_.isLoaded() ? &keys_ : nullptr; }
 
     TvUserLibrary& user() { return user_; }

@@ -55,6 +55,9 @@ class SessionLibraries {
     virtual int loadListLibrary() = 0;  // TVList.so
     // Tells the user library it serves the configuration client and rereads its accounts.
     virtual void startServing() = 0;
+    // Lines of the account database its last reading could not take as accounts (the library
+    // keeps them as they are); 0 while it is not loaded.
+    virtual int unreadAccountLines() = 0;
     // Settings by file id through the loaded user library; null while it is not loaded.
     virtual KeyStore* keyStore() = 0;
 };

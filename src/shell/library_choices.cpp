@@ -20,17 +20,10 @@ std::vector<std::string> domains(KeyStore& store) {
 }
 
 std::vector<std::string> lists(const TvListLibrary& library) {
-    if (!library.isLoaded()) return {};
-    const TvListApi& api = library.api();
-    const int count = api.TV_ListGetCount();
-    if (count <= 0) return {};
-    std::string buffer(static_cast<std::size_t>(count) * TVLIST_NAME_SIZE, '\0');
-    const int delivered = api.TV_ListGetNames(buffer.data(), static_cast<int>(buffer.size()));
-    std::vector<std::string> names;
-    for (int i = 0; i < delivered; ++i)
-        names.emplace_back(buffer.c_str() + static_cast<std::size_t>(i) * TVLIST_NAME_SIZE);
     std::vector<std::string> offered;
-    for (const QString& entry : listPickerEntries(names)) offered.push_back(toCp1252(entry));
+    if (!library.isLoaded()) return offered;
+    for (const QString& entry : listPickerEntries(library.api()))
+        offered.push_back(toCp1252(entry));
     return offered;
 }
 

@@ -72,9 +72,10 @@ typedef struct TVListFindState {
     X(int, TV_ListModerated,                                                                       \
       (const char* list, char* moderator, int moderatorSize, char* password, int passwordSize,     \
        int* passwordPost))                                                                         \
-    /* Whether a digest goes out at that hour (0 to 23): the box of its clock hour (Nine,  */      \
-    /* Twelve, Three or Six) and that of its half of the day (Am for 0-11, Pm for 12-23)    */     \
-    /* are both set. Other hours and hours out of range give 0.                            */      \
+    /* Whether the box of that hour's clock hour (Nine, Twelve, Three or Six) is set: both  */     \
+    /* hours of a box (9 and 21, ...) report it. The half of the day is the AM and PM keys, */     \
+    /* read on their own; asking for them here too would clear a box whose list has neither */     \
+    /* set. Other hours and hours out of range give 0.                                     */      \
     X(int, TV_ListDigestHour, (const char* list, int hour))                                        \
     X(int, TV_ListArchiveCatalog, (const char* list, char* buffer, int bufferSize))                \
     X(int, TV_ListDigestMBF, (const char* list, char* buffer, int bufferSize))                     \
@@ -91,8 +92,11 @@ typedef struct TVListFindState {
     X(int, TV_FindNextListMember, (int search, TVListFindState* state))                            \
     X(void, TV_FindCloseListMember, (int search))                                                  \
     /* Every list of the work directory. Names are the file names without ".grp", sorted    */     \
-    /* ignoring case, one per TVLIST_NAME_SIZE bytes; an empty name follows the last one    */     \
-    /* when the buffer has room for it. Returns the number of names delivered.             */      \
+    /* ignoring case, one per TVLIST_NAME_SIZE bytes, and an empty name (one NUL) always    */     \
+    /* follows the last one inside the buffer when its size is at least 1. A name goes in   */     \
+    /* only when that end mark still fits after it: n * TVLIST_NAME_SIZE bytes take n - 1   */     \
+    /* names, so size the buffer for TV_ListGetCount() + 1 names. Returns the number of     */     \
+    /* names delivered.                                                                     */     \
     X(int, TV_ListGetCount, (void))                                                                \
     X(int, TV_ListGetNames, (char* buffer, int bufferSize))                                        \
     X(int, TV_ListExists, (const char* list))                                                      \

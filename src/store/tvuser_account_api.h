@@ -110,7 +110,9 @@
     /* Rereads UserList.dat: 1 when it could be read (a missing file is an empty database). */ \
     /* While it cannot be read the database is empty and refuses every change.            */   \
     X(int, TV_ReloadUsers, (void))                                                             \
-    /* Lines of UserList.dat skipped by the last reading: damaged, or repeating an address. */ \
+    /* Lines of UserList.dat the last reading could not take as accounts: damaged, or     */   \
+    /* repeating an address. They are not accounts, but every rewrite keeps them as they  */   \
+    /* were, in their place among the accounts.                                          */    \
     X(int, TV_SkippedUserLines, (void))                                                        \
     /* 1 when an account, an alias (Alias.dat) or a mailing list owns the address. */          \
     X(int, TV_UserExists, (const char* address))                                               \

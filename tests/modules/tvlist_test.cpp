@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,20 @@ class TvList : public testing::Test {
         return lines;
     }
 
-    std::vector<std::string> names(int bufferSize) const {
-        std::vector<char> buffer(static_cast<std::size_t>(bufferSize), 'x');
-        const int delivered = api().TV_ListGetNames(buffer.data(), bufferSize);
+    // Walks the names as a caller does, to the empty name, which must lie inside the buffer.
+    std::vector<std::string> names(std::size_t bufferSize) const {
+        std::vector<char> buffer(bufferSize, 'x');
+        const int delivered = api().TV_ListGetNames(buffer.data(), static_cast<int>(bufferSize));
         std::vector<std::string> result;
-        for (int i = 0; i < bufferSize / TVLIST_NAME_SIZE && buffer[i * TVLIST_NAME_SIZE]; ++i)
-            result.emplace_back(&buffer[static_cast<std::size_t>(i * TVLIST_NAME_SIZE)]);
+        for (std::size_t at = 0;; at += TVLIST_NAME_SIZE) {
+            if (at >= bufferSize) {
+                ADD_FAILURE() << "no end mark in " << bufferSize << " bytes";
+                break;
+            }
+            if (buffer[at] == '\0') break;
+            const auto slot = buffer.begin() + static_cast<std::ptrdiff_t>(at);
+            result.emplace_back(slot, std::find(slot, slot + TVLIST_NAME_SIZE, '\0'));
+        }
         EXPECT_EQ(delivered, static_cast<int>(result.size()));
         return result;
     }
@@ -179,12 +189,18 @@ TEST_F(TvList, NamedReaders) {
     EXPECT_EQ(api().TV_ListModerated(kAnnounce, nullptr, 0, nullptr, 0, nullptr), 1);
 }
 
-// Announce sends digests at the boxes 9 and 12, in the afternoon only.
-TEST_F(TvList, DigestHourNeedsItsClockBoxAndItsHalfOfTheDay) {
+// Both hours of a set clock box report it, whatever the AM and PM boxes hold (read on their
+// own): Announce has 9 and 12 with PM only, Staff no box, and a list with 3 and 6 neither half.
+TEST_F(TvList, DigestHourReportsBothHoursOfASetClockBox) {
+    home_.write(fs::path(TVLIST_WORK_DIR_NAME) / "Halfless@example.test.grp",
+                "; Three = Y\r\n; Six = Yes\r\n; Nine = N\r\n; Am = N\r\n; Pm = N\r\n\r\n");
+    const std::set<int> announce{0, 9, 12, 21}, halfless{3, 6, 15, 18};
     for (int hour = -1; hour <= 24; ++hour) {
-        const int expected = hour == 21 || hour == 12 ? 1 : 0;
-        EXPECT_EQ(api().TV_ListDigestHour(kAnnounce, hour), expected) << hour;
-        EXPECT_EQ(api().TV_ListDigestHour(kStaff, hour), 0) << hour;
+        SCOPED_TRACE(hour);
+        EXPECT_EQ(api().TV_ListDigestHour(kAnnounce, hour), announce.contains(hour) ? 1 : 0);
+        EXPECT_EQ(api().TV_ListDigestHour("Halfless@example.test", hour),
+                  halfless.contains(hour) ? 1 : 0);
+        EXPECT_EQ(api().TV_ListDigestHour(kStaff, hour), 0);
     }
 }
 
@@ -264,9 +280,22 @@ TEST_F(TvList, ListNamesCountAndExistence) {
     EXPECT_EQ(api().TV_ListGetCount(), 3);
     const std::vector<std::string> all{"Announce@sales.example.test", "everyone@example.test",
                                        "Staff@example.test"};
-    EXPECT_EQ(names(4 * TVLIST_NAME_SIZE), all);
-    EXPECT_EQ(names(3 * TVLIST_NAME_SIZE), all);  // no room for the end mark
-    EXPECT_EQ(names(TVLIST_NAME_SIZE + 10), std::vector<std::string>{all[0]});
+    // A name goes in only with room for the end mark after it.
+    const struct {
+        std::size_t bytes;
+        std::size_t names;
+    } sizes[] = {
+        {4 * TVLIST_NAME_SIZE, 3},  {3 * TVLIST_NAME_SIZE + 1, 3}, {3 * TVLIST_NAME_SIZE, 2},
+        {TVLIST_NAME_SIZE + 10, 1}, {TVLIST_NAME_SIZE, 0},         {1, 0},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.bytes);
+        EXPECT_EQ(names(size.bytes),
+                  std::vector<std::string>(all.begin(), all.begin() + size.names));
+    }
+    char untouched = 'u';
+    EXPECT_EQ(api().TV_ListGetNames(&untouched, 0), 0);
+    EXPECT_EQ(untouched, 'u');
     EXPECT_EQ(api().TV_ListGetNames(nullptr, 4096), 0);
 
     EXPECT_EQ(api().TV_ListExists("staff@EXAMPLE.test"), 1);

@@ -1,6 +1,6 @@
 // The account database file (UserList.dat): every byte of a record survives saving and
-// reading, the sample site is in the library's own format, and damaged lines are skipped and
-// counted.
+// reading, the sample site is in the library's own format, and damaged lines are counted and
+// kept.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -123,7 +123,10 @@ TEST_F(AccountFile, TheSampleSiteIsInTheLibrarysOwnFormat) {
     EXPECT_EQ(written.find("Pa55word"), std::string::npos);
 }
 
-TEST_F(AccountFile, DamagedLinesAreSkippedAndCounted) {
+// Lines that hold no readable account are counted, and every rewrite keeps them byte for byte
+// in front of the account that followed them: the file goes back to the server, where a line
+// left out would be an account deleted.
+TEST_F(AccountFile, DamagedLinesAreCountedAndKeptInTheirPlace) {
     const std::vector<std::string> good = accountLines(readFile(file("UserList.dat")));
     ASSERT_EQ(good.size(), 6u);
     const std::vector<std::string> jsmith = splitFields(good[1]);
@@ -150,40 +153,73 @@ TEST_F(AccountFile, DamagedLinesAreSkippedAndCounted) {
         {46, "a@b.test"},  // exception list not ended
         {0, ""},           // no address
     };
-    std::string text = "# damaged copy\n";
-    for (const std::string& line : good) text += line + "\n";
-    int damaged = 0;
+    std::vector<std::string> unreadable;
     for (const Damage& d : damages) {
         std::vector<std::string> fields = jsmith;
-        fields[0] = "d" + std::to_string(damaged) + "@example.test";
+        fields[0] = "d" + std::to_string(unreadable.size()) + "@example.test";
         fields[d.field] = d.text;
-        text += joinFields(fields) + "\r\n";
-        ++damaged;
+        unreadable.push_back(joinFields(fields));
     }
     std::vector<std::string> fields = jsmith;
     fields[0] = "extra@example.test";
-    text += joinFields(fields) + "|0\r\n";  // one field too many
+    unreadable.push_back(joinFields(fields) + "|0");  // one field too many
     fields.pop_back();
     fields.pop_back();
-    text += joinFields(fields) + "\r\n";                     // two too few
-    text += good[1].substr(0, good[1].size() / 2) + "\r\n";  // cut short
+    unreadable.push_back(joinFields(fields));                     // two too few
+    unreadable.push_back(good[1].substr(0, good[1].size() / 2));  // cut short
     fields = jsmith;
     fields[0] = "JSMITH@EXAMPLE.TEST";
-    text += joinFields(fields) + "\r\n";  // the address again: the first line wins
-    damaged += 4;
+    unreadable.push_back(joinFields(fields));  // the address again: the first line wins
+    ASSERT_EQ(unreadable.size(), 17u);
+
+    // Unreadable line k stands in front of account k % 7, the seventh place being the end; line
+    // ends alternate between LF and CR LF, and the last line has none.
+    std::vector<std::string> lines;
+    for (std::size_t place = 0; place <= good.size(); ++place) {
+        for (std::size_t k = place; k < unreadable.size(); k += good.size() + 1)
+            lines.push_back(unreadable[k]);
+        if (place < good.size()) lines.push_back(good[place]);
+    }
+    std::string text = "# damaged copy\n\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += lines[i] + (i + 1 == lines.size() ? "" : i % 2 ? "\r\n" : "\n");
     writeFile(file("UserList.dat"), text);
 
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
-    EXPECT_EQ(api().TV_SkippedUserLines(), damaged);
+    EXPECT_EQ(api().TV_SkippedUserLines(), 17);
     EXPECT_EQ(api().TV_UserCount(), 6);
     EXPECT_EQ(recordOf("jsmith@example.test").FullName, std::string("John Smith"));
 
-    // The next save writes the readable accounts only.
+    // Each change rewrites the file: the unreadable lines stay where they were, with CR LF.
+    const auto expectLines = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::string written = readFile(file("UserList.dat"));
+        std::string wanted;
+        for (const std::string& line : lines) wanted += line + "\r\n";
+        ASSERT_GE(written.size(), wanted.size());
+        EXPECT_EQ(written.substr(written.size() - wanted.size()), wanted);
+        EXPECT_EQ(accountLines(written.substr(0, written.size() - wanted.size())),
+                  std::vector<std::string>{});
+    };
     UserInfo added = newAccount("after", "example.test", "After Damage");
     ASSERT_EQ(api().TV_AddUser(&added, 0), 0);
+    lines.push_back(accountLines(readFile(file("UserList.dat"))).back());
+    expectLines("an account added at the end");
+
+    // The lines in front of a deleted account move up to the account after it.
+    const std::string gone = splitFields(good[3])[0];
+    ASSERT_EQ(api().TV_DeleteUser(gone.c_str(), TVUSER_PART_IDENTITY), 1);
+    std::erase(lines, good[3]);
+    expectLines("an account deleted");
+
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
-    EXPECT_EQ(api().TV_SkippedUserLines(), 0);
-    EXPECT_EQ(api().TV_UserCount(), 7);
+    EXPECT_EQ(api().TV_SkippedUserLines(), 17);
+    EXPECT_EQ(api().TV_UserCount(), 6);
+    const UserInfo r = recordOf("jsmith@example.test");
+    const int h = api().TV_GetByEmail("jsmith@example.test");
+    ASSERT_EQ(api().TV_SetUserInfo(h, &r), 0);
+    api().TV_GetFree(h);
+    expectLines("an account saved after reading the file again");
 }
 
 TEST_F(AccountFile, OtherSpellingsOfARecordAreReadAndWrittenBackInTheLibrarysOwn) {

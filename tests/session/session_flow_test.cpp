@@ -237,6 +237,26 @@ TEST_F(SessionFlowTest, BrokenDownloadsAreFailuresAndLoadNothing) {
     EXPECT_EQ(prompter_.shown[0].caption, kCaptionError);
 }
 
+// Lines of the account database that the user library cannot read are counted in the log and
+// shown once; a clean database shows nothing.
+TEST_F(SessionFlowTest, UnreadableAccountLinesAreLoggedAndShownOnce) {
+    ASSERT_TRUE(download()) << failure_;
+    EXPECT_TRUE(prompter_.shown.empty());
+
+    std::ofstream(site_ / "UserList.dat", std::ios::app | std::ios::binary)
+        << "damaged line\r\nnot|an|account\r\n";
+    host_ = RecordingHost{};
+    ASSERT_TRUE(serve());
+    ASSERT_TRUE(run(SessionMode::Gather)) << failure_;
+    const std::string text =
+        "UserList.dat holds 2 lines that could not be read as accounts.  They are kept as they "
+        "are and go back to the server unchanged with the next Update.";
+    EXPECT_TRUE(host_.logged(text));
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].caption, kCaptionInformation);
+    EXPECT_EQ(prompter_.shown[0].text, text);
+}
+
 TEST_F(SessionFlowTest, SplitTerminatorsAndASizeWithoutBracketsStillDownload) {
     for (std::vector<std::string> options : {std::vector<std::string>{"--split-terminator=dot"},
                                              {"--split-terminator=line"},

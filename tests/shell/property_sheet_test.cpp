@@ -214,15 +214,15 @@ TEST_F(PropertySheetTest, CancelEscapeAndTheCloseBoxChangeNothing) {
              QApplication::sendEvent(sheet.get(), &escape);
          }},
     };
-    for (const auto& [name, close] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
         sheet = std::make_unique<MyPropertySheet>(nullptr, QStringLiteral("Sheet"));
         addOptionPages();
         const bool ok = execute([&] {
             control<QCheckBox>("NotifyWhenQueued")->setChecked(false);
             selectTab(1);
             control<QLineEdit>("ArchiveRecipient")->setText(QStringLiteral("changed"));
-            close();
+            way.second();
         });
         EXPECT_FALSE(ok);
         EXPECT_FALSE(sheet->isVisible());

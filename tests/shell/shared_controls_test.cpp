@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -39,13 +40,36 @@ TEST(MyComboBoxTest, SelectTextMatchesWholeEntriesIgnoringCase) {
     }
 }
 
-TEST(ListPickerTest, LeavesOutTheEveryoneLists) {
-    const std::vector<std::string> lists{
-        "sales@example.test",         "Everyone@example.test",     "masterEVERYONE@example.test",
-        "everyone-else@example.test", "MasterEveryone@other.test", "Caf\xe9@example.test"};
-    EXPECT_EQ(listPickerEntries(lists), (QStringList{QStringLiteral("sales@example.test"),
-                                                     QStringLiteral("everyone-else@example.test"),
-                                                     QString::fromUtf8("Caf\u00e9@example.test")}));
+// What the list library of ListPickerTest holds.
+std::vector<std::string> heldLists;
+
+// Fills as the list library does: a name only with room for the end mark after it.
+int heldListNames(char* buffer, int size) {
+    const std::size_t room = (static_cast<std::size_t>(size) - 1) / TVLIST_NAME_SIZE;
+    std::size_t i = 0;
+    for (; i < heldLists.size() && i < room; ++i)
+        std::strncpy(buffer + i * TVLIST_NAME_SIZE, heldLists[i].c_str(), TVLIST_NAME_SIZE);
+    buffer[i * TVLIST_NAME_SIZE] = '\0';
+    return static_cast<int>(i);
+}
+
+TEST(ListPickerTest, FillsFromTheListLibraryWithoutTheEveryoneLists) {
+    heldLists = {"sales@example.test",          "Everyone@example.test",
+                 "masterEVERYONE@example.test", "everyone-else@example.test",
+                 "MasterEveryone@other.test",   std::string(TVLIST_NAME_SIZE - 1, 'w'),
+                 "Caf\xe9@example.test"};
+    TvListApi lists;
+    EXPECT_TRUE(listPickerEntries(lists).isEmpty());  // not loaded
+
+    lists.TV_ListGetCount = [] { return static_cast<int>(heldLists.size()); };
+    lists.TV_ListGetNames = heldListNames;
+    EXPECT_EQ(listPickerEntries(lists),
+              (QStringList{QStringLiteral("sales@example.test"),
+                           QStringLiteral("everyone-else@example.test"),
+                           QString(TVLIST_NAME_SIZE - 1, QLatin1Char('w')),
+                           QString::fromUtf8("Caf\u00e9@example.test")}));
+    heldLists.clear();
+    EXPECT_TRUE(listPickerEntries(lists).isEmpty());
 }
 
 class GroupListTest : public ::testing::Test {

@@ -24,15 +24,16 @@ int TV_ListGetCount(void) {
 
 int TV_ListGetNames(char* buffer, int bufferSize) {
     return guarded(0, [&] {
-        if (!buffer || bufferSize < TVLIST_NAME_SIZE) return 0;
-        const int slots = bufferSize / TVLIST_NAME_SIZE;
+        if (!buffer || bufferSize < 1) return 0;
+        // A name only with room for the end mark after it: the caller walks to that mark.
+        const int names = (bufferSize - 1) / TVLIST_NAME_SIZE;
         int delivered = 0;
         for (const ListFile& list : allListFiles()) {
-            if (delivered == slots) break;
+            if (delivered == names) break;
             copyOut(list.address, buffer + delivered * TVLIST_NAME_SIZE, TVLIST_NAME_SIZE);
             ++delivered;
         }
-        if (delivered < slots) buffer[delivered * TVLIST_NAME_SIZE] = '\0';
+        buffer[delivered * TVLIST_NAME_SIZE] = '\0';
         return delivered;
     });
 }

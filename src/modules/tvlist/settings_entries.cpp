@@ -114,7 +114,7 @@ int TV_ListModerated(const char* list, char* moderator, int moderatorSize, char*
 int TV_ListDigestHour(const char* list, int hour) {
     return guarded(0, [&] {
         if (hour < 0 || hour > 23 || clockHourKey(hour).empty()) return false;
-        return boolValue(list, clockHourKey(hour)) && boolValue(list, hour < 12 ? "Am" : "Pm");
+        return boolValue(list, clockHourKey(hour));
     });
 }
 

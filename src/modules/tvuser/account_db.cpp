@@ -42,6 +42,16 @@ std::size_t lineCount(std::string_view text) {
     return lines;
 }
 
+// The line that starts at `begin` (without its line break), and where the next one starts.
+std::string_view lineAt(std::string_view text, std::size_t begin, std::size_t& next) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    next = end + 1;
+    std::string_view line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
 // mailbox@domain with both parts fitting their fields.
 bool isStorableAddress(std::string_view address) {
     const std::string_view mailbox = localPart(address);
@@ -116,7 +126,7 @@ void AccountDb::clear() {
     fileBehind_ = false;
     movedFrom_.clear();
     waiting_.clear();
-    skipped_ = 0;
+    unread_.clear();
 }
 
 bool AccountDb::reload() {
@@ -140,26 +150,32 @@ bool AccountDb::reload() {
     const std::size_t lines = lineCount(text);
     slots_.reserve(lines);
     for (AccountIndex* index : indexes()) index->reserve(lines);
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(begin, end - begin);
-        begin = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::size_t> lineStarts;  // of each slot's line
+    lineStarts.reserve(lines);
+    for (std::size_t begin = 0, next = 0; begin < text.size(); begin = next) {
+        const std::string_view line = lineAt(text, begin, next);
         if (line.empty() || line.front() == '#') continue;
         std::optional<Account> account = parseAccountLine(line);
         if (!account) {
-            ++skipped_;
+            unread_.push_back({slots_.size(), line});
             continue;
         }
         const auto slot = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back(std::move(account));
+        lineStarts.push_back(begin);
         for (AccountIndex* index : indexes()) index->note(slot);
     }
-    // An address met again: the first line wins.
+    // An address met again: the first line wins, and the later one stays in its place as text.
     const std::vector<std::uint32_t> repeated = byEmail_.insertNoted(true);
-    for (const std::uint32_t slot : repeated) slots_[slot].reset();
-    skipped_ += static_cast<int>(repeated.size());
+    for (const std::uint32_t slot : repeated) {
+        slots_[slot].reset();
+        std::size_t next = 0;
+        unread_.push_back({slot, lineAt(text, lineStarts[slot], next)});
+    }
+    // Damaged lines in front of a repeated one were noted before it.
+    std::stable_sort(unread_.begin(), unread_.end(), [](const UnreadLine& a, const UnreadLine& b) {
+        return a.beforeSlot < b.beforeSlot;
+    });
     for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insertNoted(false);
     alive_ = slots_.size() - repeated.size();
     readable_ = true;
@@ -168,7 +184,7 @@ bool AccountDb::reload() {
 
 int AccountDb::skippedLines() {
     ensureLoaded();
-    return skipped_;
+    return static_cast<int>(unread_.size());
 }
 
 int AccountDb::count() {
@@ -311,14 +327,24 @@ bool AccountDb::writeFile() {
     constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
     bool headerWritten = false;
     std::size_t next = 0;
+    std::size_t nextUnread = 0;
+    const auto unreadBefore = [&](std::size_t slot, std::string& piece) {
+        for (; nextUnread < unread_.size() && unread_[nextUnread].beforeSlot <= slot;
+             ++nextUnread) {
+            piece += unread_[nextUnread].text;
+            piece += "\r\n";
+        }
+    };
     const auto nextPiece = [&](std::string& piece) {
         if (!headerWritten) {
             piece += kUserListHeader;
             headerWritten = true;
         }
         for (; next < slots_.size() && piece.size() < kPieceBytes; ++next) {
+            unreadBefore(next, piece);
             if (slots_[next]) appendAccountLine(*slots_[next], piece);
         }
+        if (next == slots_.size()) unreadBefore(SIZE_MAX, piece);
         return !piece.empty();
     };
     if (!replaceFileAtomically(userListPath_, nextPiece, kFileMode).empty()) return false;

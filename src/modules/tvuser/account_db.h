@@ -3,6 +3,13 @@
 // database order, hash indexes by address, mailbox, full name and message directory, the
 // handles and enumerations the program holds, and every change written back atomically.
 //
+// A line that holds no account it can read (damaged, or repeating an address that a line
+// before it holds) is kept byte for byte, only its line end becoming CR LF, and every rewrite
+// puts it back where it stood: in front of the account that followed it, or of the next one
+// left when that account is deleted; new accounts go after it. The file goes back to the server,
+// where a line left out would be an account deleted. Comment lines ('#') and empty lines are not
+// kept: the file's own comment block is written anew.
+//
 // Reading keeps the file's text: an account read from it holds its record as the text of its
 // line until the record changes, and decodes it only when it is asked for whole (see
 // account.h), so that reading a large database checks every line but decodes little of it.
@@ -37,6 +44,7 @@ class AccountDb {
     // file is an empty database). While it cannot be read, the database is empty and every
     // change is refused.
     bool reload();
+    // Lines kept because they hold no account that could be read.
     int skippedLines();
     int count();
 
@@ -90,6 +98,12 @@ class AccountDb {
         std::size_t next = 0;  // the slot to look at next
         bool open = false;
     };
+    // A line read as text only: it goes back in front of the account of slot beforeSlot (or at
+    // the end, when there is no such slot).
+    struct UnreadLine {
+        std::size_t beforeSlot;
+        std::string_view text;  // inside fileText_, without its line break
+    };
     class Change;
     static constexpr std::int64_t kNoSlot = -1;
 
@@ -124,10 +138,11 @@ class AccountDb {
     std::filesystem::path workDir_;
     std::filesystem::path userListPath_;
     std::filesystem::path webRightsPath_;
-    int skipped_ = 0;
 
-    std::string fileText_;  // the file as last read; accounts held as text point into it
+    // The file as last read; accounts held as text and the unread lines point into it.
+    std::string fileText_;
     AccountSlots slots_;
+    std::vector<UnreadLine> unread_;  // in file order
     std::size_t alive_ = 0;
     AccountIndex byEmail_{slots_, kEmailField};
     AccountIndex byMailbox_{slots_, kMailboxField};
