@@ -3,11 +3,10 @@
 #include "editors/rules/alias_rules.h"
 #include "session/program_libraries.h"
 #include "shell/my_combo_box.h"
+#include "shell/page_dialog.h"
 #include "shell/progress_window.h"
 #include "shell/qt_text.h"
-#include "shell/window_placement.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace tv {
 
@@ -51,15 +52,15 @@ QLabel* hint(const char* text, QWidget* parent) {
 
 }  // namespace
 
-AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDirectory& directory,
-                         Prompter& prompter, bool allowReorder)
-    : QDialog(parent),
+AliasPage::AliasPage(Prompter& prompter, AliasEditorData& editorData, AliasDirectory& directory,
+                     Store store)
+    : SheetPage(QStringLiteral("Alias Editor"), prompter),
       data_(editorData),
       directory_(directory),
-      prompter_(prompter),
-      options_(aliasOptionBindings()) {
-    setWindowTitle(QStringLiteral("Alias Editor"));
+      store_(std::move(store)),
+      options_(aliasOptionBindings()) {}
 
+void AliasPage::setup() {
     // Created in tab order.
     auto* define = new QGroupBox(QStringLiteral("Define a new alias"), this);
     auto* aliasLabel = new QLabel(QStringLiteral("Address alias"), define);
@@ -88,10 +89,8 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDire
     QPushButton* removeButton = button("&Remove", "RemoveButton", current);
     QPushButton* upButton = button("&Up", "UpButton", current);
     QPushButton* downButton = button("&Down", "DownButton", current);
-    QPushButton* okButton = button("&OK", "OkButton", current);
-    QPushButton* cancelButton = button("&Cancel", "CancelButton", current);
-    upButton->setEnabled(allowReorder);
-    downButton->setEnabled(allowReorder);
+    upButton->setEnabled(data_.fullList);
+    downButton->setEnabled(data_.fullList);
 
     auto* defineGrid = new QGridLayout(define);
     defineGrid->addWidget(aliasLabel, 0, 0);
@@ -106,24 +105,23 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDire
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {removeButton, upButton, downButton}) buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
     auto* currentRow = new QHBoxLayout(current);
     currentRow->addWidget(lines_, 1);
     currentRow->addLayout(buttons);
 
+    auto* options = new QGridLayout;
+    int row = 0;
+    for (const Binding& b : aliasOptionBindings()) options_.addRow(*options, row++, b.field.name);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(define);
-    for (const Binding& b : aliasOptionBindings()) layout->addWidget(options_.field(b.field.name));
+    layout->addLayout(options);
     layout->addWidget(current, 1);
 
-    connect(addButton, &QPushButton::clicked, this, &AliasEditor::add);
-    connect(removeButton, &QPushButton::clicked, this, &AliasEditor::removeSelected);
+    connect(addButton, &QPushButton::clicked, this, &AliasPage::add);
+    connect(removeButton, &QPushButton::clicked, this, &AliasPage::removeSelected);
     connect(upButton, &QPushButton::clicked, this, [this] { move(true); });
     connect(downButton, &QPushButton::clicked, this, [this] { move(false); });
-    connect(okButton, &QPushButton::clicked, this, &AliasEditor::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &AliasEditor::reject);
-    connect(lines_, &QListWidget::itemDoubleClicked, this, &AliasEditor::editCurrent);
+    connect(lines_, &QListWidget::itemDoubleClicked, this, &AliasPage::editCurrent);
     alias_->installEventFilter(this);
     actual_->lineEdit()->installEventFilter(this);
 
@@ -131,17 +129,19 @@ AliasEditor::AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDire
     options_.show(data_.options);
     showFields();
     showLines();
-    adjustSize();
-    centreOnParent(*this);
 }
 
-void AliasEditor::accept() {
+bool AliasPage::validate() {
     options_.take(data_.options);
-    QDialog::accept();
+    return true;
+}
+
+std::string AliasPage::save() {
+    return store_(data_);
 }
 
 // The key goes no further: the combo box would pass it on to its line edit once more.
-bool AliasEditor::eventFilter(QObject* watched, QEvent* event) {
+bool AliasPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -149,20 +149,20 @@ bool AliasEditor::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return SheetPage::eventFilter(watched, event);
 }
 
-void AliasEditor::add() {
+void AliasPage::add() {
     data_.alias = toCp1252(alias_->text());
     data_.actual = toCp1252(actual_->currentText());
-    if (!data_.add(prompter_, directory_)) return;
+    if (!data_.add(prompter(), directory_)) return;
     alias_->clear();
     showLines(lines_->count());
     lines_->scrollToBottom();
     alias_->setFocus();
 }
 
-void AliasEditor::editCurrent() {
+void AliasPage::editCurrent() {
     const QList<int> rows = selectedRows();
     if (rows.size() != 1) return;
     data_.edit(static_cast<std::size_t>(rows.front()));
@@ -170,10 +170,10 @@ void AliasEditor::editCurrent() {
     showLines();
 }
 
-void AliasEditor::removeSelected() {
+void AliasPage::removeSelected() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) return;
-    ProgressWindow progress(this);
+    ProgressWindow progress(window());
     progress.setText(kRemoving);
     progress.show();
     data_.remove(std::vector<std::size_t>(rows.begin(), rows.end()), directory_,
@@ -183,28 +183,28 @@ void AliasEditor::removeSelected() {
     showLines();
 }
 
-void AliasEditor::move(bool up) {
+void AliasPage::move(bool up) {
     const QList<int> rows = selectedRows();
     if (rows.size() != 1) return;
     const auto row = static_cast<std::size_t>(rows.front());
     showLines(static_cast<int>(up ? data_.moveUp(row) : data_.moveDown(row)));
 }
 
-void AliasEditor::showFields() {
+void AliasPage::showFields() {
     alias_->setText(toQString(data_.alias));
     actual_->setCurrentIndex(-1);
     actual_->setEditText(toQString(data_.actual));
 }
 
 // The list widget mirrors the data's lines; `selected` is the row to select afterwards.
-void AliasEditor::showLines(int selected) {
+void AliasPage::showLines(int selected) {
     lines_->clear();
     for (const std::string& line : data_.lines) lines_->addItem(toQString(line));
     if (selected >= 0 && selected < lines_->count())
         lines_->setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
 }
 
-QList<int> AliasEditor::selectedRows() const {
+QList<int> AliasPage::selectedRows() const {
     QList<int> rows;
     for (const QModelIndex& index : lines_->selectionModel()->selectedRows())
         rows.append(index.row());
@@ -212,15 +212,24 @@ QList<int> AliasEditor::selectedRows() const {
     return rows;
 }
 
+namespace {
+
+bool runAliasPage(QWidget* parent, Prompter& prompter, AliasEditorData& data,
+                  AliasDirectory& directory, AliasPage::Store store) {
+    PageDialog dialog(parent,
+                      std::make_unique<AliasPage>(prompter, data, directory, std::move(store)));
+    return dialog.execute();
+}
+
+}  // namespace
+
 bool openAliasEditor(QWidget* parent, KeyStore& store, AliasDirectory& directory,
                      Prompter& prompter) {
     AliasEditorData data;
     data.load(store, {});
     data.loadChoices(directory);
-    AliasEditor dialog(parent, data, directory, prompter, true);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (const std::string error = data.save(store); !error.empty()) prompter.fail(error);
-    return true;
+    return runAliasPage(parent, prompter, data, directory,
+                        [&store](const AliasEditorData& edited) { return edited.save(store); });
 }
 
 bool openAliasEditor(EditorContext& context) {
@@ -233,11 +242,9 @@ bool editAccountAliases(QWidget* parent, KeyStore& store, AliasDirectory& direct
     AliasEditorData data;
     data.load(store, account);
     data.loadChoices(directory);
-    AliasEditor dialog(parent, data, directory, prompter, false);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (const std::string error = saveAccountAliases(store, data, account); !error.empty())
-        prompter.fail(error);
-    return true;
+    return runAliasPage(parent, prompter, data, directory, [&](const AliasEditorData& edited) {
+        return saveAccountAliases(store, edited, account);
+    });
 }
 
 }  // namespace tv

@@ -7,10 +7,11 @@
 #include "session/prompter.h"
 #include "shell/bound_controls.h"
 #include "shell/editor_context.h"
+#include "shell/sheet_page.h"
 #include "store/key_store.h"
 
-#include <QDialog>
-
+#include <functional>
+#include <string>
 #include <string_view>
 
 class QListWidget;
@@ -21,18 +22,22 @@ namespace tv {
 
 class MyComboBox;
 
-class AliasEditor : public QDialog {
+class AliasPage : public SheetPage {
     Q_OBJECT
 
   public:
-    // The dialog edits data in place; on OK it holds the options shown. Up and Down are
-    // disabled unless allowReorder.
-    AliasEditor(QWidget* parent, AliasEditorData& editorData, AliasDirectory& directory,
-                Prompter& prompter, bool allowReorder);
+    // Stores the edited data; returns what went wrong, empty when it was written.
+    using Store = std::function<std::string(const AliasEditorData&)>;
 
-    void accept() override;
+    // The page edits data in place; on OK it holds the options shown and is stored. Up and
+    // Down move lines of the full table only.
+    AliasPage(Prompter& prompter, AliasEditorData& editorData, AliasDirectory& directory,
+              Store store);
 
   protected:
+    void setup() override;
+    bool validate() override;
+    std::string save() override;
     // Return in either address field adds the alias instead of closing the dialog.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,15 +52,15 @@ class AliasEditor : public QDialog {
 
     AliasEditorData& data_;
     AliasDirectory& directory_;
-    Prompter& prompter_;
+    Store store_;
     BoundControls options_;
-    QLineEdit* alias_;
-    MyComboBox* actual_;
-    QListWidget* lines_;
+    QLineEdit* alias_ = nullptr;
+    MyComboBox* actual_ = nullptr;
+    QListWidget* lines_ = nullptr;
 };
 
 // The main window's address aliases command: the whole table, saved on OK. True when the
-// dialog closed with OK (the configuration has then changed).
+// dialog closed with OK (the configuration has then changed); a failed save keeps it open.
 bool openAliasEditor(QWidget* parent, KeyStore& store, AliasDirectory& directory,
                      Prompter& prompter);
 

@@ -5,6 +5,7 @@
 #include "editors/rules/alias_file.h"
 #include "editors/rules/fake_alias_directory.h"
 #include "shell/my_combo_box.h"
+#include "shell/page_dialog.h"
 #include "store/file_ids.h"
 #include "store/file_key_store.h"
 #include "support/binding_checks.h"
@@ -13,6 +14,7 @@
 #include "support/scripted_prompter.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +42,13 @@ class AliasEditorTest : public ::testing::Test {
         data.loadChoices(directory);
     }
 
-    // The dialog over `data`, shown as the main window shows it.
-    std::unique_ptr<AliasEditor> show(bool allowReorder = true) {
-        auto dialog =
-            std::make_unique<AliasEditor>(nullptr, data, directory, prompter, allowReorder);
+    // The page over `data` in its dialog, shown as the main window shows it; OK hands the data
+    // to `store`.
+    std::unique_ptr<PageDialog> show(AliasPage::Store store = [](const AliasEditorData&) {
+        return std::string();
+    }) {
+        auto dialog = std::make_unique<PageDialog>(
+            nullptr, std::make_unique<AliasPage>(prompter, data, directory, std::move(store)));
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -57,6 +62,11 @@ class AliasEditorTest : public ::testing::Test {
     }
     static void click(QWidget& dialog, const char* button) {
         QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+    }
+    static void press(QWidget& dialog, QDialogButtonBox::StandardButton which) {
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(which), Qt::LeftButton);
     }
     static QStringList shownLines(QWidget& dialog) {
         QStringList lines;
@@ -79,16 +89,17 @@ class AliasEditorTest : public ::testing::Test {
 };
 
 TEST_F(AliasEditorTest, ShowsTheControlsWithTheirTexts) {
-    auto dialog = show(false);
+    data.fullList = false;
+    auto dialog = show();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Alias Editor"));
     test::expectEveryBindingPlaced(*dialog, aliasOptionBindings());
     QStringList groups, buttons, labels;
     for (const QGroupBox* group : dialog->findChildren<QGroupBox*>()) groups << group->title();
-    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+    for (const QPushButton* button : dialog->page().findChildren<QPushButton*>())
         buttons << button->text();
     for (const QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
     EXPECT_EQ(groups, (QStringList{"Define a new alias", "Current aliases"}));
-    EXPECT_EQ(buttons, (QStringList{"&Add", "&Remove", "&Up", "&Down", "&OK", "&Cancel"}));
+    EXPECT_EQ(buttons, (QStringList{"&Add", "&Remove", "&Up", "&Down"}));
     EXPECT_TRUE(labels.contains(QStringLiteral("Address alias")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Actual address")));
     EXPECT_TRUE(labels.contains(QStringLiteral(
@@ -191,13 +202,29 @@ TEST_F(AliasEditorTest, RemoveTakesEverySelectedLine) {
     EXPECT_EQ(directory.forgotten, (Lines{"a@x.test", "c@x.test"}));
 }
 
+TEST_F(AliasEditorTest, AFailedSaveIsAProgramErrorAndKeepsTheDialogOpen) {
+    std::vector<std::string> stored;
+    auto dialog = show([&](const AliasEditorData& edited) {
+        stored = edited.lines;
+        return std::string("Could not write aliases.dat");
+    });
+    clickLine(*dialog, 0);
+    click(*dialog, "RemoveButton");
+    press(*dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(stored, (Lines{"b@x.test = bob@x.test", "c@x.test = ann@x.test"}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
+    EXPECT_EQ(prompter.shown[0].text, "Could not write aliases.dat");
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 class AliasEditorOpenTest : public AliasEditorTest {
   protected:
     // Opens the dialog as its callers do and runs `whileOpen` inside it.
     bool open(const std::function<bool()>& opener, const std::function<void(QWidget&)>& whileOpen) {
         test::WhileModal<QWidget> inside([&](QWidget& dialog) {
             whileOpen(dialog);
-            if (dialog.isVisible()) click(dialog, "CancelButton");
+            if (dialog.isVisible()) press(dialog, QDialogButtonBox::Cancel);
         });
         return opener();
     }
@@ -227,7 +254,7 @@ TEST_F(AliasEditorOpenTest, OkSavesTheTableAndTheOptionsCancelNothing) {
 
     EXPECT_TRUE(open(editWholeTable, [&](QWidget& dialog) {
         addAndToggle(dialog);
-        click(dialog, "OkButton");
+        press(dialog, QDialogButtonBox::Ok);
     }));
     EXPECT_EQ(readAliasFile(store),
               (Lines{"a@x.test = bob@x.test", "c@x.test = ann@x.test", "new@x.test = ann@x.test"}));
@@ -251,7 +278,7 @@ TEST_F(AliasEditorOpenTest, AnAccountsAliasesAreEditedAndMergedBack) {
                  click(dialog, "RemoveButton");
                  typeInto(child<QLineEdit>(dialog, "AliasField"), "bobby@x.test");
                  click(dialog, "AddButton");
-                 click(dialog, "OkButton");
+                 press(dialog, QDialogButtonBox::Ok);
              }));
     EXPECT_EQ(readAliasFile(store), (Lines{"*@x.test = *@y.test", "c@x.test = ann@x.test",
                                            "*@y.test = *@x.test", "bobby@x.test = bob@x.test"}));
