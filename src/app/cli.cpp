@@ -114,18 +114,6 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     return o;
 }
 
-std::string levelName(AccessLevel level) {
-    switch (level) {
-        case AccessLevel::Administrator:
-            return "administrator";
-        case AccessLevel::Supervisor:
-            return "supervisor";
-        case AccessLevel::None:
-            break;
-    }
-    return "no access";
-}
-
 // Runs one session on an event loop until it ends; the exit status.
 int runSession(const Options& o, SessionMode mode) {
     int argc = 1;
@@ -195,7 +183,7 @@ int runSession(const Options& o, SessionMode mode) {
     }
     if (mode == SessionMode::Gather)
         std::printf("Configuration downloaded into %s (%s, %zu mailing lists)\n", workDir.c_str(),
-                    levelName(host.accessLevel()).c_str(), host.listCount());
+                    accessLevelName(host.accessLevel()), host.listCount());
     else
         std::printf("Upload accepted by the server\n");
     return 0;

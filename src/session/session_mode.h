@@ -23,4 +23,17 @@ enum class SessionMode : int {
 
 enum class AccessLevel : int { Administrator = 1, Supervisor = 2, None = 3 };
 
+// How the log, the title and the command line name a level.
+constexpr const char* accessLevelName(AccessLevel level) {
+    switch (level) {
+        case AccessLevel::Administrator:
+            return "administrator";
+        case AccessLevel::Supervisor:
+            return "supervisor";
+        case AccessLevel::None:
+            break;
+    }
+    return "no access";
+}
+
 }  // namespace tv

@@ -7,7 +7,7 @@ namespace tv {
 
 namespace {
 
-Binding make(FieldSpec field, Control control, std::string_view label,
+Binding make(FieldRef field, Control control, std::string_view label,
              std::string_view suffix = {}) {
     return Binding{.field = field, .control = control, .label = label, .suffix = suffix};
 }
@@ -58,58 +58,57 @@ Binding Binding::typed() const {
     return b;
 }
 
-Binding checkBox(FieldSpec field, std::string_view label) {
+Binding checkBox(FieldRef field, std::string_view label) {
     return make(field, Control::Check, label);
 }
 
-Binding textField(FieldSpec field, std::string_view label, std::string_view suffix) {
+Binding textField(FieldRef field, std::string_view label, std::string_view suffix) {
     return make(field, Control::Text, label, suffix);
 }
 
-Binding numberField(FieldSpec field, std::string_view label, std::string_view suffix) {
+Binding numberField(FieldRef field, std::string_view label, std::string_view suffix) {
     return make(field, Control::Number, label, suffix);
 }
 
-Binding passwordField(FieldSpec field, std::string_view label) {
+Binding passwordField(FieldRef field, std::string_view label) {
     return make(field, Control::Password, label);
 }
 
-Binding radioGroup(FieldSpec field, std::string_view label, std::span<const Choice> choices) {
+Binding radioGroup(FieldRef field, std::string_view label, std::span<const Choice> choices) {
     Binding b = make(field, Control::Radio, label);
     b.choices = choices;
     return b;
 }
 
-Binding dropDown(FieldSpec field, std::string_view label, std::span<const Choice> choices) {
+Binding dropDown(FieldRef field, std::string_view label, std::span<const Choice> choices) {
     Binding b = make(field, Control::DropDown, label);
     b.choices = choices;
     return b;
 }
 
-Binding dropDown(FieldSpec field, std::string_view label, ChoiceList fill) {
+Binding dropDown(FieldRef field, std::string_view label, ChoiceList fill) {
     Binding b = make(field, Control::DropDown, label);
     b.fill = fill;
     return b;
 }
 
-Binding slider(FieldSpec field, std::string_view label, int low, int high,
-               std::string_view suffix) {
+Binding slider(FieldRef field, std::string_view label, int low, int high, std::string_view suffix) {
     return make(field, Control::Slider, label, suffix).range(low, high);
 }
 
-Binding directoryField(FieldSpec field, std::string_view label) {
+Binding directoryField(FieldRef field, std::string_view label) {
     return make(field, Control::Directory, label);
 }
 
-Binding fileField(FieldSpec field, std::string_view label) {
+Binding fileField(FieldRef field, std::string_view label) {
     return make(field, Control::File, label);
 }
 
-Binding readOnlyText(FieldSpec field, std::string_view label) {
+Binding readOnlyText(FieldRef field, std::string_view label) {
     return make(field, Control::ReadOnly, label);
 }
 
-Binding timeOfDay(FieldSpec field, std::string_view label) {
+Binding timeOfDay(FieldRef field, std::string_view label) {
     return make(field, Control::TimeOfDay, label);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Bindings: a page declares one Binding per control, in the order the page shows them. A binding
-// names its value (a FieldSpec: a declared setting, an account field, a list property) and says
+// names its value (a FieldRef: a declared setting, an account field, a list property) and says
 // how the value is shown: the control kind, its label and unit, choices, range, the group box it
 // sits in, its indent, and the control whose state enables it. The framework creates, lays out,
 // loads, corrects, checks and saves the controls from that table.
-#include "store/field_spec.h"
+#include "store/field_ref.h"
 
 #include <climits>
 #include <cstddef>
@@ -43,7 +43,7 @@ struct Choice {
 enum class ChoiceList { Fixed, Domains, Lists, Accounts };
 
 struct Binding {
-    FieldSpec field;
+    FieldRef field;
     Control control;
     std::string_view label;   // with its mnemonic; the check box text for a check box
     std::string_view suffix;  // a unit shown after the field ("minutes"), or empty
@@ -76,19 +76,19 @@ struct Binding {
     bool isWritten() const { return control != Control::ReadOnly; }
 };
 
-Binding checkBox(FieldSpec field, std::string_view label);
-Binding textField(FieldSpec field, std::string_view label, std::string_view suffix = {});
-Binding numberField(FieldSpec field, std::string_view label, std::string_view suffix = {});
-Binding passwordField(FieldSpec field, std::string_view label);
-Binding radioGroup(FieldSpec field, std::string_view label, std::span<const Choice> choices);
-Binding dropDown(FieldSpec field, std::string_view label, std::span<const Choice> choices);
-Binding dropDown(FieldSpec field, std::string_view label, ChoiceList fill);
-Binding slider(FieldSpec field, std::string_view label, int low, int high,
+Binding checkBox(FieldRef field, std::string_view label);
+Binding textField(FieldRef field, std::string_view label, std::string_view suffix = {});
+Binding numberField(FieldRef field, std::string_view label, std::string_view suffix = {});
+Binding passwordField(FieldRef field, std::string_view label);
+Binding radioGroup(FieldRef field, std::string_view label, std::span<const Choice> choices);
+Binding dropDown(FieldRef field, std::string_view label, std::span<const Choice> choices);
+Binding dropDown(FieldRef field, std::string_view label, ChoiceList fill);
+Binding slider(FieldRef field, std::string_view label, int low, int high,
                std::string_view suffix = {});
-Binding directoryField(FieldSpec field, std::string_view label);
-Binding fileField(FieldSpec field, std::string_view label);
-Binding readOnlyText(FieldSpec field, std::string_view label);
-Binding timeOfDay(FieldSpec field, std::string_view label);
+Binding directoryField(FieldRef field, std::string_view label);
+Binding fileField(FieldRef field, std::string_view label);
+Binding readOnlyText(FieldRef field, std::string_view label);
+Binding timeOfDay(FieldRef field, std::string_view label);
 
 // Position of the binding of that field name in the table; throws std::out_of_range when there
 // is none (a page naming a field it did not declare).

@@ -66,6 +66,10 @@ std::string regenerateOne(const TvUserApi& api, const fs::path& workDir, std::st
 
 }  // namespace
 
+bool isSystemList(std::string_view address) {
+    return startsWithNoCase(address, "MasterEveryone@") || startsWithNoCase(address, kPrefix);
+}
+
 std::string everyoneHeader(std::string_view existing) {
     const std::string_view scanned = existing.substr(0, kHeaderScan);
     const std::vector<std::string_view> all = lines(scanned);

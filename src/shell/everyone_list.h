@@ -13,6 +13,10 @@ struct TvUserApi;
 
 inline constexpr const char* kAllDomains = "ALL DOMAINS";
 
+// Lists whose membership the server keeps itself: "Everyone@..." and "MasterEveryone@...",
+// ignoring case.
+bool isSystemList(std::string_view address);
+
 struct EveryoneMember {
     std::string address;
     std::string fullName;

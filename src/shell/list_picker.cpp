@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/strings.h"
+#include "shell/everyone_list.h"
 #include "shell/qt_text.h"
 
 namespace tv {
@@ -19,9 +19,7 @@ QStringList listPickerEntries(const TvListApi& lists) {
     lists.TV_ListGetNames(names.data(), static_cast<int>(names.size()));
     for (std::size_t at = 0; at < names.size() && names[at] != '\0'; at += TVLIST_NAME_SIZE) {
         const std::string_view address(&names[at], ::strnlen(&names[at], TVLIST_NAME_SIZE));
-        if (!startsWithNoCase(address, "Everyone@") &&
-            !startsWithNoCase(address, "MasterEveryone@"))
-            entries.append(toQString(address));
+        if (!isSystemList(address)) entries.append(toQString(address));
     }
     return entries;
 }

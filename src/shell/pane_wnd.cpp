@@ -48,23 +48,6 @@ std::string downloadWarningText(const std::string& host) {
            "those changes will be unknown to TVConfig!";
 }
 
-// Lists whose membership the server keeps itself.
-bool isSystemList(std::string_view address) {
-    return startsWithNoCase(address, "Everyone@") || startsWithNoCase(address, "MasterEveryone@");
-}
-
-const char* accessName(AccessLevel level) {
-    switch (level) {
-        case AccessLevel::Administrator:
-            return "administrator";
-        case AccessLevel::Supervisor:
-            return "supervisor";
-        case AccessLevel::None:
-            break;
-    }
-    return "no access";
-}
-
 }  // namespace
 
 PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
@@ -258,7 +241,7 @@ void PaneWnd::refreshStatus() {
         return;
     }
     QString text = QStringLiteral("%1 - %2").arg(toQString(loadedFrom_),
-                                                 QString::fromLatin1(accessName(access_)));
+                                                 QString::fromLatin1(accessLevelName(access_)));
     if (changes_) text += QStringLiteral(" - changes not uploaded");
     status_->setText(text);
 }

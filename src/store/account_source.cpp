@@ -37,7 +37,7 @@ bool parseNumber(std::string_view text, std::size_t maxLen, std::uint32_t& value
 
 }  // namespace
 
-std::string AccountSource::read(const FieldSpec& field) {
+std::string AccountSource::read(const FieldRef& field) {
     assert(field.source == FieldSource::Account);
     const AccountFieldDef& def = accountFieldDef(field.accountField());
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record_) + def.offset;
@@ -57,7 +57,7 @@ std::string AccountSource::read(const FieldSpec& field) {
     return {};
 }
 
-void AccountSource::write(const FieldSpec& field, std::string_view value) {
+void AccountSource::write(const FieldRef& field, std::string_view value) {
     assert(field.source == FieldSource::Account);
     if (read(field) == value) return;
     const AccountFieldDef& def = accountFieldDef(field.accountField());

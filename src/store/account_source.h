@@ -19,10 +19,10 @@ class AccountSource : public ValueSource {
 
     // Text up to its terminator; flags "Yes" or "No"; numbers in decimal, the disk space in KB
     // of 1000 bytes.
-    std::string read(const FieldSpec& field) override;
+    std::string read(const FieldRef& field) override;
     // A value that reads as the field already does changes nothing, so that a flag stored as
     // another nonzero byte and bytes below 1000 of the disk space stay as they are.
-    void write(const FieldSpec& field, std::string_view value) override;
+    void write(const FieldRef& field, std::string_view value) override;
     // The refusals since the last commit, one line each; empty when every write was taken.
     std::string commit() override;
 

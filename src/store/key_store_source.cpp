@@ -15,12 +15,12 @@ KeyStoreSource::~KeyStoreSource() {
     if (batching_) (void)store_.commitBatch();
 }
 
-std::string KeyStoreSource::read(const FieldSpec& field) {
+std::string KeyStoreSource::read(const FieldRef& field) {
     assert(field.source == FieldSource::Setting);
     return Settings(store_).get(field.setting());
 }
 
-void KeyStoreSource::write(const FieldSpec& field, std::string_view value) {
+void KeyStoreSource::write(const FieldRef& field, std::string_view value) {
     assert(field.source == FieldSource::Setting);
     if (!batching_) {
         store_.beginBatch();

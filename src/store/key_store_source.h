@@ -17,8 +17,8 @@ class KeyStoreSource : public ValueSource {
     KeyStoreSource(const KeyStoreSource&) = delete;
     KeyStoreSource& operator=(const KeyStoreSource&) = delete;
 
-    std::string read(const FieldSpec& field) override;
-    void write(const FieldSpec& field, std::string_view value) override;
+    std::string read(const FieldRef& field) override;
+    void write(const FieldRef& field, std::string_view value) override;
     std::string commit() override;
 
     KeyStore& store() { return store_; }

@@ -95,13 +95,13 @@ std::string ListSource::stored(ListProperty property) const {
     return {};
 }
 
-std::string ListSource::read(const FieldSpec& field) {
+std::string ListSource::read(const FieldRef& field) {
     assert(field.source == FieldSource::List);
     const auto found = pending_.find(field.listProperty());
     return found != pending_.end() ? found->second : stored(field.listProperty());
 }
 
-void ListSource::write(const FieldSpec& field, std::string_view value) {
+void ListSource::write(const FieldRef& field, std::string_view value) {
     assert(field.source == FieldSource::List);
     const ListPropertyDef& def = listPropertyDef(field.listProperty());
     std::string held;

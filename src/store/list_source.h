@@ -24,11 +24,11 @@ class ListSource : public ValueSource {
     ListSource(const TvListApi& library, std::filesystem::path workDir, std::string address);
 
     // Flags read "Y" or "N"; numbers in decimal; the returned-mail address "[trash]" as empty.
-    std::string read(const FieldSpec& field) override;
+    std::string read(const FieldRef& field) override;
     // A flag takes any spelling and is held as "Y" or "N". Refused, and reported by the next
     // commit: text over the property's length or holding a line break (it would add a line to
     // the file), a number that is not one, a ReplaceTo that names none of its keys.
-    void write(const FieldSpec& field, std::string_view value) override;
+    void write(const FieldRef& field, std::string_view value) override;
     // Rewrites the list file when any write changed a value; nothing otherwise. Refused: an
     // address that cannot name a list file, and a list whose file went away since it was opened
     // (writing it again would bring back a deleted list without its members).

@@ -12,11 +12,11 @@ namespace tv::test {
 
 class MapSource : public ValueSource {
   public:
-    std::string read(const FieldSpec& field) override {
+    std::string read(const FieldRef& field) override {
         const auto found = values.find(std::string(field.name));
         return found == values.end() ? std::string(field.def) : found->second;
     }
-    void write(const FieldSpec& field, std::string_view value) override {
+    void write(const FieldRef& field, std::string_view value) override {
         writes.emplace_back(field.name, value);
         values[std::string(field.name)] = value;
     }
@@ -32,8 +32,8 @@ class MapSource : public ValueSource {
 };
 
 // Fields of no keeper in particular, for tables that tests declare themselves.
-constexpr FieldSpec testField(std::string_view name, std::string_view def, std::size_t maxLen) {
-    return FieldSpec(FieldSource::List, 0, name, def, maxLen);
+constexpr FieldRef testField(std::string_view name, std::string_view def, std::size_t maxLen) {
+    return FieldRef(FieldSource::List, 0, name, def, maxLen);
 }
 
 }  // namespace tv::test

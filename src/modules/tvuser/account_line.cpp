@@ -87,7 +87,7 @@ void appendNumber(std::uint32_t value, std::string& out) {
     out.append(digits, end);
 }
 
-std::uint32_t maxNumber(const FieldSpec& f) {
+std::uint32_t maxNumber(const FieldRef& f) {
     return f.width == 1 ? 0xFFu : 0xFFFFFFFFu;
 }
 
@@ -157,7 +157,7 @@ bool isWrittenSecret(std::string_view text, std::size_t width) {
     return unscramble(text).size() == bytes;
 }
 
-void appendRecordField(const FieldSpec& f, std::string_view bytes, std::string& out) {
+void appendRecordField(const FieldRef& f, std::string_view bytes, std::string& out) {
     switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::Bytes:
@@ -175,7 +175,7 @@ void appendRecordField(const FieldSpec& f, std::string_view bytes, std::string& 
 
 // Decodes one record field into the record being built. In a plain line a text is its own
 // bytes, which hold no zero; otherwise its escapes are undone.
-bool decodeField(const FieldSpec& f, std::string_view text, bool plain, std::string& scratch,
+bool decodeField(const FieldRef& f, std::string_view text, bool plain, std::string& scratch,
                  PackedRecord::Builder& record) {
     switch (f.kind) {
         case FieldKind::Text:
@@ -222,7 +222,7 @@ std::optional<PackedRecord> decodeFields(const LineFields& fields) {
 // scramble() makes it), so that their text can stand for the record.
 bool isWrittenAsIs(const LineFields& fields) {
     for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
-        const FieldSpec& f = kRecordFields[i];
+        const FieldRef& f = kRecordFields[i];
         const std::string_view text = fields[i];
         switch (f.kind) {
             case FieldKind::Text:
@@ -290,7 +290,7 @@ bool parseRestriction(const LineFields& fields, std::size_t i, MailRestriction& 
 
 void appendAccountLine(const Account& account, std::string& out) {
     if (const PackedRecord* record = account.packed()) {
-        const FieldSpec* f = kRecordFields.data();
+        const FieldRef* f = kRecordFields.data();
         record->forEachField([&](std::string_view bytes) {
             if (f != kRecordFields.data()) out += kSeparator;
             appendRecordField(*f++, bytes, out);

@@ -30,7 +30,7 @@ PackedRecord::PackedRecord() : bytes_(kRecordFields.size(), '\0') {}
 PackedRecord::PackedRecord(const UserInfo& record) {
     Builder packed;
     const auto* raw = reinterpret_cast<const char*>(&record);
-    for (const FieldSpec& f : kRecordFields) packed.append({raw + f.offset, f.width});
+    for (const FieldRef& f : kRecordFields) packed.append({raw + f.offset, f.width});
     *this = packed.finish();
 }
 
@@ -57,7 +57,7 @@ void PackedRecord::setField(std::size_t i, std::string_view bytes) {
 void PackedRecord::unpack(UserInfo& record) const {
     std::memset(&record, 0, sizeof record);
     auto* raw = reinterpret_cast<char*>(&record);
-    const FieldSpec* f = kRecordFields.data();
+    const FieldRef* f = kRecordFields.data();
     forEachField([&](std::string_view bytes) {
         std::memcpy(raw + f->offset, bytes.data(), std::min<std::size_t>(bytes.size(), f->width));
         ++f;

@@ -21,14 +21,14 @@ enum class FieldKind : std::uint8_t {
     Bytes,   // reserved: carried through
 };
 
-struct FieldSpec {
+struct FieldRef {
     std::uint16_t offset;
     std::uint16_t width;
     FieldKind kind;
 };
 
 #define TV_RECORD_FIELD(name, kind)                                       \
-    FieldSpec {                                                           \
+    FieldRef {                                                            \
         offsetof(UserInfo, name), sizeof(UserInfo::name), FieldKind::kind \
     }
 

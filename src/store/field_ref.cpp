@@ -1,22 +1,22 @@
-#include "store/field_spec.h"
+#include "store/field_ref.h"
 
 namespace tv {
 
-FieldSpec::FieldSpec(Setting setting)
+FieldRef::FieldRef(Setting setting)
     : source(FieldSource::Setting),
       id(static_cast<int>(setting)),
       name(settingDef(setting).key),
       def(settingDef(setting).def),
       maxLen(settingDef(setting).maxLen) {}
 
-FieldSpec::FieldSpec(AccountField field)
+FieldRef::FieldRef(AccountField field)
     : source(FieldSource::Account),
       id(static_cast<int>(field)),
       name(accountFieldDef(field).name),
       def(accountFieldDef(field).def),
       maxLen(accountFieldDef(field).maxLen) {}
 
-FieldSpec::FieldSpec(ListProperty property)
+FieldRef::FieldRef(ListProperty property)
     : source(FieldSource::List),
       id(static_cast<int>(property)),
       name(listPropertyDef(property).key),

@@ -1,7 +1,7 @@
 #pragma once
 // A value that a page binds to, whoever keeps it: a declared setting of the key store, a field of
 // the account record or a property of a mailing list. Each keeper's declaration list converts to
-// a FieldSpec, so a binding names its value the same way for every keeper, and the page's value
+// a FieldRef, so a binding names its value the same way for every keeper, and the page's value
 // source reads and writes it.
 #include "store/account_fields.h"
 #include "store/list_properties.h"
@@ -15,18 +15,18 @@ namespace tv {
 
 enum class FieldSource : std::uint8_t { Setting, Account, List };
 
-struct FieldSpec {
+struct FieldRef {
     FieldSource source;
     int id;                 // a Setting, an account field or a list property, by source
     std::string_view name;  // the key or field name; also the name of its control
     std::string_view def;   // shown when nothing is stored; for a flag "Yes"/"No" (a list: "Y"/"N")
     std::size_t maxLen;     // most characters read and typed
 
-    FieldSpec(Setting setting);        // NOLINT: a declared setting is a field as it stands
-    FieldSpec(AccountField field);     // NOLINT: so is a declared account field
-    FieldSpec(ListProperty property);  // NOLINT: and a declared list property
-    constexpr FieldSpec(FieldSource from, int which, std::string_view fieldName,
-                        std::string_view fallback, std::size_t length)
+    FieldRef(Setting setting);        // NOLINT: a declared setting is a field as it stands
+    FieldRef(AccountField field);     // NOLINT: so is a declared account field
+    FieldRef(ListProperty property);  // NOLINT: and a declared list property
+    constexpr FieldRef(FieldSource from, int which, std::string_view fieldName,
+                       std::string_view fallback, std::size_t length)
         : source(from), id(which), name(fieldName), def(fallback), maxLen(length) {}
 
     Setting setting() const { return static_cast<Setting>(id); }
