@@ -22,7 +22,12 @@ bool isTyped(ColumnKind kind) {
 }  // namespace
 
 EditableList::EditableList(ListConfig config, std::vector<std::string> lines)
-    : config_(std::move(config)), lines_(std::move(lines)) {
+    : config_(std::move(config)) {
+    assign(std::move(lines));
+}
+
+void EditableList::assign(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
     if (config_.order == ListOrder::Sorted)
         std::stable_sort(lines_.begin(), lines_.end(), lessNoCase);
 }

@@ -28,6 +28,8 @@ class EditableList {
     EditableList(ListConfig config, std::vector<std::string> lines);
 
     const ListConfig& config() const { return config_; }
+    // Takes over lines that changed outside the list's own rules.
+    void assign(std::vector<std::string> lines);
     const std::vector<std::string>& lines() const { return lines_; }
     std::size_t size() const { return lines_.size(); }
     std::vector<std::string> fields(std::size_t row) const;

@@ -68,6 +68,15 @@ enum class ListOrder {
     Movable,  // as Kept, and the user moves lines up and down
 };
 
+// The buttons beside the list. A page that adds or changes entries through controls of its own
+// leaves out Add or Edit.
+struct ListButtons {
+    bool add = true;
+    bool edit = true;
+    std::string moveUp = "Move &up";
+    std::string moveDown = "Move &down";
+};
+
 struct ListConfig {
     std::vector<ListColumn> columns = {ListColumn{}};
     RowFormat format;
@@ -78,7 +87,9 @@ struct ListConfig {
     std::string duplicateRefusal;
     std::string unstorableRefusal = kUnstorableRefusal;
     ListOrder order = ListOrder::Kept;
-    std::string hint;  // shown under the list
+    std::string hint;   // shown under the list
+    std::string group;  // when set, a titled frame holds the list and its buttons
+    ListButtons buttons;
 };
 
 }  // namespace tv

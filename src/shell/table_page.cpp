@@ -4,6 +4,7 @@
 #include "shell/list_model.h"
 #include "shell/qt_text.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,14 +47,25 @@ void TablePage::setup() {
     const ListConfig& config = list_->config();
     model_ = new ListModel(*list_, this);
 
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
-    filter_ = new QLineEdit(this);
+    // Created in tab order: the page's own controls, then the list's.
+    auto* layout = new QVBoxLayout(this);
+    addAbove(*layout);
+    QWidget* frame = this;
+    QVBoxLayout* listLayout = layout;
+    if (!config.group.empty()) {
+        frame = new QGroupBox(toQString(config.group), this);
+        listLayout = new QVBoxLayout(frame);
+        layout->addWidget(frame, 1);
+    }
+
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), frame);
+    filter_ = new QLineEdit(frame);
     filter_->setObjectName(QStringLiteral("Filter"));
     filter_->setPlaceholderText(QStringLiteral("Type to show only the entries holding the text"));
     filter_->setClearButtonEnabled(true);
     filterLabel->setBuddy(filter_);
 
-    view_ = new QTableView(this);
+    view_ = new QTableView(frame);
     view_->setObjectName(QStringLiteral("Lines"));
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -76,16 +88,25 @@ void TablePage::setup() {
     view_->setMinimumSize(view_->fontMetrics().averageCharWidth() * kListChars,
                           view_->fontMetrics().height() * kListRows);
 
-    QPushButton* add = button("&Add", "AddButton", "Add an entry (Insert)", this);
-    edit_ = button("&Edit", "EditButton", "Change the selected entry (F2, Enter or double-click)",
-                   this);
-    remove_ = button("&Remove", "RemoveButton", "Remove the selected entries (Delete)", this);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {add, edit_, remove_}) buttons->addWidget(b);
+    if (config.buttons.add) {
+        QPushButton* add = button("&Add", "AddButton", "Add an entry (Insert)", frame);
+        buttons->addWidget(add);
+        connect(add, &QPushButton::clicked, this, &TablePage::addEntry);
+    }
+    if (config.buttons.edit) {
+        edit_ = button("&Edit", "EditButton",
+                       "Change the selected entry (F2, Enter or double-click)", frame);
+        buttons->addWidget(edit_);
+        connect(edit_, &QPushButton::clicked, this, &TablePage::editSelected);
+    }
+    remove_ = button("&Remove", "RemoveButton", "Remove the selected entries (Delete)", frame);
+    buttons->addWidget(remove_);
     if (config.order == ListOrder::Movable) {
-        up_ = button("Move &up", "UpButton", "Move the selected entries up (Ctrl+Up)", this);
-        down_ =
-            button("Move &down", "DownButton", "Move the selected entries down (Ctrl+Down)", this);
+        up_ = button(config.buttons.moveUp.c_str(), "UpButton",
+                     "Move the selected entries up (Ctrl+Up)", frame);
+        down_ = button(config.buttons.moveDown.c_str(), "DownButton",
+                       "Move the selected entries down (Ctrl+Down)", frame);
         buttons->addWidget(up_);
         buttons->addWidget(down_);
         connect(up_, &QPushButton::clicked, this, [this] { moveSelected(true); });
@@ -99,9 +120,8 @@ void TablePage::setup() {
     auto* listRow = new QHBoxLayout;
     listRow->addWidget(view_, 1);
     listRow->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filterRow);
-    layout->addLayout(listRow, 1);
+    listLayout->addLayout(filterRow);
+    listLayout->addLayout(listRow, 1);
     if (!config.hint.empty()) {
         auto* hint = new QLabel(toQString(config.hint), this);
         hint->setWordWrap(true);
@@ -110,8 +130,6 @@ void TablePage::setup() {
 
     connect(filter_, &QLineEdit::textChanged, this,
             [this](const QString& text) { model_->setFilter(toCp1252(text)); });
-    connect(add, &QPushButton::clicked, this, [this] { openEntry(list_->size()); });
-    connect(edit_, &QPushButton::clicked, this, &TablePage::editSelected);
     connect(remove_, &QPushButton::clicked, this, &TablePage::removeSelected);
     connect(view_, &QTableView::doubleClicked, this, &TablePage::editSelected);
     // A reset drops the selection without reporting a change.
@@ -128,11 +146,12 @@ std::string TablePage::save() {
 }
 
 bool TablePage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return SheetPage::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress || (watched != view_ && watched != filter_))
+        return SheetPage::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool control = key->modifiers().testFlag(Qt::ControlModifier);
     if (key->key() == Qt::Key_Insert) {
-        openEntry(list_->size());
+        addEntry();
         return true;
     }
     if (watched == filter_) {
@@ -163,6 +182,27 @@ bool TablePage::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void TablePage::addEntry() {
+    openEntry(list_->size());
+}
+
+void TablePage::editEntry(std::size_t line) {
+    openEntry(line);
+}
+
+void TablePage::removeEntries(const std::vector<std::size_t>& lines) {
+    list_->remove(lines);
+}
+
+std::vector<std::size_t> TablePage::moveEntries(const std::vector<std::size_t>& lines, bool up) {
+    return list_->move(lines, up);
+}
+
+void TablePage::showList(const std::vector<std::size_t>& lines) {
+    model_->reload();
+    showLines(lines);
+}
+
 void TablePage::openEntry(std::size_t line) {
     const bool adding = line >= list_->size();
     auto* dialog = new EntryDialog(
@@ -178,14 +218,13 @@ bool TablePage::take(std::size_t line, std::vector<std::string> fields) {
                                             ? list_->replace(line, std::move(fields), prompter())
                                             : list_->add(std::move(fields), prompter());
     if (result.outcome == EditableList::Outcome::Refused) return false;
-    model_->reload();
-    showLines({result.row});
+    showList({result.row});
     return true;
 }
 
 void TablePage::editSelected() {
     const std::vector<std::size_t> lines = selectedLines();
-    if (lines.size() == 1) openEntry(lines.front());
+    if (lines.size() == 1) editEntry(lines.front());
 }
 
 void TablePage::removeSelected() {
@@ -194,19 +233,17 @@ void TablePage::removeSelected() {
     const int first = std::min_element(rows.begin(), rows.end(), [](auto& a, auto& b) {
                           return a.row() < b.row();
                       })->row();
-    list_->remove(selectedLines());
+    removeEntries(selectedLines());
     model_->reload();
     if (model_->rowCount() == 0) return;
     showLines({model_->lineAt(std::min(first, model_->rowCount() - 1))});
 }
 
 void TablePage::moveSelected(bool up) {
-    if (model_->filtering()) return;
+    if (model_->filtering() || !movingAllowed()) return;
     const std::vector<std::size_t> lines = selectedLines();
     if (lines.empty()) return;
-    const std::vector<std::size_t> moved = list_->move(lines, up);
-    model_->reload();
-    showLines(moved);
+    showList(moveEntries(lines, up));
 }
 
 std::vector<std::size_t> TablePage::selectedLines() const {
@@ -234,11 +271,12 @@ void TablePage::showLines(const std::vector<std::size_t>& lines) {
 
 void TablePage::updateButtons() {
     const auto selected = view_->selectionModel()->selectedRows().size();
-    edit_->setEnabled(selected == 1);
+    if (edit_) edit_->setEnabled(selected == 1);
     remove_->setEnabled(selected > 0);
     if (!up_) return;
-    up_->setEnabled(selected > 0 && !model_->filtering());
-    down_->setEnabled(selected > 0 && !model_->filtering());
+    const bool moving = selected > 0 && !model_->filtering() && movingAllowed();
+    up_->setEnabled(moving);
+    down_->setEnabled(moving);
 }
 
 }  // namespace tv

@@ -4,20 +4,18 @@
 #include "session/program_libraries.h"
 #include "shell/my_combo_box.h"
 #include "shell/page_dialog.h"
+#include "shell/pair_list_config.h"
 #include "shell/progress_window.h"
 #include "shell/qt_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -32,10 +30,8 @@ constexpr const char* kActualHint =
     "of the address being resolved.";
 constexpr const char* kRemoving = "Tervane is updating alias information, please wait.";
 
-// Room for a typical address in the fields and a typical line in the list.
+// Room for a typical address in the fields.
 constexpr int kFieldChars = 48;
-constexpr int kListChars = 60;
-constexpr int kListRows = 10;
 
 QPushButton* button(const char* text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
@@ -50,18 +46,38 @@ QLabel* hint(const char* text, QWidget* parent) {
     return label;
 }
 
+ListConfig aliasListConfig() {
+    PairListConfig pairs;
+    pairs.left.title = "Address alias";
+    pairs.right.title = "Actual address";
+    pairs.order = ListOrder::Movable;
+    ListConfig config = toListConfig(std::move(pairs));
+    config.group = "Current aliases";
+    config.buttons = {.add = false, .edit = false, .moveUp = "&Up", .moveDown = "&Down"};
+    return config;
+}
+
 }  // namespace
 
 AliasPage::AliasPage(Prompter& prompter, AliasEditorData& editorData, AliasDirectory& directory,
                      Store store)
-    : SheetPage(QStringLiteral("Alias Editor"), prompter),
+    : TablePage(QStringLiteral("Alias Editor"), prompter, aliasListConfig(),
+                {[&editorData] { return editorData.lines; },
+                 [&editorData, store = std::move(store)](std::span<const std::string>) {
+                     return store(editorData);
+                 }}),
       data_(editorData),
       directory_(directory),
-      store_(std::move(store)),
       options_(aliasOptionBindings()) {}
 
 void AliasPage::setup() {
-    // Created in tab order.
+    TablePage::setup();
+    for (const std::string& choice : data_.choices) actual_->addItem(toQString(choice));
+    options_.show(data_.options);
+    showFields();
+}
+
+void AliasPage::addAbove(QVBoxLayout& layout) {
     auto* define = new QGroupBox(QStringLiteral("Define a new alias"), this);
     auto* aliasLabel = new QLabel(QStringLiteral("Address alias"), define);
     alias_ = new QLineEdit(define);
@@ -78,20 +94,6 @@ void AliasPage::setup() {
     actualLabel->setBuddy(actual_);
     QPushButton* addButton = button("&Add", "AddButton", define);
 
-    options_.create(this);
-
-    auto* current = new QGroupBox(QStringLiteral("Current aliases"), this);
-    lines_ = new QListWidget(current);
-    lines_->setObjectName(QStringLiteral("Lines"));
-    lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lines_->setMinimumSize(lines_->fontMetrics().averageCharWidth() * kListChars,
-                           lines_->fontMetrics().height() * kListRows);
-    QPushButton* removeButton = button("&Remove", "RemoveButton", current);
-    QPushButton* upButton = button("&Up", "UpButton", current);
-    QPushButton* downButton = button("&Down", "DownButton", current);
-    upButton->setEnabled(data_.fullList);
-    downButton->setEnabled(data_.fullList);
-
     auto* defineGrid = new QGridLayout(define);
     defineGrid->addWidget(aliasLabel, 0, 0);
     defineGrid->addWidget(alias_, 0, 1);
@@ -101,34 +103,17 @@ void AliasPage::setup() {
     defineGrid->addWidget(addButton, 2, 2);
     defineGrid->addWidget(hint(kActualHint, define), 3, 1, 1, 2);
     defineGrid->setColumnStretch(1, 1);
+    layout.addWidget(define);
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {removeButton, upButton, downButton}) buttons->addWidget(b);
-    buttons->addStretch();
-    auto* currentRow = new QHBoxLayout(current);
-    currentRow->addWidget(lines_, 1);
-    currentRow->addLayout(buttons);
-
+    options_.create(this);
     auto* options = new QGridLayout;
     int row = 0;
     for (const Binding& b : aliasOptionBindings()) options_.addRow(*options, row++, b.field.name);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(define);
-    layout->addLayout(options);
-    layout->addWidget(current, 1);
+    layout.addLayout(options);
 
     connect(addButton, &QPushButton::clicked, this, &AliasPage::add);
-    connect(removeButton, &QPushButton::clicked, this, &AliasPage::removeSelected);
-    connect(upButton, &QPushButton::clicked, this, [this] { move(true); });
-    connect(downButton, &QPushButton::clicked, this, [this] { move(false); });
-    connect(lines_, &QListWidget::itemDoubleClicked, this, &AliasPage::editCurrent);
     alias_->installEventFilter(this);
     actual_->lineEdit()->installEventFilter(this);
-
-    for (const std::string& choice : data_.choices) actual_->addItem(toQString(choice));
-    options_.show(data_.options);
-    showFields();
-    showLines();
 }
 
 bool AliasPage::validate() {
@@ -136,20 +121,17 @@ bool AliasPage::validate() {
     return true;
 }
 
-std::string AliasPage::save() {
-    return store_(data_);
-}
-
 // The key goes no further: the combo box would pass it on to its line edit once more.
 bool AliasPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == alias_ || watched == actual_->lineEdit())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             add();
             return true;
         }
     }
-    return SheetPage::eventFilter(watched, event);
+    return TablePage::eventFilter(watched, event);
 }
 
 void AliasPage::add() {
@@ -157,59 +139,45 @@ void AliasPage::add() {
     data_.actual = toCp1252(actual_->currentText());
     if (!data_.add(prompter(), directory_)) return;
     alias_->clear();
-    showLines(lines_->count());
-    lines_->scrollToBottom();
+    list().assign(data_.lines);
+    showList({data_.lines.size() - 1});
     alias_->setFocus();
 }
 
-void AliasPage::editCurrent() {
-    const QList<int> rows = selectedRows();
-    if (rows.size() != 1) return;
-    data_.edit(static_cast<std::size_t>(rows.front()));
-    showFields();
-    showLines();
+// A new alias is typed into the fields.
+void AliasPage::addEntry() {
+    alias_->setFocus();
 }
 
-void AliasPage::removeSelected() {
-    const QList<int> rows = selectedRows();
-    if (rows.isEmpty()) return;
+void AliasPage::editEntry(std::size_t line) {
+    data_.edit(line);
+    list().assign(data_.lines);
+    showFields();
+    showList({});
+}
+
+void AliasPage::removeEntries(const std::vector<std::size_t>& lines) {
     ProgressWindow progress(window());
     progress.setText(kRemoving);
     progress.show();
-    data_.remove(std::vector<std::size_t>(rows.begin(), rows.end()), directory_,
-                 [&](std::size_t done, std::size_t total) {
-                     progress.setPercent(static_cast<int>(done * 100 / total));
-                 });
-    showLines();
+    data_.remove(lines, directory_, [&](std::size_t done, std::size_t total) {
+        progress.setPercent(static_cast<int>(done * 100 / total));
+    });
+    list().assign(data_.lines);
 }
 
-void AliasPage::move(bool up) {
-    const QList<int> rows = selectedRows();
-    if (rows.size() != 1) return;
-    const auto row = static_cast<std::size_t>(rows.front());
-    showLines(static_cast<int>(up ? data_.moveUp(row) : data_.moveDown(row)));
+// One line at a time, as the table's order decides which alias wins.
+std::vector<std::size_t> AliasPage::moveEntries(const std::vector<std::size_t>& lines, bool up) {
+    if (lines.size() != 1) return lines;
+    const std::size_t moved = up ? data_.moveUp(lines.front()) : data_.moveDown(lines.front());
+    list().assign(data_.lines);
+    return {moved};
 }
 
 void AliasPage::showFields() {
     alias_->setText(toQString(data_.alias));
     actual_->setCurrentIndex(-1);
     actual_->setEditText(toQString(data_.actual));
-}
-
-// The list widget mirrors the data's lines; `selected` is the row to select afterwards.
-void AliasPage::showLines(int selected) {
-    lines_->clear();
-    for (const std::string& line : data_.lines) lines_->addItem(toQString(line));
-    if (selected >= 0 && selected < lines_->count())
-        lines_->setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
-}
-
-QList<int> AliasPage::selectedRows() const {
-    QList<int> rows;
-    for (const QModelIndex& index : lines_->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 namespace {

@@ -7,22 +7,22 @@
 #include "session/prompter.h"
 #include "shell/bound_controls.h"
 #include "shell/editor_context.h"
-#include "shell/sheet_page.h"
+#include "shell/table_page.h"
 #include "store/key_store.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-class QListWidget;
 class QLineEdit;
-class QPushButton;
 
 namespace tv {
 
 class MyComboBox;
 
-class AliasPage : public SheetPage {
+// The alias lines are a pair list whose entries are defined in the fields above it, taken back
+// into them for a change, and moved one at a time.
+class AliasPage : public TablePage {
     Q_OBJECT
 
   public:
@@ -37,26 +37,25 @@ class AliasPage : public SheetPage {
   protected:
     void setup() override;
     bool validate() override;
-    std::string save() override;
     // Return in either address field adds the alias instead of closing the dialog.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void addAbove(QVBoxLayout& layout) override;
+    void addEntry() override;
+    void editEntry(std::size_t line) override;
+    void removeEntries(const std::vector<std::size_t>& lines) override;
+    std::vector<std::size_t> moveEntries(const std::vector<std::size_t>& lines, bool up) override;
+    bool movingAllowed() const override { return data_.fullList; }
+
   private:
     void add();
-    void editCurrent();
-    void removeSelected();
-    void move(bool up);
     void showFields();
-    void showLines(int selected = -1);
-    QList<int> selectedRows() const;
 
     AliasEditorData& data_;
     AliasDirectory& directory_;
-    Store store_;
     BoundControls options_;
     QLineEdit* alias_ = nullptr;
     MyComboBox* actual_ = nullptr;
-    QListWidget* lines_ = nullptr;
 };
 
 // The main window's address aliases command: the whole table, saved on OK. True when the

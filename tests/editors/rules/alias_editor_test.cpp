@@ -18,8 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,16 +68,21 @@ class AliasEditorTest : public ::testing::Test {
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box->button(which), Qt::LeftButton);
     }
+    // Each row as its line, the two columns joined as the file joins them.
     static QStringList shownLines(QWidget& dialog) {
         QStringList lines;
-        auto* list = child<QListWidget>(dialog, "Lines");
-        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        const QAbstractItemModel* model = child<QTableView>(dialog, "Lines")->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            lines << model->index(i, 0).data().toString() + " = " +
+                         model->index(i, 1).data().toString();
         return lines;
     }
+    static QPoint lineCentre(QTableView* list, int row) {
+        return list->visualRect(list->model()->index(row, 0)).center();
+    }
     static void clickLine(QWidget& dialog, int row, Qt::KeyboardModifiers modifiers = {}) {
-        auto* list = child<QListWidget>(dialog, "Lines");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->item(row)).center());
+        auto* list = child<QTableView>(dialog, "Lines");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, lineCentre(list, row));
     }
     static void typeInto(QWidget* field, const char* text) {
         QTest::keyClicks(field, QString::fromLatin1(text));
@@ -136,6 +141,13 @@ TEST_F(AliasEditorTest, AddTakesTheTypedFieldsAndClearsTheAlias) {
               (QStringList{"john_smith@x.test = bob@x.test", "help@x.test = bob@x.test",
                            "help2@x.test = bob@x.test"}));
     EXPECT_TRUE(prompter.shown.empty());
+
+    // The list's keys stay with the list: Delete in a field edits the field.
+    typeInto(alias, "x");
+    alias->setCursorPosition(0);
+    QTest::keyClick(alias, Qt::Key_Delete);
+    EXPECT_EQ(alias->text(), QString());
+    EXPECT_EQ(shownLines(*dialog).size(), 6);
 }
 
 TEST_F(AliasEditorTest, ADropDownChoiceAddsItsAddressOnly) {
@@ -161,10 +173,9 @@ TEST_F(AliasEditorTest, ARefusalShowsItsMessageAndKeepsTheFields) {
 
 TEST_F(AliasEditorTest, DoubleClickTakesALineBackIntoTheFields) {
     auto dialog = show();
-    auto* list = child<QListWidget>(*dialog, "Lines");
+    auto* list = child<QTableView>(*dialog, "Lines");
     clickLine(*dialog, 1);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                       list->visualItemRect(list->item(1)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, 1));
     EXPECT_EQ(child<QLineEdit>(*dialog, "AliasField")->text(), QStringLiteral("b@x.test"));
     EXPECT_EQ(child<MyComboBox>(*dialog, "ActualField")->currentText(),
               QStringLiteral("bob@x.test"));
@@ -173,19 +184,19 @@ TEST_F(AliasEditorTest, DoubleClickTakesALineBackIntoTheFields) {
 
 TEST_F(AliasEditorTest, UpAndDownMoveTheSelectedLine) {
     auto dialog = show();
-    auto* list = child<QListWidget>(*dialog, "Lines");
+    auto* list = child<QTableView>(*dialog, "Lines");
     clickLine(*dialog, 2);
     click(*dialog, "UpButton");
     click(*dialog, "UpButton");
     click(*dialog, "UpButton");
     EXPECT_EQ(data.lines,
               (Lines{"c@x.test = ann@x.test", "a@x.test = bob@x.test", "b@x.test = bob@x.test"}));
-    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->currentIndex().row(), 0);
     click(*dialog, "DownButton");
     EXPECT_EQ(shownLines(*dialog), (QStringList{"a@x.test = bob@x.test", "c@x.test = ann@x.test",
                                                 "b@x.test = bob@x.test"}));
-    EXPECT_EQ(list->selectedItems().size(), 1);
-    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list->currentIndex().row(), 1);
 
     // Two lines selected: nothing moves.
     clickLine(*dialog, 2, Qt::ControlModifier);
