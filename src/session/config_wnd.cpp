@@ -16,9 +16,12 @@
 #include "session/prompter.h"
 #include "session/update_builder.h"
 #include "session/work_dir.h"
+#include "store/file_ids.h"
 #include "store/ntutil_loader.h"
+#include "store/settings.h"
 #include "store/tvlist_loader.h"
 #include "store/tvuser_loader.h"
+#include "store/write_failure.h"
 
 namespace tv {
 namespace {
@@ -369,6 +372,11 @@ void ConfigWnd::loadConfiguration() {
         log(text);
         env_.prompter.inform(text);
     }
+    // Here rather than in the window, so that a download from the command line leaves the same
+    // files for its update.
+    if (KeyStore* keys = env_.libraries.keyStore();
+        keys && !Settings(*keys).normalizeAfterDownload())
+        env_.prompter.fail(writeFailedText(keys->path(fileid::kMain)));
     succeeded_ = true;
     env_.host.configurationLoaded(baseNamesMatching(env_.workDir, "*.grp"));
 }

@@ -355,8 +355,6 @@ void PaneWnd::toggleServer(ServerSwitch which) {
 void PaneWnd::afterDownload() {
     if (!context_.libraries.user().isLoaded()) return;
     settings_ = std::make_unique<Settings>(keys_);
-    if (!settings_->normalizeAfterDownload())
-        prompter_->fail(writeFailedText(keys_.path(fileid::kMain)));
     switches_ = readServerSwitches(keys_);
     reloadUsers();
     log_->configure(keys_);

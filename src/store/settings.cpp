@@ -98,18 +98,41 @@ bool Settings::setInt(Setting setting, int value) {
 bool Settings::normalizeAfterDownload() {
     store_.beginBatch();
     bool written = true;
-    for (const Minimum& m : kMinimums)
-        if (getInt(m.setting) <= m.floor) written = set(m.setting, m.raised) && written;
-    // Written back: every plain or numeric setting that has a default (the four above included).
-    // A key already holding its value is left alone.
+    for (const Minimum& m : kMinimums) {
+        const SettingDef& def = settingDef(m.setting);
+        if (getInt(m.setting) <= m.floor && stored(def) != m.raised)
+            written = set(m.setting, m.raised) && written;
+    }
     for (const SettingDef& def : settingTable()) {
-        if ((def.kind != SettingKind::Plain && def.kind != SettingKind::Number) || def.def.empty())
-            continue;
-        const std::string value = get(def.id);
-        if (store_.getString(def.section, def.key, "", 0, def.fileId) != value)
-            written = set(def.id, value) && written;
+        switch (def.kind) {
+            case SettingKind::ScrambledFlagged:
+                (void)getFlagged(def);  // scrambles a value the server was given in clear
+                break;
+            case SettingKind::LegacyDirectory:
+            case SettingKind::LegacyMailRoot:
+                (void)getLegacy(def);  // moves an older key across
+                [[fallthrough]];
+            case SettingKind::Plain:
+            case SettingKind::Bool:
+            case SettingKind::Number:
+                if (!def.def.empty() && !stored(def))
+                    written =
+                        store_.setString(def.section, def.key, def.def, def.fileId) && written;
+                break;
+            case SettingKind::Scrambled:
+            case SettingKind::Preference:
+                break;
+        }
     }
     return store_.commitBatch().empty() && written;
+}
+
+std::optional<std::string> Settings::stored(const SettingDef& def) {
+    // No stored value can hold a line break.
+    constexpr std::string_view kAbsent = "\n";
+    std::string value = store_.getString(def.section, def.key, kAbsent, 0, def.fileId);
+    if (value == kAbsent) return std::nullopt;
+    return value;
 }
 
 // A flag set to Yes marks a value typed into the file in clear: it is scrambled in place once.

@@ -24,8 +24,8 @@ enum class SettingKind {
     LegacyDirectory,
     // The mail directory template; its older key (extra) held only the root of the tree.
     LegacyMailRoot,
-    // The program's own display choice kept in a server file: plain text, never written back
-    // after a download.
+    // The program's own state kept in a server file (a display choice, a filter remembered):
+    // plain text, left out of the write-back after a download.
     Preference,
 };
 

@@ -276,5 +276,17 @@ TEST_F(SessionFlowTest, AGatherStartsFromAnEmptyWorkDirectory) {
     EXPECT_FALSE(fs::exists(work_ / "leftover.tmp")) << "a gather empties the work directory";
 }
 
+// The settings the server needs are put right by the session itself, so that an update from
+// the command line carries them as one from the window does; nothing present is cut.
+TEST_F(SessionFlowTest, ADownloadRaisesTheMinimumsAndKeepsWhatIsPresent) {
+    profile::writeString(site_ / "Tervane.ini", "RAS", "MinutesActive", "-3");
+    profile::writeString(site_ / "Tervane.ini", "Disk", "LowDiskThreshold", "123456789012");
+    ASSERT_TRUE(download()) << failure_;
+    const fs::path settings = work_ / "Tervane.ini";
+    EXPECT_EQ(profile::getString(settings, "RAS", "MinutesActive"), "0");
+    EXPECT_EQ(profile::getString(settings, "Disk", "LowDiskThreshold"), "123456789012");
+    EXPECT_EQ(profile::getString(settings, "AccountManager", "Match", "<absent>"), "<absent>");
+}
+
 }  // namespace
 }  // namespace tv

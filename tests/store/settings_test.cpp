@@ -202,26 +202,43 @@ TEST_F(SettingsTest, NormalisationRaisesMinimums) {
     }
 }
 
-TEST_F(SettingsTest, NormalisationWritesBackStoredOrDefaultValues) {
-    store.writeFile(0,
-                    "[Ports]\r\nPOPIn=1110\r\n[Directories]\r\nRootGatewayPath=D:\\GW\r\n"
-                    "[Version]\r\nLang=english\r\n");
+// The server gets the default of each of its settings that is absent; what is present, however
+// long or odd, stays as the server sent it, and the program's own state stays out.
+TEST_F(SettingsTest, NormalisationWritesDefaultsOnlyForAbsentServerSettings) {
+    const std::string longAddress(300, '7');
+    store.writeFile(
+        tv::fileid::kMain,
+        "[Ports]\r\nPOPIn=1110\r\n[Disk]\r\nLowDiskThreshold=123456789012\r\n"
+        "[Domain]\r\nSpoolAllMail=\r\n[Special]\r\nAlwaysAllowPOPFromIP=" +
+            longAddress +
+            "\r\n[Directories]\r\nRootGatewayPath=D:\\GW\r\n[Version]\r\nLang=english\r\n");
+    store.writeFile(tv::fileid::kDomainFetch,
+                    "[DomainFetch]\r\nUserName=collector\r\nEncryptName=Yes\r\n");
     ASSERT_TRUE(settings.normalizeAfterDownload());
+
+    const std::map<Setting, std::string> present = {
+        {Setting::PortsPOPIn, "1110"},
+        {Setting::DiskLowDiskThreshold, "123456789012"},
+        {Setting::DomainSpoolAllMail, ""},
+        {Setting::SpecialAlwaysAllowPOPFromIP, longAddress},
+        {Setting::DirectoriesGateways, "D:\\GW\\"},
+        {Setting::VersionLang, "english"},
+        {Setting::DomainFetchUserName, tv::scramble("collector")},
+    };
     for (const SettingDef& def : tv::settingTable()) {
         SCOPED_TRACE(def.key);
-        const bool writtenBack =
-            (def.kind == SettingKind::Plain || def.kind == SettingKind::Number) && !def.def.empty();
-        // Not written: no default, a secret, or a directory whose older key waits for its getter.
-        // Lang is written back as its getter returns it: cut to four characters.
-        const std::string expected = def.id == Setting::PortsPOPIn    ? "1110"
-                                     : def.id == Setting::VersionLang ? "engl"
-                                     : writtenBack                    ? std::string(def.def)
-                                                                      : kAbsent;
+        const bool serverSetting = def.kind != SettingKind::Preference && !isScrambled(def.kind);
+        const auto kept = present.find(def.id);
+        const std::string expected = kept != present.end()               ? kept->second
+                                     : serverSetting && !def.def.empty() ? std::string(def.def)
+                                                                         : kAbsent;
         EXPECT_EQ(stored(def), expected);
     }
-    EXPECT_EQ(stored("Special", "WelcomeMsgSubject"),
-              "Welcome to the email system for domain $DOMAIN$");
-    EXPECT_EQ(stored("Directories", "RootGatewayPath"), "D:\\GW");
+    EXPECT_EQ(stored("Directories", "RootGatewayPath"), kAbsent);
+    EXPECT_EQ(stored("DomainFetch", "EncryptName", tv::fileid::kDomainFetch), kAbsent);
+    // The filter of the account manager and the language are the program's, not the server's.
+    for (const char* key : {"Match", "Field", "Domain"})
+        EXPECT_EQ(stored("AccountManager", key), kAbsent) << key;
 }
 
 // One batch for the whole normalisation: each settings file is replaced once, however many
