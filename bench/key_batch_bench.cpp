@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "loaded_site.h"
 #include "platform/module_loader.h"
 #include "platform/profile.h"
 #include "store/file_ids.h"
@@ -32,34 +33,18 @@ namespace {
 
 constexpr int kBatchWrites = 50;
 
-fs::path makeTempDir(const char* name) {
-    std::string pattern = (fs::temp_directory_path() / name).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    return pattern;
-}
-
-// A program home whose work directory holds a copy of a site, with the library loaded for it.
+// A loaded copy of a site whose settings files can be put back as downloaded.
 class Site {
   public:
-    explicit Site(const fs::path& source) : home_(makeTempDir("key-batch-bench-XXXXXX")) {
-        fs::copy(source, work_, fs::copy_options::recursive);
-        if (library_.load() != 0) throw std::runtime_error("TVUser.so: " + library_.lastError());
+    explicit Site(const fs::path& source) : site_(source) {
         for (const tv::SettingDef& def : tv::settingTable())
-            written_.insert(store_.path(def.fileId));
-        written_.insert(store_.path(tv::fileid::kMain));
+            written_.insert(store().path(def.fileId));
+        written_.insert(store().path(tv::fileid::kMain));
         fs::create_directory(pristine_);
         for (const fs::path& file : written_) {
             if (fs::exists(file)) fs::copy_file(file, pristine_ / file.filename());
         }
     }
-    ~Site() {
-        library_.unload();
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
-    }
-    Site(const Site&) = delete;
-    Site& operator=(const Site&) = delete;
-
     // Puts back the files as downloaded; one the download did not bring goes again.
     void restore() {
         for (const fs::path& file : written_) {
@@ -71,21 +56,18 @@ class Site {
         }
     }
 
-    tv::KeyStore& store() { return store_; }
+    tv::KeyStore& store() { return site_.store(); }
 
   private:
-    fs::path home_;
-    fs::path work_ = home_ / TVUSER_WORK_DIR_NAME;
-    fs::path pristine_ = home_ / "pristine";
-    tv::TvUserLibrary library_{home_};
-    tv::TvUserKeyStore store_{library_};
+    tv::bench::LoadedSite site_;
+    fs::path pristine_ = site_.home() / "pristine";
     std::set<fs::path> written_;  // the files the settings live in
 };
 
 // The generated site of a large server, made once by the simulator.
 class LargeSite {
   public:
-    LargeSite() : dir_(makeTempDir("key-batch-site-XXXXXX")) {
+    LargeSite() : dir_(tv::bench::makeTempDir("key-batch-site-XXXXXX")) {
         const std::string command = (tv::executableDir() / "tvserver-sim").string() +
                                     " --make-site '" + dir_.string() +
                                     "' --accounts 100000 --lists 1000 >/dev/null";

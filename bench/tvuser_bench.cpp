@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "store/tvuser_loader.h"
+#include "store/user_info_text.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +46,6 @@ void writeText(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-template <std::size_t N>
-void setText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 // A program home holding the generated site, with the library loaded for it.
@@ -91,12 +86,12 @@ class Site {
     void generate() {
         UserInfo r;
         api().TV_InitUserInfo(&r);
-        setText(r.Mailbox, "template");
-        setText(r.Domain, "example.test");
-        setText(r.Email, "template@example.test");
-        setText(r.FullName, "Template User");
-        setText(r.Password, "secret12");
-        setText(r.MailDir, "C:\\TERVANE\\USERS\\example.test\\template\\");
+        tv::setFieldText(r.Mailbox, "template");
+        tv::setFieldText(r.Domain, "example.test");
+        tv::setFieldText(r.Email, "template@example.test");
+        tv::setFieldText(r.FullName, "Template User");
+        tv::setFieldText(r.Password, "secret12");
+        tv::setFieldText(r.MailDir, "C:\\TERVANE\\USERS\\example.test\\template\\");
         if (api().TV_AddUser(&r, 0) != 0) throw std::runtime_error("template account refused");
         std::string text;
         {

@@ -40,11 +40,9 @@ TEST_F(MacroExpanderTest, NamesFromTheFullNameAsTheDefaultTemplateUsesThem) {
         const char* parts;    // "$USERFIRSTNAME$|$USERLASTNAME$|$USERLASTINITIAL$"
     };
     const Case cases[] = {
-        {"Pat Smith", "PSmith", "Pat|Smith|S"},
-        {"Pat", "P", "Pat||"},
+        {"Pat Smith", "PSmith", "Pat|Smith|S"}, {"Pat", "P", "Pat||"},
         {"Pat Smith ", "P", "Pat||"},  // the text after the last blank is empty
-        {"Mary Ann Lee", "MLee", "Mary|Lee|L"},
-        {"", "", "||"},
+        {"Mary Ann Lee", "MLee", "Mary|Lee|L"}, {"", "", "||"},
     };
     for (const Case& c : cases) {
         setFieldText(record.FullName, c.fullName);
@@ -145,10 +143,11 @@ TEST_F(MacroExpanderTest, IncludeWritesTheExpandedFileToTheOutput) {
 }
 
 TEST_F(MacroExpanderTest, TemplatesFillTheirFieldsInOrderAndTouchNothingElse) {
-    store.writeFile(tv::fileid::kMain, "[Templates]\r\nMailboxName=$USERFIRSTINITIAL$$USERLASTNAME$\r\n"
-                                       "POPPassword=$MAILBOX$-1\r\n"
-                                       "RootMailPath=D:\\$DOMAIN$\\$MAILBOX$\\" +
-                                           std::string(80, 'd') + "\r\n");
+    store.writeFile(tv::fileid::kMain,
+                    "[Templates]\r\nMailboxName=$USERFIRSTINITIAL$$USERLASTNAME$\r\n"
+                    "POPPassword=$MAILBOX$-1\r\n"
+                    "RootMailPath=D:\\$DOMAIN$\\$MAILBOX$\\" +
+                        std::string(80, 'd') + "\r\n");
     std::memset(&record, 0xA5, sizeof record);
     setFieldText(record.FullName, "Pat Smith");
     setFieldText(record.Domain, "example.test");
