@@ -73,6 +73,11 @@ bool ConsolePrompter::ask(const std::string& text) {
     return false;
 }
 
+int ConsolePrompter::choose(const std::string& text, const std::vector<std::string>&) {
+    std::fprintf(stderr, "%s: %s (no answer)\n", kCaptionQuestion, plainLines(text).c_str());
+    return -1;
+}
+
 void ConsolePrompter::fail(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kCaptionError, plainLines(text).c_str());
 }

@@ -50,6 +50,7 @@ class ConsolePrompter : public Prompter {
     void inform(const std::string& text) override;
     bool ask(const std::string& text) override;  // no one to answer: No
     void fail(const std::string& text) override;
+    int choose(const std::string& text, const std::vector<std::string>& buttons) override;
 };
 
 // The connect "dialog" of the command line: the values given on it, checked by the dialog's

@@ -319,17 +319,31 @@ bool PaneWnd::reset() {
 }
 
 void PaneWnd::exitProgram() {
-    if (changes_ && !prompter_->ask(kResetQuestion)) return;
-    changes_ = false;  // asked once: closing must not ask again
     close();
 }
 
+bool PaneWnd::mayClose() {
+    if (!changes_) return true;
+    const std::string host = loadedFrom_.empty() ? std::string() : " (" + loadedFrom_ + ")";
+    switch (prompter_->choose(kExitQuestion + host, {kExitUpload, kExitDiscard, kExitStay})) {
+        case 0:
+            startSession(SessionMode::Update, [this](bool uploaded) {
+                if (uploaded) close();
+            });
+            return false;
+        case 1:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void PaneWnd::closeEvent(QCloseEvent* event) {
-    if (changes_ && !prompter_->ask(kResetQuestion)) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
-    changes_ = false;
+    changes_ = false;  // asked once: nothing asks again on the way out
     event->accept();
 }
 

@@ -55,6 +55,12 @@ class PaneWnd : public QMainWindow {
         "You may have made changes during this session that have not yet been uploaded to the "
         "remote host.\r\n\r\nResetting now could result in the loss of those changes.\r\n\r\n"
         "Are you sure you want to reset now?";
+    // Asked when the program is left with changes not uploaded; the buttons in this order.
+    static constexpr const char* kExitQuestion =
+        "The changes made during this session have not been uploaded to the remote host.";
+    static constexpr const char* kExitUpload = "&Upload now";
+    static constexpr const char* kExitDiscard = "&Quit without uploading";
+    static constexpr const char* kExitStay = "Cancel";
 
     explicit PaneWnd(ShellContext context, QWidget* parent = nullptr);
     ~PaneWnd() override;
@@ -128,6 +134,9 @@ class PaneWnd : public QMainWindow {
     void update();
     bool reset();
     void exitProgram();
+    // Whether the window may close now; with changes not uploaded the user chooses to upload
+    // them first (the window closes once the update went through), to leave them, or to stay.
+    bool mayClose();
     void toggleServer(ServerSwitch which);
     void afterDownload();
     void showDownloadWarning();

@@ -3,16 +3,23 @@
 #include "shell/qt_text.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace tv {
 
 namespace {
 
-int show(QWidget* parent, QMessageBox::Icon icon, const char* caption, const std::string& text,
-         QMessageBox::StandardButtons buttons) {
+QString shownText(const std::string& text) {
     QString shown = toQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, QString::fromLatin1(caption), shown, buttons, parent);
+    return shown;
+}
+
+int show(QWidget* parent, QMessageBox::Icon icon, const char* caption, const std::string& text,
+         QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QString::fromLatin1(caption), shownText(text), buttons, parent);
     return box.exec();
 }
 
@@ -29,6 +36,22 @@ bool QtPrompter::ask(const std::string& text) {
 
 void QtPrompter::fail(const std::string& text) {
     show(parent_, QMessageBox::Critical, kCaptionError, text, QMessageBox::Ok);
+}
+
+int QtPrompter::choose(const std::string& text, const std::vector<std::string>& buttons) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaptionQuestion), shownText(text),
+                    QMessageBox::NoButton, parent_);
+    std::vector<QAbstractButton*> added;
+    for (const std::string& label : buttons)
+        added.push_back(box.addButton(toQString(label), QMessageBox::AcceptRole));
+    // Escape and the close box press an escape button; a box without one could not be closed.
+    QPushButton* closed = box.addButton(QMessageBox::Cancel);
+    closed->hide();
+    box.setEscapeButton(closed);
+    if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    box.exec();
+    const auto pressed = std::find(added.begin(), added.end(), box.clickedButton());
+    return pressed == added.end() ? -1 : static_cast<int>(pressed - added.begin());
 }
 
 }  // namespace tv

@@ -314,18 +314,34 @@ TEST_F(MainWindowTest, TheAccountsItemOpensTheManagerOnItsDomain) {
     EXPECT_EQ(domain, "example.test");
 }
 
-TEST_F(MainWindowTest, ExitAsksWhenChangesWereNotUploaded) {
+// Leaving with changes not uploaded: stay (Cancel or the close box), leave them, or upload them
+// first and close once the update went through.
+TEST_F(MainWindowTest, ExitOffersToUploadTheChangesFirst) {
     download();
     window->show();
     window->setChangesNotUploaded(true);
-    prompter.answers = {false};
-    window->runCommand(cmd::StopTervane);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(prompter.shown.back().text, PaneWnd::kResetQuestion);
-    prompter.answers = {true};
+    for (const int stay : {-1, 2}) {
+        prompter.choices = {stay};
+        window->runCommand(cmd::StopTervane);
+        EXPECT_TRUE(window->isVisible()) << stay;
+    }
+    EXPECT_EQ(prompter.shown.back().text, std::string(PaneWnd::kExitQuestion) + " (127.0.0.1)");
+    EXPECT_EQ(prompter.offered,
+              (std::vector<std::string>{"&Upload now", "&Quit without uploading", "Cancel"}));
+    prompter.choices = {1};
     window->runCommand(cmd::StopTervane);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(prompter.shown.size(), 2u);
+
+    window->show();
+    window->setChangesNotUploaded(true);
+    const std::size_t sessions = ended.size();
+    prompter.choices = {0};
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "closes only once the update went through";
+    ASSERT_TRUE(waitUntil([&] { return ended.size() > sessions; }));
+    EXPECT_TRUE(ended.back());
+    EXPECT_FALSE(window->changesNotUploaded());
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
 }
 
 TEST_F(MainWindowTest, TheContentFilterRunsWithItsSettingsFileAndANonZeroExitMarksChanges) {

@@ -25,8 +25,20 @@ class ScriptedPrompter : public Prompter {
         return answer;
     }
 
+    // The next of `choices`, -1 (closed) when none is queued.
+    int choose(const std::string& text, const std::vector<std::string>& buttons) override {
+        shown.push_back({kCaptionQuestion, text});
+        offered = buttons;
+        if (choices.empty()) return -1;
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    std::deque<int> choices;
+    std::vector<std::string> offered;  // the buttons of the last choice
 };
 
 }  // namespace tv::test
