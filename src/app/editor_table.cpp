@@ -1,5 +1,6 @@
 #include "app/editor_table.h"
 
+#include "editors/accounts/account_defaults.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "shell/command_table.h"
@@ -10,6 +11,7 @@ std::span<const EditorRow> editorTable() {
     static constexpr EditorRow table[] = {
         {cmd::RetryQueue, openRetryEditor},
         {cmd::AddressAliases, openAliasEditor},
+        {cmd::NewAccountDefaults, openAccountDefaults},
     };
     return table;
 }

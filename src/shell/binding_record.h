@@ -55,6 +55,16 @@ class BindingRecord {
 // check shows its message through the prompter and returns false.
 using PageRules = std::function<bool(BindingRecord& record, Prompter& prompter)>;
 
+// A button of a page that changes the values shown (to the installation defaults, say); the
+// page takes its controls into the record first and shows the record afterwards.
+struct PageAction {
+    std::string_view label;
+    std::function<void(BindingRecord& record, Prompter& prompter)> run;
+};
+
+// Every written value back to its field's default.
+void restoreDefaults(BindingRecord& record, Prompter& prompter);
+
 long long leadingNumber(std::string_view text);
 
 }  // namespace tv

@@ -10,6 +10,7 @@
 #include "store/value_source.h"
 
 #include <span>
+#include <vector>
 
 namespace tv {
 
@@ -19,9 +20,10 @@ class BoundPage : public SheetPage {
     Q_OBJECT
 
   public:
+    // The actions' buttons stand in a row under the controls.
     BoundPage(const QString& title, Prompter& prompter, ValueSource& source,
-              std::span<const Binding> table, PageRules rules = {},
-              ChoiceSource* choices = nullptr);
+              std::span<const Binding> table, PageRules rules = {}, ChoiceSource* choices = nullptr,
+              std::vector<PageAction> actions = {});
 
     std::span<const Binding> table() const { return record_.table(); }
     const BoundControls& controls() const { return controls_; }
@@ -41,10 +43,13 @@ class BoundPage : public SheetPage {
     ValueSource& source() { return source_; }
 
   private:
+    void addActionButtons();
+
     ValueSource& source_;
     BindingRecord record_;
     BoundControls controls_;
     PageRules rules_;
+    std::vector<PageAction> actions_;
 };
 
 }  // namespace tv
