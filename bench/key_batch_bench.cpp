@@ -118,10 +118,8 @@ void BM_FiftyWritesInOneBatch(benchmark::State& state) {
     const fs::path mainFile = store.path(tv::fileid::kMain);
     std::vector<std::pair<std::string, std::string>> keys;
     for (const std::string& section : tv::profile::sectionNames(mainFile)) {
-        for (const auto& [key, value] : tv::profile::readSection(mainFile, section)) {
-            keys.emplace_back(section, key);
-            break;
-        }
+        const std::vector<std::string> names = tv::profile::keyNames(mainFile, section);
+        if (!names.empty()) keys.emplace_back(section, names.front());
     }
     for (std::size_t i = 0; keys.size() < kBatchWrites; ++i)
         keys.emplace_back(keys[i % keys.size()].first, "BenchKey" + std::to_string(i));

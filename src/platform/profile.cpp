@@ -1,13 +1,13 @@
 #include "platform/profile.h"
 
 #include "common/atomic_file.h"
+#include "common/codepage.h"
 #include "common/strings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,7 @@ namespace tv::profile {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kUtf16LeBom = "\xff\xfe";
 
 // Files this module creates may hold scrambled credentials (host book, session file).
 constexpr mode_t kNewFileMode = 0600;
@@ -76,10 +77,54 @@ enum class Kind : unsigned char {
     BareName,  // a name without '=': looked up, it gives the default
 };
 
-struct Line {
+// Where a line lies in the file.
+struct Span {
     std::size_t begin;  // first byte
-    std::size_t end;    // one past the content, before CR LF or LF
+    std::size_t end;    // one past the content, before its line end
     std::size_t next;   // first byte of the next line
+};
+
+// The lines of a text of `size` units, unit(i) giving the i-th, as spans of units: a line ends
+// at LF, CR LF or a CR alone.
+template <class Unit>
+std::vector<Span> splitLines(std::size_t size, Unit unit) {
+    std::vector<Span> lines;
+    std::size_t pos = 0;
+    while (pos < size) {
+        std::size_t end = pos;
+        while (end < size && unit(end) != '\n' && unit(end) != '\r') ++end;
+        std::size_t next = end;
+        if (next < size && unit(next++) == '\r' && next < size && unit(next) == '\n') ++next;
+        lines.push_back(Span{pos, end, next});
+        pos = next;
+    }
+    return lines;
+}
+
+bool isUtf16Le(std::string_view bytes) {
+    return bytes.starts_with(kUtf16LeBom) && bytes.size() % 2 == 0;
+}
+
+std::u16string utf16LeUnits(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    }
+    return units;
+}
+
+std::string utf16LeBytes(std::u16string_view units) {
+    std::string bytes;
+    bytes.reserve(2 * units.size());
+    for (char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+struct Line : Span {
     Kind kind;
     std::string_view name;   // trimmed section or entry name
     std::string_view value;  // trimmed value of an Entry
@@ -94,14 +139,20 @@ struct Section {
     NameIndex keys;         // first line of each name
 };
 
-// One parsed file. Names and values are views into the text, so a Document never moves.
+// One parsed file. Names and values are views into the text (a UTF-16LE file's: into its
+// Windows-1252 reading), so a Document never moves. Offsets are the file's bytes.
 class Document {
   public:
     explicit Document(std::string text) : text_(std::move(text)) { parse(); }
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    // The file's bytes.
     const std::string& text() const { return text_; }
+    // Single-byte text in the file's encoding.
+    std::string encoded(std::string_view text) const {
+        return utf16_ ? utf16LeBytes(cp1252ToUtf16(text)) : std::string(text);
+    }
     const std::vector<Line>& lines() const { return lines_; }
     const std::vector<Section>& sections() const { return sections_; }
 
@@ -128,42 +179,68 @@ class Document {
     // Start of the line after `index`, where inserted text goes; "\r\n" is needed first when
     // that line is the last one and has no line end.
     std::size_t after(std::size_t index) const { return lines_[index].next; }
-    bool endsLine(std::size_t index) const {
-        const Line& line = lines_[index];
-        return line.next > line.begin && text_[line.next - 1] == '\n';
-    }
+    bool endsLine(std::size_t index) const { return lines_[index].next > lines_[index].end; }
+    bool endsWithLineEnd() const { return lines_.empty() || endsLine(lines_.size() - 1); }
     std::size_t beginOf(std::size_t index) const {
         return index < lines_.size() ? lines_[index].begin : text_.size();
     }
 
   private:
     void parse();
-    void addLine(std::size_t begin, std::size_t end, std::size_t next);
+    void parseUtf16Le();
+    void addLine(const Span& bytes, std::string_view text);
 
     std::string text_;
+    bool utf16_ = false;
+    std::string decoded_;  // a UTF-16LE file's lines, in Windows-1252
     std::vector<Line> lines_;
     std::vector<Section> sections_;
     NameIndex firstSection_;
 };
 
 void Document::parse() {
-    lines_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
-    std::size_t pos = 0;
-    while (pos < text_.size()) {
-        std::size_t lf = text_.find('\n', pos);
-        std::size_t next = lf == std::string::npos ? text_.size() : lf + 1;
-        std::size_t end = lf == std::string::npos ? text_.size() : lf;
-        if (end > pos && text_[end - 1] == '\r') --end;
-        addLine(pos, end, next);
-        pos = next;
+    if (isUtf16Le(text_)) {
+        parseUtf16Le();
+    } else {
+        const std::string_view text = text_;
+        const std::vector<Span> spans =
+            splitLines(text.size(), [&](std::size_t i) { return text[i]; });
+        lines_.reserve(spans.size());
+        for (const Span& span : spans)
+            addLine(span, text.substr(span.begin, span.end - span.begin));
     }
     if (!sections_.empty()) sections_.back().end = lines_.size();
 }
 
-void Document::addLine(std::size_t begin, std::size_t end, std::size_t next) {
+// The lines are found among the UTF-16 units and read in Windows-1252; their spans stay in
+// bytes, so that edits keep every other byte.
+void Document::parseUtf16Le() {
+    utf16_ = true;
+    const std::u16string units = utf16LeUnits(std::string_view(text_).substr(kUtf16LeBom.size()));
+    const std::vector<Span> spans =
+        splitLines(units.size(), [&](std::size_t i) { return units[i]; });
+    std::vector<std::size_t> starts;  // of each line's reading in decoded_, and its end
+    starts.reserve(spans.size() + 1);
+    for (const Span& span : spans) {
+        starts.push_back(decoded_.size());
+        decoded_ +=
+            utf16ToCp1252(std::u16string_view(units).substr(span.begin, span.end - span.begin));
+    }
+    starts.push_back(decoded_.size());
+
+    auto byte = [](std::size_t unit) { return kUtf16LeBom.size() + 2 * unit; };
+    lines_.reserve(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const Span& span = spans[i];
+        addLine(Span{byte(span.begin), byte(span.end), byte(span.next)},
+                std::string_view(decoded_).substr(starts[i], starts[i + 1] - starts[i]));
+    }
+}
+
+void Document::addLine(const Span& bytes, std::string_view text) {
     const std::size_t index = lines_.size();
-    std::string_view content = trimmed(std::string_view(text_).substr(begin, end - begin));
-    Line line{begin, end, next, Kind::Blank, {}, {}};
+    std::string_view content = trimmed(text);
+    Line line{bytes, Kind::Blank, {}, {}};
 
     std::size_t close = content.rfind(']');
     if (content.empty()) {
@@ -172,6 +249,8 @@ void Document::addLine(std::size_t begin, std::size_t end, std::size_t next) {
         line.kind = Kind::Comment;
     } else if (content.front() == '[' && close != std::string_view::npos) {
         line.kind = Kind::Header;
+        // "[]" is the section "", which Windows reads and writes like any other; only
+        // sectionNames leaves it out.
         line.name = trimmed(content.substr(1, close - 1));
         if (!sections_.empty()) sections_.back().end = index;
         firstSection_.try_emplace(line.name, sections_.size());
@@ -191,28 +270,31 @@ void Document::addLine(std::size_t begin, std::size_t end, std::size_t next) {
     lines_.push_back(line);
 }
 
-std::string splice(const std::string& text, std::size_t from, std::size_t to,
-                   std::string_view with) {
+// The file's bytes with [from, to) replaced by `with`, single-byte text put in the file's
+// encoding.
+std::string splice(const Document& doc, std::size_t from, std::size_t to, std::string_view with) {
+    const std::string& text = doc.text();
+    const std::string bytes = doc.encoded(with);
     std::string out;
-    out.reserve(text.size() - (to - from) + with.size());
-    out.append(text, 0, from).append(with).append(text, to, std::string::npos);
+    out.reserve(text.size() - (to - from) + bytes.size());
+    out.append(text, 0, from).append(bytes).append(text, to, std::string::npos);
     return out;
 }
 
 // New lines go at `at`, after a line that may lack its line end (the file's last line).
-std::string insertAt(const std::string& text, std::size_t at, bool afterLineEnd,
+std::string insertAt(const Document& doc, std::size_t at, bool afterLineEnd,
                      std::string_view lines) {
     std::string with = afterLineEnd ? std::string() : std::string(kLineEnd);
     with.append(lines);
-    return splice(text, at, at, with);
+    return splice(doc, at, at, with);
 }
 
-std::string append(const std::string& text, std::string_view lines) {
-    return insertAt(text, text.size(), text.empty() || text.back() == '\n', lines);
+std::string append(const Document& doc, std::string_view lines) {
+    return insertAt(doc, doc.text().size(), doc.endsWithLineEnd(), lines);
 }
 
 std::string insertAfter(const Document& doc, std::size_t index, std::string_view lines) {
-    return insertAt(doc.text(), doc.after(index), doc.endsLine(index), lines);
+    return insertAt(doc, doc.after(index), doc.endsLine(index), lines);
 }
 
 // The edits below return the new file text, or nothing when the file stays as it is.
@@ -221,10 +303,10 @@ using Edit = std::optional<std::string>;
 Edit setEntry(const Document& doc, std::string_view section, std::string_view key,
               std::string_view value) {
     const Section* in = doc.section(section);
-    if (!in) return append(doc.text(), asLine(headerText(section)) + asLine(entryText(key, value)));
+    if (!in) return append(doc, asLine(headerText(section)) + asLine(entryText(key, value)));
     if (const Line* line = doc.entry(*in, key)) {
         if (line->kind == Kind::Entry && line->value == value) return std::nullopt;
-        return splice(doc.text(), line->begin, line->end, entryText(line->name, value));
+        return splice(doc, line->begin, line->end, entryText(line->name, value));
     }
     return insertAfter(doc, in->lastEntry, asLine(entryText(key, value)));
 }
@@ -232,13 +314,13 @@ Edit setEntry(const Document& doc, std::string_view section, std::string_view ke
 Edit removeEntry(const Document& doc, std::string_view section, std::string_view key) {
     const Line* line = doc.entry(section, key);
     if (!line) return std::nullopt;
-    return splice(doc.text(), line->begin, line->next, {});
+    return splice(doc, line->begin, line->next, {});
 }
 
 Edit removeSection(const Document& doc, std::string_view section) {
     const Section* in = doc.section(section);
     if (!in) return std::nullopt;
-    return splice(doc.text(), doc.beginOf(in->header), doc.beginOf(in->end), {});
+    return splice(doc, doc.beginOf(in->header), doc.beginOf(in->end), {});
 }
 
 // Comments alone do not keep a section; a name without '=' is data and does.
@@ -257,12 +339,12 @@ Edit renameHeader(const Document& doc, std::string_view from, std::string_view t
     const Section* in = doc.section(from);
     if (!in || doc.name(*in) == to) return std::nullopt;
     const Line& header = doc.lines()[in->header];
-    return splice(doc.text(), header.begin, header.end, headerText(to));
+    return splice(doc, header.begin, header.end, headerText(to));
 }
 
 Edit replaceBody(const Document& doc, std::string_view section, std::string_view body) {
     const Section* in = doc.section(section);
-    if (!in) return append(doc.text(), asLine(headerText(section)) + std::string(body));
+    if (!in) return append(doc, asLine(headerText(section)) + std::string(body));
 
     // Blank lines closing the body separate it from the next section; they stay.
     std::size_t last = in->header;
@@ -271,9 +353,10 @@ Edit replaceBody(const Document& doc, std::string_view section, std::string_view
     }
     std::size_t from = doc.after(in->header);
     std::size_t to = doc.after(last);
-    if (doc.text().compare(from, to - from, body) == 0) return std::nullopt;
-    std::string text = splice(doc.text(), from, to, {});
-    return body.empty() ? text : insertAt(text, from, doc.endsLine(in->header), body);
+    if (doc.text().compare(from, to - from, doc.encoded(body)) == 0) return std::nullopt;
+    const bool lineEndFirst = !body.empty() && !doc.endsLine(in->header);
+    return splice(doc, from, to,
+                  lineEndFirst ? std::string(kLineEnd).append(body) : std::string(body));
 }
 
 // --- cache -----------------------------------------------------------------------------------
@@ -505,9 +588,9 @@ std::optional<std::string> lookup(const Path& file, std::string_view section,
     return std::string(stripQuotes(line->value));
 }
 
-// Calls fn(line) for every Entry line of the first section of that name.
+// Calls fn(line) for every Entry and BareName line of the first section of that name.
 template <class Fn>
-void forEachEntry(const Path& file, std::string_view section, Fn fn) {
+void forEachDataLine(const Path& file, std::string_view section, Fn fn) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     const Document& doc = c.load(file).doc;
@@ -515,7 +598,7 @@ void forEachEntry(const Path& file, std::string_view section, Fn fn) {
     if (!in) return;
     for (std::size_t i = in->header + 1; i < in->end; ++i) {
         const Line& line = doc.lines()[i];
-        if (line.kind == Kind::Entry) fn(line);
+        if (line.kind == Kind::Entry || line.kind == Kind::BareName) fn(line);
     }
 }
 
@@ -563,17 +646,25 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
     return value && !value->empty() ? parseInt(*value) : def;
 }
 
+std::string entryLine(const Entry& entry) {
+    return entry.value ? entryText(entry.name, *entry.value) : entry.name;
+}
+
 std::vector<std::string> keyNames(const Path& file, std::string_view section) {
     std::vector<std::string> names;
-    forEachEntry(file, section, [&](const Line& line) { names.emplace_back(line.name); });
+    forEachDataLine(file, section, [&](const Line& line) {
+        if (line.kind == Kind::Entry) names.emplace_back(line.name);
+    });
     return names;
 }
 
-std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
-                                                             std::string_view section) {
-    std::vector<std::pair<std::string, std::string>> entries;
-    forEachEntry(file, section,
-                 [&](const Line& line) { entries.emplace_back(line.name, line.value); });
+Entries readSection(const Path& file, std::string_view section) {
+    Entries entries;
+    forEachDataLine(file, section, [&](const Line& line) {
+        std::optional<std::string> value;
+        if (line.kind == Kind::Entry) value.emplace(line.value);
+        entries.push_back(Entry{std::string(line.name), std::move(value)});
+    });
     return entries;
 }
 
@@ -583,7 +674,10 @@ std::vector<std::string> sectionNames(const Path& file) {
     const Document& doc = c.load(file).doc;
     std::vector<std::string> names;
     names.reserve(doc.sections().size());
-    for (const Section& s : doc.sections()) names.emplace_back(doc.name(s));
+    // An empty name would end the double-NUL list the run-time library makes of these.
+    for (const Section& s : doc.sections()) {
+        if (!doc.name(s).empty()) names.emplace_back(doc.name(s));
+    }
     return names;
 }
 
@@ -624,12 +718,15 @@ bool renameSection(const Path& file, std::string_view from, std::string_view to)
     });
 }
 
-bool writeSection(const Path& file, std::string_view section,
-                  const std::vector<std::pair<std::string, std::string>>& entries) {
+bool writeSection(const Path& file, std::string_view section, const Entries& entries) {
     std::string s = singleLine(trimmed(section));
     std::string body;
-    for (const auto& [key, value] : entries) {
-        body += asLine(entryText(singleLine(trimmed(key)), singleLine(value)));
+    for (const auto& [name, value] : entries) {
+        std::string n = singleLine(trimmed(name));
+        if (value)
+            body += asLine(entryText(n, singleLine(*value)));
+        else if (!n.empty())  // alone, an empty name would be a blank line
+            body += asLine(n);
     }
     return rewrite(file, [s = std::move(s), body = std::move(body)](const Document& doc) {
         return replaceBody(doc, s, body);

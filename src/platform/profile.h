@@ -4,20 +4,39 @@
 // first entry of a name win, lines are trimmed, a value wrapped in one pair of quotes loses
 // them, writes edit the file in place and keep every untouched line byte for byte.
 //
+// A line ends at LF, CR LF or a CR alone. A file starting with the UTF-16LE byte order mark
+// FF FE is read as Unicode, each character outside Windows-1252 read as '?', and written in
+// its own encoding; every other file is Windows-1252. Names and values given and returned are
+// Windows-1252 either way.
+//
+// An empty header "[]" is the section "": read and written as Windows does, but not listed.
+//
 // Parsed files are cached per path and re-read when the file's size, modification time or
 // identity (a file renamed over it) changes, or after a write through this module.
 //
 // Writes may be gathered in a batch, so that a dialog's OK writes each file once however many
 // keys it changes.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tv::profile {
 
 using Path = std::filesystem::path;
+
+// A line of a section as GetPrivateProfileSection gives it: name=value, or a line without '='
+// (no value) as it stands, trimmed.
+struct Entry {
+    std::string name;
+    std::optional<std::string> value;
+    bool operator==(const Entry&) const = default;
+};
+using Entries = std::vector<Entry>;
+
+// The entry as a line of the file, without line end: name=value, or the name alone.
+std::string entryLine(const Entry& entry);
 
 // Value of [section] key, else `def` without its trailing spaces. At most maxChars characters
 // are returned (the Windows buffer size minus one); 0 means no bound.
@@ -31,13 +50,12 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
 // Names of the entries with '=' of the first section of that name, in file order.
 std::vector<std::string> keyNames(const Path& file, std::string_view section);
 
-// Every section name in file order.
+// Every section name in file order, but "" (see above).
 std::vector<std::string> sectionNames(const Path& file);
 
-// (name, value) of every entry with '=' of the first section of that name; values are not
-// unquoted.
-std::vector<std::pair<std::string, std::string>> readSection(const Path& file,
-                                                             std::string_view section);
+// Every line but comments and blank lines of the first section of that name, in file order;
+// values are not unquoted.
+Entries readSection(const Path& file, std::string_view section);
 
 bool sectionExists(const Path& file, std::string_view section);
 
@@ -56,9 +74,9 @@ bool deleteSection(const Path& file, std::string_view section);
 bool renameSection(const Path& file, std::string_view from, std::string_view to);
 
 // Replaces the whole body of [section] by `entries` (creating the section at the end when
-// missing); an empty list leaves the header alone with no entries.
-bool writeSection(const Path& file, std::string_view section,
-                  const std::vector<std::pair<std::string, std::string>>& entries);
+// missing), an entry without value as its name alone; an empty list leaves the header alone
+// with no entries.
+bool writeSection(const Path& file, std::string_view section, const Entries& entries);
 
 // Drops every cached parse (tests, and after files are replaced wholesale by an unpack). The
 // text a batch holds for a file stays: dropping it would lose writes already reported as made.

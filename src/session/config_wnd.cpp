@@ -40,14 +40,14 @@ std::string quoted(const std::string& a, const std::string& b) {
     return "[" + a + ":" + b + "]";
 }
 
-// Copies [section] of the directive file over the section of the same name in Tervane.ini.
+// Copies [section] of the directive file over the section of the same name in Tervane.ini,
+// lines without '=' too, as GetPrivateProfileSection gives them.
 void copySection(const std::filesystem::path& from, const std::filesystem::path& to,
                  const char* section) {
-    auto entries = profile::readSection(from, section);
     std::size_t size = 0;
-    std::vector<std::pair<std::string, std::string>> kept;
-    for (auto& e : entries) {
-        size += e.first.size() + e.second.size() + 2;
+    profile::Entries kept;
+    for (profile::Entry& e : profile::readSection(from, section)) {
+        size += profile::entryLine(e).size() + 1;
         if (size > kCopiedSectionMax) break;
         kept.push_back(std::move(e));
     }

@@ -70,10 +70,12 @@ TreeNode statistics(const std::filesystem::path& workDir, int accountCount) {
     node.children.push_back({"Accounts: " + std::to_string(accountCount), 0, {}});
     node.children.push_back(
         {"Mailing lists: " + std::to_string(groupListNames(workDir).size()), 0, {}});
-    // The host's own message counters, as the download brought them.
+    // The host's own message counters, as the download brought them; a line without a value
+    // counts nothing.
     for (const auto& [key, value] :
-         profile::readSection(findNoCase(workDir, "TVSTATS.INI"), "Statistics"))
-        node.children.push_back({spacedName(key) + ": " + value, 0, {}});
+         profile::readSection(findNoCase(workDir, "TVSTATS.INI"), "Statistics")) {
+        if (value) node.children.push_back({spacedName(key) + ": " + *value, 0, {}});
+    }
     return node;
 }
 

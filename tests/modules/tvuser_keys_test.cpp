@@ -225,6 +225,12 @@ TEST_F(TvUserKeys, SectionNamesAreWalkedInFileOrder) {
     }
 }
 
+// "[]" names the section "", which must not end the list early.
+TEST_F(TvUserKeys, AnEmptySectionNameIsNotListed) {
+    writeFile(work_ / "Gateways.dat", "[first.test]\r\n[]\r\nk=v\r\n[second.test]\r\n");
+    EXPECT_EQ(store_.sectionNames(23), (std::vector<std::string>{"first.test", "second.test"}));
+}
+
 TEST_F(TvUserKeys, LongSectionListsAreReadWhole) {
     std::string text;
     std::vector<std::string> expected;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,7 @@ TEST_F(ProfileBatch, WritesAreReadBackAtOnceAndReachTheDiskInOneReplacePerFile) 
     EXPECT_TRUE(ReadYesNo(a, "A", "flag", false));
     EXPECT_EQ(profile::sectionNames(a), std::vector<std::string>{"A"});
     EXPECT_EQ(profile::keyNames(a, "A"), (std::vector<std::string>{"k", "n", "flag"}));
-    EXPECT_EQ(profile::readSection(b, "Renamed"),
-              (std::vector<std::pair<std::string, std::string>>{{"x", "10"}}));
+    EXPECT_EQ(profile::readSection(b, "Renamed"), (profile::Entries{{"x", "10"}}));
     EXPECT_FALSE(profile::sectionExists(b, "B"));
     EXPECT_EQ(readText(a), kFiles.at("a.ini"));
     EXPECT_EQ(readText(b), kFiles.at("b.ini"));
@@ -126,6 +126,29 @@ TEST_F(ProfileBatch, ChangesOnDiskDuringTheBatchAreKept) {
     EXPECT_EQ(profile::commitBatch(), Paths{});
     EXPECT_EQ(readText(a), "[A]\r\nk=mine\r\nx=theirs\r\ny=also mine\r\n");
     EXPECT_EQ(profile::getString(a, "A", "x"), "theirs");
+}
+
+// A UTF-16LE file is held, rebased and written in its own encoding, every untouched line
+// byte for byte.
+TEST_F(ProfileBatch, UnicodeFilesKeepTheirEncoding) {
+    const auto u = path("u.ini");
+    writeText(u, test::utf16LeFile(u"[U]\r\nk=old\r\nwide=\u4e2d\r\n"));
+    profile::beginBatch();
+    ASSERT_TRUE(profile::writeString(u, "U", "k", "new"));
+    ASSERT_TRUE(profile::writeSection(u, "T", {{"t", "\x80"}, {"flag", std::nullopt}}));
+    EXPECT_EQ(profile::getString(u, "U", "k"), "new");
+    EXPECT_EQ(profile::getString(u, "U", "wide"), "?");
+    EXPECT_EQ(profile::sectionNames(u), (std::vector<std::string>{"U", "T"}));
+
+    // Another writer adds a line meanwhile: the commit makes the edits again on its text.
+    writeText(u, test::utf16LeFile(u"[U]\r\nk=old\r\nwide=\u4e2d\r\ntheirs=\U0001F600\r\n"));
+    setMtime(u, 1000000100, 0);
+    EXPECT_EQ(profile::commitBatch(), Paths{});
+    EXPECT_EQ(readText(u), test::utf16LeFile(u"[U]\r\nk=new\r\nwide=\u4e2d\r\ntheirs=\U0001F600\r\n"
+                                             u"[T]\r\nt=\u20ac\r\nflag\r\n"));
+    EXPECT_EQ(profile::readSection(u, "T"),
+              (profile::Entries{{"t", "\x80"}, {"flag", std::nullopt}}));
+    EXPECT_EQ(profile::getString(u, "U", "theirs"), "?");
 }
 
 // Files that cannot be written when the batch is committed: their path is reported, their

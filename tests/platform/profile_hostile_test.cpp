@@ -41,6 +41,15 @@ std::string randomText(std::mt19937& rng) {
             for (auto i = rng() % 400; i > 0; --i) text += kTokens[rng() % kTokens.size()];
             break;
     }
+    // Now and then the same as a UTF-16LE file, with stray surrogates among its characters.
+    if (rng() % 4 == 0) {
+        std::u16string units;
+        for (char c : text) {
+            units += rng() % 50 == 0 ? static_cast<char16_t>(0xD800 + rng() % 0x800)
+                                     : static_cast<char16_t>(static_cast<unsigned char>(c));
+        }
+        text = test::utf16LeFile(units);
+    }
     return text;
 }
 
@@ -58,7 +67,6 @@ TEST_F(ProfileHostile, RandomFilesAreReadAndWrittenSafely) {
     const std::filesystem::path file = path("hostile.ini");
     const char* sections[] = {"a", "A", " a ", "", "[a", "\xff"};
     const char* keys[] = {"k", "K", "", "x", "\"", "k\r"};
-    using Entries = std::vector<std::pair<std::string, std::string>>;
 
     for (int round = 0; round < 1000; ++round) {
         SCOPED_TRACE(round);
@@ -85,7 +93,7 @@ TEST_F(ProfileHostile, RandomFilesAreReadAndWrittenSafely) {
         profile::clearCache();
         EXPECT_EQ(profile::getString(file, "A", "K"), "v1");
 
-        const Entries entries = {{"k", "w"}, {"j", "z"}};
+        const profile::Entries entries = {{"k", "w"}, {"j", "z"}};
         ASSERT_TRUE(profile::writeSection(file, "a", entries));
         EXPECT_EQ(profile::readSection(file, "a"), entries);
 

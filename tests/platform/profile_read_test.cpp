@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,7 +110,7 @@ TEST_F(ProfileRead, GetStringFollowsTheProfileRules) {
         {"Main", "Dup", "d", 0, "first"},
         {"Main", "Tabs", "d", 0, "v"},
         {"Main", "Lf", "d", 0, "unix line"},
-        {"Main", "Cr", "d", 0, "lone\rcr"},
+        {"Main", "Cr", "d", 0, "lone"},  // a CR alone ends the line
         {"Main", "Extra", "d", 0, "d"},  // only the first [Main] counts
         {"Spaced", "k", "d", 0, "spaced section"},
         {"a]b", "k", "d", 0, "last bracket"},
@@ -160,23 +161,96 @@ TEST_F(ProfileRead, BooleansTakeTheFirstCharacter) {
     for (const auto& [text, expected] : texts) EXPECT_EQ(isYes(text), expected) << text;
 }
 
-TEST_F(ProfileRead, ListsLeaveOutCommentsAndNamesWithoutValues) {
+TEST_F(ProfileRead, ListsLeaveOutCommentsAndKeyNamesLeaveOutNamesWithoutValues) {
     EXPECT_EQ(profile::keyNames(file_, "main"),
               (std::vector<std::string>{"Name", "Quoted", "Single", "Mixed", "OneQuote", "NoQuotes",
                                         "Empty", "Eq", "#Hash", "Trail", "dup", "DUP", "Tabs", "Lf",
                                         "Cr"}));
-    using Entries = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(profile::readSection(file_, "a]b"),
-              (Entries{{"k", "last bracket"}, {"[NoClose", "bracket entry"}}));
-    Entries main = profile::readSection(file_, "Main");
+              (profile::Entries{{"k", "last bracket"}, {"[NoClose", "bracket entry"}}));
+    profile::Entries main = profile::readSection(file_, "Main");
     ASSERT_GE(main.size(), 2u);
-    EXPECT_EQ(main[1], (std::pair<std::string, std::string>{"Quoted", "\"quoted\""}));
+    EXPECT_EQ(main[1], (profile::Entry{"Quoted", "\"quoted\""}));
     EXPECT_EQ(
         profile::sectionNames(file_),
         (std::vector<std::string>{"Main", "Spaced", "main", "a]b", "Ints", "Bools", "LastLine"}));
     EXPECT_TRUE(profile::keyNames(file_, "Nowhere").empty());
     EXPECT_TRUE(profile::sectionExists(file_, "spaced"));
     EXPECT_FALSE(profile::sectionExists(file_, "Nowhere"));
+}
+
+// Files of forms found read otherwise than Windows reads them: each is read whole, one section
+// of it in detail.
+struct FormCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> sections;  // sectionNames
+    const char* section;
+    profile::Entries entries;  // readSection; keyNames are those with a value
+    const char* key;
+    const char* value;  // getString with default "d"
+};
+
+TEST_F(ProfileRead, FileFormsReadAsWindowsReadsThem) {
+    const FormCase cases[] = {
+        {"a section read keeps lines without '=', trimmed",
+         "[A]\r\nk=v\r\nflag\r\n; c\r\n\r\n  two  words \t\r\nq=\"x\"\r\n",
+         {"A"},
+         "a",
+         {{"k", "v"}, {"flag", std::nullopt}, {"two  words", std::nullopt}, {"q", "\"x\""}},
+         "flag",
+         "d"},
+        {"CR-only line ends",
+         "[A]\rk=v\rflag\r[B]\rk=w\r",
+         {"A", "B"},
+         "A",
+         {{"k", "v"}, {"flag", std::nullopt}},
+         "k",
+         "v"},
+        {"CR LF, CR and LF line ends in one file",
+         "[A]\r\nk=v\rj=w\n[B]\rx=1",
+         {"A", "B"},
+         "A",
+         {{"k", "v"}, {"j", "w"}},
+         "j",
+         "w"},
+        {"\"[]\" is the section \"\", not listed",
+         "[A]\r\nk=1\r\n[]\r\nk=2\r\nflag\r\n[ ]\r\nk=3\r\n[B]\r\nk=4\r\n",
+         {"A", "B"},
+         "",
+         {{"k", "2"}, {"flag", std::nullopt}},
+         "k",
+         "2"},
+        {"UTF-16LE with BOM, in Windows-1252 and '?' for what it lacks",
+         test::utf16LeFile(u"[A]\r\nk=caf\u00e9 \u20ac\r\nwide=\u4e2d\U0001F600x\r\nflag\r\n"
+                           u"[B]\r\n"),
+         {"A", "B"},
+         "A",
+         {{"k", "caf\xe9 \x80"}, {"wide", "??x"}, {"flag", std::nullopt}},
+         "k",
+         "caf\xe9 \x80"},
+        {"UTF-16LE with CR-only line ends",
+         test::utf16LeFile(u"[A]\rk=v\r[B]\r"),
+         {"A", "B"},
+         "A",
+         {{"k", "v"}},
+         "k",
+         "v"},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = path("form.ini");
+        writeText(file, c.text);
+        profile::clearCache();
+        EXPECT_EQ(profile::sectionNames(file), c.sections);
+        EXPECT_EQ(profile::readSection(file, c.section), c.entries);
+        std::vector<std::string> keys;
+        for (const profile::Entry& e : c.entries) {
+            if (e.value) keys.push_back(e.name);
+        }
+        EXPECT_EQ(profile::keyNames(file, c.section), keys);
+        EXPECT_EQ(profile::getString(file, c.section, c.key, "d"), c.value);
+    }
 }
 
 TEST_F(ProfileRead, MissingOrUnreadableFilesReadAsDefaults) {

@@ -10,9 +10,32 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <string_view>
+
+namespace tv::profile {
+
+// Entries as failures show them.
+inline void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << '{' << entry.name;
+    if (entry.value) *out << '=' << *entry.value;
+    *out << '}';
+}
+
+}  // namespace tv::profile
 
 namespace tv::test {
+
+// The bytes of a UTF-16LE file with its byte order mark.
+inline std::string utf16LeFile(std::u16string_view text) {
+    std::string bytes = "\xff\xfe";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
 
 class TempDirTest : public ::testing::Test {
   protected:

@@ -14,8 +14,9 @@ namespace tv {
 namespace {
 
 using test::TempDirTest;
+using test::utf16LeFile;
 using Op = std::function<bool(const std::filesystem::path&)>;
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using profile::Entries;
 
 Op write(const char* section, const char* key, const char* value) {
     return [=](const auto& f) { return profile::writeString(f, section, key, value); };
@@ -34,6 +35,10 @@ Op rename(const char* from, const char* to) {
 }
 Op replace(const char* section, Entries entries) {
     return [=](const auto& f) { return profile::writeSection(f, section, entries); };
+}
+Op copySection(const char* from, const char* to) {
+    return
+        [=](const auto& f) { return profile::writeSection(f, to, profile::readSection(f, from)); };
 }
 
 struct EditCase {
@@ -117,6 +122,51 @@ TEST_F(ProfileWrite, EditsKeepEveryUntouchedByte) {
          "[A]\r\n[S]\r\nk=v\r\n"},
         {"missing section with an empty list", std::nullopt, replace("S", {}), "[S]\r\n"},
         {"header without line end", "[A]", replace("A", {{"k", "v"}}), "[A]\r\nk=v\r\n"},
+        {"a name without value is written as it stands, an empty one not at all", "[A]\r\n",
+         replace("A", {{"k", "v"}, {" flag ", std::nullopt}, {"", std::nullopt}, {"", ""}}),
+         "[A]\r\nk=v\r\nflag\r\n=\r\n"},
+        {"a section copied keeps its lines without '='",
+         "[T]\r\nk=v\r\n  flag  \r\n; c\r\nq=\"x\"\r\n[D]\r\nold=1\r\n", copySection("T", "D"),
+         "[T]\r\nk=v\r\n  flag  \r\n; c\r\nq=\"x\"\r\n[D]\r\nk=v\r\nflag\r\nq=\"x\"\r\n"},
+
+        {"CR-only: changed value keeps the other lines and their line ends", "[A]\rk=1\rx=2\r",
+         write("A", "k", "9"), "[A]\rk=9\rx=2\r"},
+        {"CR-only: new key after the last entry", "[A]\rk=1\r[B]\rx=2\r", write("A", "z", "3"),
+         "[A]\rk=1\rz=3\r\n[B]\rx=2\r"},
+        {"CR-only: new section at the end", "[A]\rk=1\r", write("B", "k", "v"),
+         "[A]\rk=1\r[B]\r\nk=v\r\n"},
+        {"CR-only: key removed with its line end", "[A]\rk=1\rx=2\r", removeKey("A", "k"),
+         "[A]\rx=2\r"},
+        {"CR-only: section removed", "[A]\rk=1\r[B]\rx=2\r", removeSection("A"), "[B]\rx=2\r"},
+        {"CR-only: section body replaced", "[A]\rk=1\r\r[B]\r", replace("A", {{"n", "2"}}),
+         "[A]\rn=2\r\n\r[B]\r"},
+        {"CR LF, CR and LF in one file", "[A]\r\nk=1\rx=2\n", write("A", "x", "3"),
+         "[A]\r\nk=1\rx=3\n"},
+
+        {"\"[]\" takes writes to the section \"\"", "[A]\r\n[]\r\nk=1\r\n", write("", "k", "2"),
+         "[A]\r\n[]\r\nk=2\r\n"},
+
+        {"UTF-16LE: changed value, untouched lines byte for byte",
+         utf16LeFile(u"; \u4e2d\r\n[A]\r\nk=old\r\nwide=\U0001F600\u4e2d\r\n"),
+         write("A", "k", "caf\xe9 \x80"),
+         utf16LeFile(u"; \u4e2d\r\n[A]\r\nk=caf\u00e9 \u20ac\r\nwide=\U0001F600\u4e2d\r\n")},
+        {"UTF-16LE: new key", utf16LeFile(u"[A]\r\nx=\u4e2d\r\n[B]\r\n"), write("A", "z", "3"),
+         utf16LeFile(u"[A]\r\nx=\u4e2d\r\nz=3\r\n[B]\r\n")},
+        {"UTF-16LE: new section after a last line without line end",
+         utf16LeFile(u"[A]\r\nx=\u4e2d"), write("B", "k", "v"),
+         utf16LeFile(u"[A]\r\nx=\u4e2d\r\n[B]\r\nk=v\r\n")},
+        {"UTF-16LE: nothing but the byte order mark", utf16LeFile(u""), write("A", "k", "v"),
+         utf16LeFile(u"[A]\r\nk=v\r\n")},
+        {"UTF-16LE: key removed", utf16LeFile(u"[A]\r\nk=1\r\nx=\u4e2d\r\n"), removeKey("A", "k"),
+         utf16LeFile(u"[A]\r\nx=\u4e2d\r\n")},
+        {"UTF-16LE: DeleteProfileKey of the last key removes the section",
+         utf16LeFile(u"[A]\r\nx=\u4e2d\r\n[B]\r\nk=1\r\n"), removeKeyAndEmptySection("B", "k"),
+         utf16LeFile(u"[A]\r\nx=\u4e2d\r\n")},
+        {"UTF-16LE: section renamed", utf16LeFile(u"[A]\r\nx=\u4e2d\r\n"), rename("A", "N"),
+         utf16LeFile(u"[N]\r\nx=\u4e2d\r\n")},
+        {"UTF-16LE: section body replaced", utf16LeFile(u"[A]\r\nx=1\r\n\r\n[B]\r\ny=\u4e2d\r\n"),
+         replace("A", {{"k", "\x80"}, {"flag", std::nullopt}}),
+         utf16LeFile(u"[A]\r\nk=\u20ac\r\nflag\r\n\r\n[B]\r\ny=\u4e2d\r\n")},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +181,10 @@ TEST_F(ProfileWrite, EditsKeepEveryUntouchedByte) {
 }
 
 TEST_F(ProfileWrite, NoChangeLeavesTheFileUntouched) {
-    const std::string text = "[A]\r\n k = v \r\n; c\r\n[B]\r\nx=1\r\n";
+    const std::pair<const char*, std::string> texts[] = {
+        {"Windows-1252", "[A]\r\n k = v \r\n; c\r\n[B]\r\nx=1\r\n"},
+        {"UTF-16LE", utf16LeFile(u"[A]\r\n k = v \r\n; \u4e2d\r\n[B]\r\nx=1\r\n")},
+    };
     const std::pair<const char*, Op> cases[] = {
         {"same value", write("a", "K", "v")},
         {"missing key", removeKey("A", "nope")},
@@ -141,17 +194,19 @@ TEST_F(ProfileWrite, NoChangeLeavesTheFileUntouched) {
         {"rename of a missing section", rename("Nope", "C")},
         {"same section body", replace("B", {{"x", "1"}})},
     };
-    for (const auto& [name, op] : cases) {
-        SCOPED_TRACE(name);
-        const std::filesystem::path file = path("same.ini");
-        writeText(file, text);
-        setMtime(file, 1000000000, 0);
-        const struct stat before = statOf(file);
-        EXPECT_TRUE(op(file));
-        const struct stat after = statOf(file);
-        EXPECT_EQ(readText(file), text);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    for (const auto& [encoding, text] : texts) {
+        for (const auto& [name, op] : cases) {
+            SCOPED_TRACE(std::string(encoding) + ": " + name);
+            const std::filesystem::path file = path("same.ini");
+            writeText(file, text);
+            setMtime(file, 1000000000, 0);
+            const struct stat before = statOf(file);
+            EXPECT_TRUE(op(file));
+            const struct stat after = statOf(file);
+            EXPECT_EQ(readText(file), text);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        }
     }
 
     const std::filesystem::path missing = path("missing.ini");

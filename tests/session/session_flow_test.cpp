@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "common/atomic_file.h"
 #include "platform/profile.h"
@@ -157,11 +158,23 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
 }
 
 TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
+    // A line without '=' is part of the section Windows copies.
+    const std::string header = "[Templates]\r\n";
+    std::string tervane = readFile(site_ / "Tervane.ini");
+    const std::size_t templates = tervane.find(header);
+    ASSERT_NE(templates, std::string::npos);
+    tervane.insert(templates + header.size(), "NoValueLine\r\n");
+    ASSERT_TRUE(replaceFileAtomically(site_ / "Tervane.ini", tervane).empty());
+
     ASSERT_TRUE(download("super", "pw")) << failure_;
     EXPECT_EQ(host_.access, AccessLevel::Supervisor);
     profile::clearCache();
     EXPECT_EQ(profile::getString(work_ / "Tervane.ini", "Domain", "DomainName"),
               profile::getString(site_ / "Tervane.ini", "Domain", "DomainName"));
+    EXPECT_EQ(profile::readSection(work_ / "Tervane.ini", "Templates"),
+              profile::readSection(site_ / "Tervane.ini", "Templates"));
+    EXPECT_EQ(profile::readSection(work_ / "Tervane.ini", "Templates").at(0),
+              (profile::Entry{"NoValueLine", std::nullopt}));
 
     const std::string before = readFile(site_ / "Domains.dat");
     ASSERT_TRUE(replaceFileAtomically(work_ / "Domains.dat", "[x]\r\n").empty());

@@ -56,10 +56,10 @@ std::vector<Queue> readList(const std::filesystem::path& settings) {
 }
 
 bool writeList(const std::filesystem::path& settings, const std::vector<Queue>& list) {
-    std::vector<std::pair<std::string, std::string>> entries;
+    profile::Entries entries;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        entries.emplace_back(std::string(kKeyPrefix) + std::to_string(i),
-                             std::to_string(list[i].type) + "," + list[i].directory);
+        entries.push_back({std::string(kKeyPrefix) + std::to_string(i),
+                           std::to_string(list[i].type) + "," + list[i].directory});
     }
     return profile::writeSection(settings, kSection, entries);
 }

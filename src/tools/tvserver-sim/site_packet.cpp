@@ -16,8 +16,8 @@ namespace {
 
 void appendSection(const fs::path& ini, std::string_view section, std::string& out) {
     out += "[" + std::string(section) + "]\r\n";
-    for (const auto& [key, value] : profile::readSection(ini, section))
-        out += key + "=" + value + "\r\n";
+    for (const profile::Entry& entry : profile::readSection(ini, section))
+        out += profile::entryLine(entry) + "\r\n";
 }
 
 }  // namespace
