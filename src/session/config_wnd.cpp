@@ -95,6 +95,9 @@ bool ConfigWnd::start() {
         if (!prepareForGather(env_)) return false;
         initNetwork();
         if (!env_.dialog.run(session_)) return false;
+        // Directives queued for the configuration being replaced must not reach whichever
+        // server this download comes from.
+        env_.host.pendingDirectives().clear();
     } else {
         initNetwork();
         if (auto stored = session_file::read(env_.workDir)) {

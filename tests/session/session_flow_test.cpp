@@ -156,6 +156,18 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     EXPECT_TRUE(host_.logged("Transfer Complete."));
 }
 
+// Directives queued for one configuration never reach the server of the next download; a
+// connect dialog closed with Cancel starts no session and keeps them.
+TEST_F(SessionFlowTest, AGatherStartsWithoutThePendingDirectivesOfTheLastConfiguration) {
+    host_.pending.append("+DELETE USER gone@example.test");
+    dialog_.cancel = true;
+    EXPECT_FALSE(run(SessionMode::Gather));
+    EXPECT_EQ(host_.pending.lines().size(), 1u);
+    dialog_.cancel = false;
+    ASSERT_TRUE(download()) << failure_;
+    EXPECT_TRUE(host_.pending.empty());
+}
+
 TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
     ASSERT_TRUE(download("super", "pw")) << failure_;
     EXPECT_EQ(host_.access, AccessLevel::Supervisor);
