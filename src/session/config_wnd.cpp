@@ -279,9 +279,12 @@ void ConfigWnd::handleReply(const std::string& line) {
             }
             if (uploading_) uploadSent();
             // The upload counts only once the server has taken it: a refused block keeps the
-            // changes flag and the pending directives for the next attempt.
-            env_.host.setChangesNotUploaded(false);
-            if (mode_ == SessionMode::Update) env_.host.pendingDirectives().clear();
+            // changes flag and the pending directives for the next attempt. A command or a
+            // switch carries no edited files, so it leaves both as they are.
+            if (mode_ == SessionMode::Update) {
+                env_.host.setChangesNotUploaded(false);
+                env_.host.pendingDirectives().clear();
+            }
             succeeded_ = true;
             sendLine("QUIT");
             state_ = ReplyState::AwaitingQuitReply;

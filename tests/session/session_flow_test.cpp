@@ -183,9 +183,11 @@ TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
         << "Domains.dat is not in the supervisor set";
 }
 
-TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectives) {
+// A command or a switch uploads no edited files: what the next full update is to send stays.
+TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectivesAndTheChangesFlag) {
     ASSERT_TRUE(download()) << failure_;
     host_.pending.append("+DELETE USER gone@example.test");
+    host_.changes = true;
     const bool smtpBefore =
         profile::getString(site_ / "Tervane.ini", "Transfer", "EnableSmtpServer", "Yes") != "No";
     for (SessionMode mode :
@@ -196,6 +198,7 @@ TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectives) {
           SessionMode::UpdateAntivirus}) {
         ASSERT_TRUE(serve());
         EXPECT_TRUE(run(mode)) << static_cast<int>(mode) << " " << failure_;
+        EXPECT_TRUE(host_.changes) << static_cast<int>(mode);
     }
     EXPECT_EQ(host_.pending.lines().size(), 1u);
     profile::clearCache();

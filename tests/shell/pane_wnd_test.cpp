@@ -234,6 +234,20 @@ TEST_F(MainWindowTest, ResetAsksOnlyWhenChangesWereNotUploaded) {
     EXPECT_FALSE(window->changesNotUploaded());
 }
 
+// A command or a switch sends no edited files: exit and Reset still ask about them.
+TEST_F(MainWindowTest, CommandAndSwitchSessionsLeaveTheChangesUnsent) {
+    download();
+    window->setChangesNotUploaded(true);
+    ASSERT_TRUE(trigger(cmd::ProcessQueues));
+    ASSERT_TRUE(trigger(cmd::ToggleSmtp));
+    EXPECT_TRUE(window->changesNotUploaded());
+    prompter.answers = {false};
+    ASSERT_TRUE(window->runCommand(cmd::Reset));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, PaneWnd::kResetQuestion);
+    EXPECT_TRUE(window->loaded());
+}
+
 TEST_F(MainWindowTest, UpdateAsksFirstAndNoStartsNothing) {
     download();
     prompter.answers = {false};
