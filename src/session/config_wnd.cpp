@@ -59,9 +59,24 @@ std::string unreadAccountLinesText(int lines) {
            "server unchanged with the next Update.";
 }
 
+// How a gather session starts: on a released configuration, with a user library that loads and
+// the process library loaded. False after the message of the step that failed.
+bool prepareForGather(SessionEnvironment& env) {
+    if (!releaseConfiguration(env)) return false;
+    if (int err = env.libraries.checkUserLibrary(); err != 0) {
+        env.prompter.inform(tvUserLoadFailureText(err));
+        return false;
+    }
+    if (int err = env.libraries.loadProcessLibrary(); err != 0) {
+        env.prompter.inform(ntUtilLoadFailureText(err));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool prepareForGather(SessionEnvironment& env) {
+bool releaseConfiguration(SessionEnvironment& env) {
     env.libraries.unloadAll();
     if (auto stuck = workdir::emptyDirectory(env.workDir); !stuck.empty()) {
         env.prompter.fail(format(
@@ -69,14 +84,6 @@ bool prepareForGather(SessionEnvironment& env) {
             "files are removed.  This file may be flagged read only or may be open in another "
             "process.",
             stuck.string()));
-        return false;
-    }
-    if (int err = env.libraries.checkUserLibrary(); err != 0) {
-        env.prompter.inform(tvUserLoadFailureText(err));
-        return false;
-    }
-    if (int err = env.libraries.loadProcessLibrary(); err != 0) {
-        env.prompter.inform(ntUtilLoadFailureText(err));
         return false;
     }
     return true;
