@@ -62,9 +62,24 @@ std::string unreadAccountLinesText(int lines) {
            "server unchanged with the next Update.";
 }
 
+// How a gather session starts: on a released configuration, with a user library that loads and
+// the process library loaded. False after the message of the step that failed.
+bool prepareForGather(SessionEnvironment& env) {
+    if (!releaseConfiguration(env)) return false;
+    if (int err = env.libraries.checkUserLibrary(); err != 0) {
+        env.prompter.inform(tvUserLoadFailureText(err));
+        return false;
+    }
+    if (int err = env.libraries.loadProcessLibrary(); err != 0) {
+        env.prompter.inform(ntUtilLoadFailureText(err));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool prepareForGather(SessionEnvironment& env) {
+bool releaseConfiguration(SessionEnvironment& env) {
     env.libraries.unloadAll();
     if (auto stuck = workdir::emptyDirectory(env.workDir); !stuck.empty()) {
         env.prompter.fail(format(
@@ -72,14 +87,6 @@ bool prepareForGather(SessionEnvironment& env) {
             "files are removed.  This file may be flagged read only or may be open in another "
             "process.",
             stuck.string()));
-        return false;
-    }
-    if (int err = env.libraries.checkUserLibrary(); err != 0) {
-        env.prompter.inform(tvUserLoadFailureText(err));
-        return false;
-    }
-    if (int err = env.libraries.loadProcessLibrary(); err != 0) {
-        env.prompter.inform(ntUtilLoadFailureText(err));
         return false;
     }
     return true;
@@ -98,6 +105,9 @@ bool ConfigWnd::start() {
         if (!prepareForGather(env_)) return false;
         initNetwork();
         if (!env_.dialog.run(session_)) return false;
+        // Directives queued for the configuration being replaced must not reach whichever
+        // server this download comes from.
+        env_.host.pendingDirectives().clear();
     } else {
         initNetwork();
         if (auto stored = session_file::read(env_.workDir)) {
@@ -279,9 +289,12 @@ void ConfigWnd::handleReply(const std::string& line) {
             }
             if (uploading_) uploadSent();
             // The upload counts only once the server has taken it: a refused block keeps the
-            // changes flag and the pending directives for the next attempt.
-            env_.host.setChangesNotUploaded(false);
-            if (mode_ == SessionMode::Update) env_.host.pendingDirectives().clear();
+            // changes flag and the pending directives for the next attempt. A command or a
+            // switch carries no edited files, so it leaves both as they are.
+            if (mode_ == SessionMode::Update) {
+                env_.host.setChangesNotUploaded(false);
+                env_.host.pendingDirectives().clear();
+            }
             succeeded_ = true;
             sendLine("QUIT");
             state_ = ReplyState::AwaitingQuitReply;

@@ -31,10 +31,10 @@ struct SessionEnvironment {
     std::filesystem::path workDir;
 };
 
-// Releases the libraries, empties the work directory, checks that the user library loads and
-// loads the process library, with their messages. A gather session starts this way, and Reset
-// uses the same steps. False when any step failed.
-bool prepareForGather(SessionEnvironment& env);
+// Releases the libraries and empties the work directory, with its message. A gather session
+// starts this way, and so does Reset before it loads the libraries of start-up again. False
+// when a file could not be removed.
+bool releaseConfiguration(SessionEnvironment& env);
 
 class ConfigWnd : public QObject {
     Q_OBJECT

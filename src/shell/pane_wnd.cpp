@@ -310,7 +310,12 @@ bool PaneWnd::reset() {
     tools_->clear();
     settings_.reset();
     SessionEnvironment env = sessionEnvironment();
-    prepareForGather(env);
+    releaseConfiguration(env);
+    // Back to the libraries of start-up: the editors that need no download read and write the
+    // work directory through them.
+    if (int err = context_.libraries.user().load(); err != 0)
+        prompter_->inform(tvUserLoadFailureText(err));
+    if (context_.libraries.list().load() != 0) prompter_->inform(tvListLoadFailureText());
     loaded_ = false;
     switches_ = {};
     setAccessLevel(AccessLevel::None);

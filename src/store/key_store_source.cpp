@@ -30,6 +30,7 @@ void KeyStoreSource::write(const FieldRef& field, std::string_view value) {
     const SettingDef& def = settingDef(field.setting());
     const bool written = def.kind == SettingKind::Bool ? settings.setBool(def.id, isYes(value))
                                                        : settings.set(def.id, value);
+    // A store without its library names no file; the empty path still fails the commit.
     const std::string path = store_.path(def.fileId);
     if (!written && std::find(failed_.begin(), failed_.end(), path) == failed_.end())
         failed_.push_back(path);

@@ -6,7 +6,8 @@
 
 namespace tv {
 
-// Names the files that could not be written; with none named it still says what happened.
+// Names the files that could not be written; with none named (empty paths name nothing) it
+// still says what happened.
 std::string writeFailedText(std::span<const std::string> paths);
 std::string writeFailedText(std::string_view path);
 

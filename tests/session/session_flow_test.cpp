@@ -157,6 +157,18 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     EXPECT_TRUE(host_.logged("Transfer Complete."));
 }
 
+// Directives queued for one configuration never reach the server of the next download; a
+// connect dialog closed with Cancel starts no session and keeps them.
+TEST_F(SessionFlowTest, AGatherStartsWithoutThePendingDirectivesOfTheLastConfiguration) {
+    host_.pending.append("+DELETE USER gone@example.test");
+    dialog_.cancel = true;
+    EXPECT_FALSE(run(SessionMode::Gather));
+    EXPECT_EQ(host_.pending.lines().size(), 1u);
+    dialog_.cancel = false;
+    ASSERT_TRUE(download()) << failure_;
+    EXPECT_TRUE(host_.pending.empty());
+}
+
 TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
     // A line without '=' is part of the section Windows copies.
     const std::string header = "[Templates]\r\n";
@@ -184,9 +196,11 @@ TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
         << "Domains.dat is not in the supervisor set";
 }
 
-TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectives) {
+// A command or a switch uploads no edited files: what the next full update is to send stays.
+TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectivesAndTheChangesFlag) {
     ASSERT_TRUE(download()) << failure_;
     host_.pending.append("+DELETE USER gone@example.test");
+    host_.changes = true;
     const bool smtpBefore =
         profile::getString(site_ / "Tervane.ini", "Transfer", "EnableSmtpServer", "Yes") != "No";
     for (SessionMode mode :
@@ -197,6 +211,7 @@ TEST_F(SessionFlowTest, CommandSessionsKeepThePendingDirectives) {
           SessionMode::UpdateAntivirus}) {
         ASSERT_TRUE(serve());
         EXPECT_TRUE(run(mode)) << static_cast<int>(mode) << " " << failure_;
+        EXPECT_TRUE(host_.changes) << static_cast<int>(mode);
     }
     EXPECT_EQ(host_.pending.lines().size(), 1u);
     profile::clearCache();

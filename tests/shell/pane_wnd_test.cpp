@@ -17,6 +17,7 @@
 #include "shell/log_pane.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
+#include "store/settings.h"
 #include "support/fixed_connect.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
@@ -232,6 +233,38 @@ TEST_F(MainWindowTest, ResetAsksOnlyWhenChangesWereNotUploaded) {
     window->runCommand(cmd::Reset);
     EXPECT_FALSE(window->loaded());
     EXPECT_FALSE(window->changesNotUploaded());
+}
+
+// Reset goes back to the libraries of start-up, so the editors that need no download still
+// write the work directory.
+TEST_F(MainWindowTest, AfterResetTheEditorsThatNeedNoDownloadStillWrite) {
+    bool written = false;
+    window->setEditor(cmd::RetryQueue, [&](EditorContext& c) {
+        written = Settings(c.store).set(Setting::RetryDaysToRetry, "9");
+        return written;
+    });
+    download();
+    ASSERT_TRUE(window->runCommand(cmd::Reset));
+    ASSERT_TRUE(window->runCommand(cmd::RetryQueue));
+    EXPECT_TRUE(written);
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(work("Tervane.ini"), "Retry", "DaysToRetry"), "9");
+    EXPECT_TRUE(libraries->list().isLoaded());
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A command or a switch sends no edited files: exit and Reset still ask about them.
+TEST_F(MainWindowTest, CommandAndSwitchSessionsLeaveTheChangesUnsent) {
+    download();
+    window->setChangesNotUploaded(true);
+    ASSERT_TRUE(trigger(cmd::ProcessQueues));
+    ASSERT_TRUE(trigger(cmd::ToggleSmtp));
+    EXPECT_TRUE(window->changesNotUploaded());
+    prompter.answers = {false};
+    ASSERT_TRUE(window->runCommand(cmd::Reset));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, PaneWnd::kResetQuestion);
+    EXPECT_TRUE(window->loaded());
 }
 
 TEST_F(MainWindowTest, UpdateAsksFirstAndNoStartsNothing) {

@@ -5,6 +5,7 @@
 #include "store/file_ids.h"
 #include "store/file_key_store.h"
 #include "store/key_store_source.h"
+#include "store/tvuser_key_store.h"
 #include "store/write_failure.h"
 #include "support/modal.h"
 #include "support/probe_page.h"
@@ -171,19 +172,39 @@ TEST_F(PropertySheetTest, AFailedSaveIsAProgramErrorAndKeepsThatPageInFront) {
     EXPECT_EQ(prompter.shown[0].text, "Disk full");
 }
 
-TEST_F(PropertySheetTest, AFileThatCannotBeWrittenIsNamedAndTheSheetStaysOpen) {
+// A write that did not happen fails the save and keeps the sheet open: the message names the
+// file when the store can name it, and a user library that is not loaded names none.
+TEST_F(PropertySheetTest, AWriteThatDidNotHappenIsAProgramErrorAndTheSheetStaysOpen) {
     std::filesystem::create_directory(store.path(fileid::kMain));  // no file can replace it
-    addOptionPages();
-    const bool ok = execute([&] {
-        control<QCheckBox>("NotifyWhenQueued")->setChecked(false);
-        press(QDialogButtonBox::Ok);
-        EXPECT_TRUE(sheet->isVisible());
-        press(QDialogButtonBox::Cancel);
-    });
-    EXPECT_FALSE(ok);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
-    EXPECT_EQ(prompter.shown[0].text, writeFailedText(store.path(fileid::kMain)));
+    TvUserLibrary notLoaded(store.dir());
+    TvUserKeyStore withoutLibrary(notLoaded);
+    const struct {
+        const char* name;
+        KeyStore& keys;
+        std::string text;
+    } cases[] = {
+        {"a file that cannot be written", store, writeFailedText(store.path(fileid::kMain))},
+        {"no user library", withoutLibrary, "The changes could not be saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.shown.clear();
+        KeyStoreSource failing(c.keys);
+        sheet = std::make_unique<MyPropertySheet>(nullptr, QStringLiteral("Sheet"), 0);
+        sheet->addPage(
+            std::make_unique<BoundPage>(QStringLiteral("Options"), prompter, failing, kFirstTable));
+        const bool ok = execute([&] {
+            control<QCheckBox>("NotifyWhenQueued")->setChecked(false);
+            press(QDialogButtonBox::Ok);
+            EXPECT_TRUE(sheet->isVisible());
+            press(QDialogButtonBox::Cancel);
+        });
+        sheet.reset();  // its page writes to `failing`
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
+        EXPECT_EQ(prompter.shown[0].text, c.text);
+    }
 }
 
 TEST_F(PropertySheetTest, APageFailingDuringApplyIsBroughtToFrontWithTheSheetOpen) {

@@ -1,5 +1,5 @@
 #pragma once
-// A connect dialog for tests: confirms at once with the values it was given.
+// A connect dialog for tests: confirms at once with the values it was given, or is cancelled.
 #include "session/session_host.h"
 
 namespace tv::test {
@@ -8,10 +8,12 @@ class FixedConnect : public ConnectDialog {
   public:
     bool run(SessionInfo& session) override {
         ++runs;
+        if (cancel) return false;
         session = values;
         return true;
     }
     SessionInfo values;
+    bool cancel = false;
     int runs = 0;
 };
 
