@@ -61,11 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(decoded == expected.bytes);
     fuzz::require(packet::decodeText(packet::encodeText(decoded)) == decoded);
 
-    // The stream is read in chunks: empty lines in front put the text's first `shift`
-    // characters in the first chunk and the rest in the second.
-    const std::size_t shift = size == 0 ? 0 : data[0] % (size + 1);
+    // The stream path costs a megabyte of reading: one input in eight takes it.
+    if (size == 0 || data[0] % 8 != 0) return 0;
+    // The stream is read in chunks: a line in front that decodes to nothing puts the text's
+    // first `shift` characters in the first chunk and the rest in the second. Its CRs end the
+    // run at once, and the decoder skips the rest of the line in one search.
+    const std::size_t shift = (data[0] * 257u + (size > 1 ? data[1] : 0u)) % (size + 1);
     const std::size_t padding = packet::kDecodeChunkChars - shift;
-    std::istringstream in(std::string(padding, '\n').append(text));
+    static std::string stream;  // moved in and out of the reader, not made anew
+    stream.assign(padding - 1, '\r').append("\n").append(text);
+    std::istringstream in(std::move(stream));
     std::filesystem::path output = scratch.path() / "Packet.zip";
     fuzz::require(packet::decodeStream(in, packet::kBoundary, output));
     fuzz::require(output == scratch.path() / "Packet.zip");
@@ -74,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (expected.boundaryAt < size)
         fuzz::require(in.tellg() == static_cast<std::streamoff>(padding + expected.boundaryAt));
     std::filesystem::remove(output);
+    stream = std::move(in).str();
     return 0;
 }
