@@ -1,7 +1,8 @@
-// The whole of UserList.dat: whatever the file holds, loading it and adding an account rewrites
-// it as the comment block, then each of its lines in place, an account as its line codec
-// writes it and every other line (damaged, or repeating an address) byte for byte, comments and
-// empty lines left out, then the new account.
+// The whole of UserList.dat: whatever the file holds, a rewrite after loading it gives the
+// comment block, then each of its lines in place, an account as its line codec writes it and
+// every other line (damaged, or repeating an address) byte for byte, comments and empty lines
+// left out. A change that leaves every account as it was writes just that; adding an account
+// writes it after all of that.
 #include "common/strings.h"
 #include "modules/tvuser/account_db.h"
 #include "modules/tvuser/account_line.h"
@@ -21,9 +22,13 @@ using namespace tv::tvuser;
 
 constexpr std::string_view kNewAddress = "fuzz@fuzz.invalid";
 
-// The file that loading `text` and adding one account should leave, less the new account.
-std::string rewritten(std::string_view text) {
-    std::string out(kUserListHeader);
+struct Rewrite {
+    std::string text;          // the file a rewrite should leave, less any account added
+    std::string firstAddress;  // of the first account; empty for none
+};
+
+Rewrite rewritten(std::string_view text) {
+    Rewrite out{std::string(kUserListHeader), {}};
     std::unordered_set<std::string, tv::NoCaseHash, tv::NoCaseEqual> addresses;
     while (!text.empty()) {
         const std::size_t lf = text.find('\n');
@@ -33,9 +38,10 @@ std::string rewritten(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         const std::optional<Account> account = parseAccountLine(line);
         if (account && addresses.emplace(account->email()).second) {
-            appendAccountLine(*account, out);
+            if (out.firstAddress.empty()) out.firstAddress = account->email();
+            appendAccountLine(*account, out.text);
         } else {
-            out.append(line).append("\r\n");
+            out.text.append(line).append("\r\n");
         }
     }
     return out;
@@ -66,15 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AccountDb& db = accountDb();
     require(db.reload());
-    if (db.exists(kNewAddress)) return 0;
     const int accounts = db.count();
     const int skipped = db.skippedLines();
-    require(db.add(newAccount()) == 0);
+    const Rewrite expected = rewritten(text);
 
-    const std::string expected = rewritten(text);
+    if (!expected.firstAddress.empty()) {
+        const int handle = db.findByEmail(expected.firstAddress);
+        require(handle > 0);
+        require(db.setUseDefaultPruning(handle, db.account(handle)->useDefaultPruning) == 0);
+        db.release(handle);
+        require(tv::test::ScratchDir::read(file) == expected.text);
+    }
+
+    if (db.exists(kNewAddress)) return 0;
+    require(db.add(newAccount()) == 0);
     const std::string written = tv::test::ScratchDir::read(file);
-    require(written.starts_with(expected));
-    const std::string_view added = std::string_view(written).substr(expected.size());
+    require(written.starts_with(expected.text));
+    const std::string_view added = std::string_view(written).substr(expected.text.size());
     require(added.ends_with("\r\n"));
     const std::optional<Account> account = parseAccountLine(added.substr(0, added.size() - 2));
     require(account && account->email() == kNewAddress);
