@@ -1,5 +1,5 @@
 # The two entry points; the scripts do the work.
-.PHONY: demo test build bench format check-sanitize check-clang
+.PHONY: demo test build bench format check-sanitize check-clang fuzz
 
 demo:
 	scripts/demo.sh
@@ -22,3 +22,6 @@ check-sanitize:
 
 check-clang:
 	scripts/check-clang.sh
+
+fuzz:
+	scripts/fuzz.sh

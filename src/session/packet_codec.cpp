@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLineBytes = kLineChars / 4 * 3;  // 45 input bytes make one line
 // Whole lines per block, so that only the last block of a file ends in a short line.
 constexpr std::size_t kEncodeBlockBytes = kLineBytes * 2048;
-constexpr std::size_t kDecodeChunkChars = std::size_t{1} << 20;
 
 std::size_t encodedLinesSize(std::size_t byteCount) {
     const std::size_t rest = byteCount % kLineBytes;

@@ -10,6 +10,8 @@ namespace tv::packet {
 inline constexpr std::string_view kEncodeOnly = "ENCODE ONLY";
 inline constexpr std::string_view kBoundary = "_BOUNDARY_";
 inline constexpr std::size_t kLineChars = 60;
+// decodeStream reads this many characters at a time.
+inline constexpr std::size_t kDecodeChunkChars = std::size_t{1} << 20;
 
 // Appends the base64 text form of the source file to dest: 60-character lines each ended by
 // CR LF. With an identifier other than "ENCODE ONLY" the header lines come first

@@ -57,10 +57,6 @@ DownloadSink::Step DownloadSink::feed(std::string_view bytes) {
         carry_.clear();
         return {bytes.substr(0, at), true};
     }
-    if (bytes == ".\r\n") {
-        carry_.clear();
-        return {{}, true};
-    }
     // A read shorter than four bytes is wholly inside the joint.
     std::string_view stream = bytes.size() >= 4 ? bytes : std::string_view(joint);
     carry_.assign(stream.substr(stream.size() - std::min<std::size_t>(4, stream.size())));

@@ -54,10 +54,13 @@ class DownloadSink {
     };
     // Takes the bytes of one read. The returned view points into `bytes`.
     Step feed(std::string_view bytes);
-    void reset() { carry_.clear(); }
+    void reset() { carry_ = kReplyLineEnd; }
 
   private:
-    std::string carry_;  // the last bytes of the stream, at most four
+    // The block follows the line end of the reply that announced it, which may begin the
+    // terminator: an empty block is "." CR LF alone, in however many reads it comes.
+    static constexpr std::string_view kReplyLineEnd = "\r\n";
+    std::string carry_{kReplyLineEnd};  // the last bytes of the stream, at most four
 };
 
 // Frames the upload file as a data block: a first chunk of 8192 bytes, then 4096-byte

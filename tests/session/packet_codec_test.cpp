@@ -179,8 +179,8 @@ TEST_F(PacketFiles, ReaderIsLeftAtTheBoundaryLine) {
 }
 
 TEST_F(PacketFiles, BoundaryFoundAcrossReadChunks) {
-    // The boundary line starts around the reader's chunk size (1 MiB), split at every place.
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    // The boundary line starts around the reader's chunk size, split at every place.
+    constexpr std::size_t kChunk = tv::packet::kDecodeChunkChars;
     for (std::size_t start = kChunk - 12; start <= kChunk + 2; ++start) {
         std::string text(start - 1, 'A');
         text += "\n_BOUNDARY_\r\nZm9v\r\n";

@@ -82,6 +82,19 @@ TEST(ProtocolDownload, TheTerminatorEndsTheBlockWhereverItFalls) {
     }
 }
 
+// The block follows the line end of the reply that announced it: an empty block is "." CR LF.
+TEST(ProtocolDownload, AnEmptyBlockEndsHoweverItsReadsFall) {
+    EXPECT_EQ(sink({".\r\n"}), std::pair(std::string(), true));
+    EXPECT_EQ(sink({".", "\r\n"}), std::pair(std::string("."), true));
+    EXPECT_EQ(sink({".\r", "\n"}), std::pair(std::string(".\r"), true));
+    EXPECT_EQ(sink({".", "\r", "\n"}), std::pair(std::string(".\r"), true));
+}
+
+TEST(ProtocolDownload, ADotLineEndsTheBlockOnlyAfterALineEnd) {
+    EXPECT_EQ(sink({"QUJD", ".\r\n"}), std::pair(std::string("QUJD.\r\n"), false));
+    EXPECT_EQ(sink({"QUJD", ".\r\n", "RU\r\n.\r\n"}), std::pair(std::string("QUJD.\r\nRU"), true));
+}
+
 TEST(ProtocolDownload, RandomSplitsOfABlockAlwaysEndAtTheTerminator) {
     std::string body;
     for (int i = 0; i < 200; ++i) body += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=\r\n";
