@@ -53,10 +53,8 @@ std::span<const Binding> accountDefaultsBindings() {
                  "R&estrict account to sending and receiving local mail only"),
         // Its mnemonic moved off the 'm' of the public address book line above.
         checkBox(Setting::TemplatesApplyQuotas, "Account must &observe quota settings"),
-        numberField(Setting::TemplatesMaxMessageCount, "Max number of messages")
-            .range(0, 9999),
-        numberField(Setting::TemplatesMaxDiskSpace, "Max disk space", "KB")
-            .range(0, 999999),
+        numberField(Setting::TemplatesMaxMessageCount, "Max number of messages").range(0, 9999),
+        numberField(Setting::TemplatesMaxDiskSpace, "Max disk space", "KB").range(0, 999999),
     };
     return table;
 }
@@ -77,8 +75,8 @@ bool openAccountDefaults(EditorContext& context) {
     sheet.addPage(std::make_unique<BoundPage>(
         QStringLiteral("Account Defaults"), context.prompter, source, accountDefaultsBindings(),
         accountDefaultsRules, &context.choices,
-        std::vector<PageAction>{{"A&pply installation defaults to all template values",
-                                 restoreDefaults}}));
+        std::vector<PageAction>{
+            {"A&pply installation defaults to all template values", restoreDefaults}}));
     return sheet.execute();
 }
 
