@@ -127,7 +127,7 @@ int runSession(const Options& o, SessionMode mode) {
         std::fprintf(stderr, "tvconfig: Could not create working directory: %s\n", workDir.c_str());
         return 1;
     }
-    ProgramSettings settings(home / "TVCONFIG.INI");
+    ProgramSettings settings(home / kProgramSettingsFile);
     settings.installScrambleKey();
 
     ConsoleHost host;
@@ -167,7 +167,8 @@ int runSession(const Options& o, SessionMode mode) {
     }
     ConsoleConnect dialog(given, prompter);
 
-    SessionEnvironment env{host, progress, dialog, prompter, libraries, home, workDir};
+    SessionEnvironment env{host,      progress, dialog,  prompter,
+                           libraries, home,     workDir, settings.sessionTimeoutSeconds()};
     ConfigWnd session(env, mode);
     QObject::connect(&session, &ConfigWnd::ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

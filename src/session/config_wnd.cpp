@@ -4,7 +4,9 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "common/ipv4.h"
@@ -93,7 +95,11 @@ bool releaseConfiguration(SessionEnvironment& env) {
 }
 
 ConfigWnd::ConfigWnd(SessionEnvironment env, SessionMode mode, QObject* parent)
-    : QObject(parent), env_(env), mode_(mode) {}
+    : QObject(parent), env_(env), mode_(mode), inactivity_(new QTimer(this)) {
+    inactivity_->setSingleShot(true);
+    inactivity_->setInterval(std::chrono::seconds(env_.timeoutSeconds));
+    connect(inactivity_, &QTimer::timeout, this, &ConfigWnd::onInactive);
+}
 
 ConfigWnd::~ConfigWnd() {
     if (socket_) socket_->disconnect(this);
@@ -117,6 +123,7 @@ bool ConfigWnd::start() {
         }
     }
     active_ = true;
+    host_ = session_.host;
     env_.progress.open();
     progressOpen_ = true;
     if (session_.host.empty()) {
@@ -138,6 +145,7 @@ void ConfigWnd::initNetwork() {
 }
 
 void ConfigWnd::connectToHost() {
+    heardFromHost();
     state_ = ReplyState::AwaitingGreeting;
     dataMode_ = false;
     lines_.clear();
@@ -156,6 +164,7 @@ void ConfigWnd::connectToHost() {
 }
 
 void ConfigWnd::onLookupDone(const QHostInfo& info) {
+    heardFromHost();
     QHostAddress address;
     for (const QHostAddress& a : info.addresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol) {
@@ -175,6 +184,7 @@ void ConfigWnd::onLookupDone(const QHostInfo& info) {
 }
 
 void ConfigWnd::onConnected() {
+    heardFromHost();
     log("Socket connection established...");
     env_.progress.setText(mode_ == SessionMode::Gather ? "Gathering configuration information"
                                                        : "Updating remote site");
@@ -183,6 +193,7 @@ void ConfigWnd::onConnected() {
 void ConfigWnd::onReadable() {
     // Qt buffers: drain everything, in reads of the protocol's size.
     char piece[protocol::kReadSize];
+    heardFromHost();
     while (active_ && socket_->bytesAvailable() > 0) {
         const qint64 n = socket_->read(piece, sizeof piece);
         if (n <= 0) break;
@@ -365,16 +376,19 @@ void ConfigWnd::loadConfiguration() {
             "The configuration data could not be unpacked, err: " + std::to_string(unpacked);
         log(text);
         env_.prompter.fail(text);
+        failureShown_ = true;
         failure_ = text;
         return;
     }
     if (int err = env_.libraries.loadConfiguredUserLibrary(); err != 0) {
         env_.prompter.inform(tvUserLoadFailureText(err));
+        failureShown_ = true;
         failure_ = "the user database library could not be loaded, err: " + std::to_string(err);
         return;
     }
     if (int err = env_.libraries.loadListLibrary(); err != 0) {
         env_.prompter.inform(tvListLoadFailureText());
+        failureShown_ = true;
         failure_ = "the list database library could not be loaded, err: " + std::to_string(err);
         return;
     }
@@ -476,6 +490,7 @@ void ConfigWnd::sendNextChunk() {
 
 void ConfigWnd::onBytesWritten(qint64) {
     if (!uploading_ || !active_) return;
+    heardFromHost();
     const long sent = queuedCount_ - static_cast<long>(socket_->bytesToWrite());
     if (uploadSize_ > 0)
         env_.progress.setPercent(
@@ -518,6 +533,30 @@ void ConfigWnd::onDisconnected() {
     close();
 }
 
+// Any sign of life from the host (or, while uploading, of the upload moving) restarts the wait.
+void ConfigWnd::heardFromHost() {
+    if (active_) inactivity_->start();
+}
+
+void ConfigWnd::onInactive() {
+    if (!active_) return;
+    const std::string seconds =
+        std::to_string(env_.timeoutSeconds) + (env_.timeoutSeconds == 1 ? " second" : " seconds");
+    log("No answer from the host for " + seconds + ".");
+    failure_ = "the host did not answer for " + seconds;
+    if (socket_->state() == QAbstractSocket::ConnectedState) sendLine("QUIT");
+    close();
+}
+
+void ConfigWnd::cancel() {
+    if (!active_) return;
+    cancelled_ = true;
+    log("Session cancelled.");
+    failure_ = "the session was cancelled";
+    if (socket_->state() == QAbstractSocket::ConnectedState) sendLine("QUIT");
+    close();
+}
+
 void ConfigWnd::log(const std::string& text) {
     env_.host.log(text.substr(0, text.find("\r\n")));
 }
@@ -544,12 +583,18 @@ void ConfigWnd::close() {
     socket_->disconnectFromHost();
     chunker_.close();
     uploading_ = false;
-    if (received_.is_open()) received_.close();
+    if (received_.is_open()) {
+        // Part of a packet: nothing may load it later.
+        received_.close();
+        std::error_code ec;
+        std::filesystem::remove(receivedFile_, ec);
+    }
     finish();
 }
 
 void ConfigWnd::finish() {
     active_ = false;
+    inactivity_->stop();
     if (ended_) return;
     ended_ = true;
     if (!succeeded_ && failure_.empty()) failure_ = "the session ended before it was complete";

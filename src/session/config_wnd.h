@@ -16,6 +16,7 @@
 
 class QTcpSocket;
 class QHostInfo;
+class QTimer;
 
 namespace tv {
 
@@ -29,6 +30,7 @@ struct SessionEnvironment {
     SessionLibraries& libraries;
     std::filesystem::path programDir;  // holds TVSTATS.INI
     std::filesystem::path workDir;
+    int timeoutSeconds = kDefaultSessionTimeout;  // of silence from the host
 };
 
 // Releases the libraries and empties the work directory, with its message. A gather session
@@ -60,6 +62,9 @@ class ConfigWnd : public QObject {
     bool start();
     // Ends the connection; the controller stays idle afterwards.
     void close();
+    // The user's stop: QUIT where the connection still works, nothing loaded, the changes flag
+    // and the pending directives as they were.
+    void cancel();
 
     SessionMode mode() const { return mode_; }
     ReplyState replyState() const { return state_; }
@@ -69,6 +74,11 @@ class ConfigWnd : public QObject {
     // Why the session ended without success (empty while running or after success).
     const std::string& failure() const { return failure_; }
     bool isActive() const { return active_; }
+    bool cancelled() const { return cancelled_; }
+    // True when the session has already told the user why it failed in a message of its own.
+    bool failureShown() const { return failureShown_; }
+    // The host as the user gave it.
+    const std::string& host() const { return host_; }
 
   signals:
     // Emitted once, when the session has ended (closed, or left idle by a failure).
@@ -83,6 +93,8 @@ class ConfigWnd : public QObject {
     void onBytesWritten(qint64 bytes);
     void onSocketError();
     void onDisconnected();
+    void heardFromHost();
+    void onInactive();
 
     void handleLines();
     void handleReply(const std::string& line);
@@ -105,6 +117,8 @@ class ConfigWnd : public QObject {
     bool dataMode_ = false;
     SessionInfo session_;
     std::unique_ptr<QTcpSocket> socket_;
+    QTimer* inactivity_;
+    std::string host_;
     protocol::LineBuffer lines_;
     protocol::DownloadSink sink_;
     protocol::UploadChunker chunker_;
@@ -120,6 +134,8 @@ class ConfigWnd : public QObject {
     bool active_ = false;
     bool ended_ = false;
     bool succeeded_ = false;
+    bool cancelled_ = false;
+    bool failureShown_ = false;
     std::string failure_;
 };
 

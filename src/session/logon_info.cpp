@@ -104,6 +104,11 @@ bool ProgramSettings::installScrambleKey() const {
     return true;
 }
 
+int ProgramSettings::sessionTimeoutSeconds() const {
+    const int seconds = profile::getInt(file_, kOptions, "SessionTimeout", kDefaultSessionTimeout);
+    return seconds < 1 ? kDefaultSessionTimeout : seconds;
+}
+
 std::vector<std::string> HostBook::hosts() const {
     std::vector<std::string> names;
     std::ifstream in(file_, std::ios::binary);

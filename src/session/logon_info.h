@@ -14,6 +14,8 @@ namespace tv {
 
 inline constexpr const char* kServerVersion = "6.8.5";  // default "Connect as version"
 inline constexpr const char* kDefaultPort = "3002";
+inline constexpr const char* kProgramSettingsFile = "TVCONFIG.INI";
+inline constexpr int kDefaultSessionTimeout = 60;  // seconds
 
 // TVCONFIG.INI in the application home.
 class ProgramSettings {
@@ -31,6 +33,9 @@ class ProgramSettings {
     // Installs the key the settings name; false (built-in key kept) when the file is unreadable
     // or empty.
     bool installScrambleKey() const;
+    // [Options] SessionTimeout: seconds a session waits for the host before it gives up;
+    // kDefaultSessionTimeout when absent or below 1.
+    int sessionTimeoutSeconds() const;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -39,6 +39,7 @@ void GuiProgress::open() {
     close();
     window_ = new ProgressWindow(parent_);
     window_->setAttribute(Qt::WA_DeleteOnClose);
+    window_->offerCancel(onCancel_);
     window_->show();
 }
 
@@ -51,7 +52,7 @@ void GuiProgress::setPercent(int percent) {
 }
 
 void GuiProgress::close() {
-    if (window_) window_->close();
+    if (window_) window_->dismiss();
     window_ = nullptr;
 }
 

@@ -2,6 +2,7 @@
 // The window's side of a session: the main window as the session's host, and the
 // "Progress..." window as its progress display.
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,12 @@ class GuiProgress : public ProgressSink {
     void close() override;
 
     bool isOpen() const { return !window_.isNull(); }
+    // What the window's Cancel does; the window offers Cancel only when there is one.
+    void setCancelHandler(std::function<void()> handler) { onCancel_ = std::move(handler); }
 
   private:
     QWidget* parent_;
+    std::function<void()> onCancel_;
     QPointer<ProgressWindow> window_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/file_names.h"
 #include "session/config_wnd.h"
 #include "session/program_libraries.h"
+#include "session/session_failure.h"
 #include "session/work_dir.h"
 #include "shell/content_filter.h"
 #include "shell/everyone_list.h"
@@ -75,6 +76,9 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
     setCentralWidget(panes_);
     statusBar()->addPermanentWidget(status_);
     log_->configure(keys_);
+    progress_.setCancelHandler([this] {
+        if (session_) session_->cancel();
+    });
 
     registerActions();
     buildMenus();
@@ -270,7 +274,14 @@ void PaneWnd::postConfigurationLoaded() {
 // --- Sessions -------------------------------------------------------------------------------
 
 SessionEnvironment PaneWnd::sessionEnvironment() {
-    return {host_, progress_, *dialog_, *prompter_, context_.libraries, context_.home, workDir()};
+    return {host_,
+            progress_,
+            *dialog_,
+            *prompter_,
+            context_.libraries,
+            context_.home,
+            workDir(),
+            context_.settings.sessionTimeoutSeconds()};
 }
 
 void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded) {
@@ -282,6 +293,9 @@ void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded
         started, &ConfigWnd::ended, started,
         [this, started, mode, whenEnded] {
             const bool ok = started->succeeded();
+            // A cancel needs no message, and some failures have had their own already.
+            if (!ok && !started->cancelled() && !started->failureShown())
+                prompter_->fail(failedSessionText(mode, started->host(), started->failure()));
             if (whenEnded) whenEnded(ok);
             emit sessionEnded(mode, ok);
         },
@@ -359,6 +373,8 @@ void PaneWnd::toggleServer(ServerSwitch which) {
         if (ok) {
             const SwitchDef& s = switchDef(which);
             switches_[which] = !switches_[which];
+            log(std::string(s.name) + " switched " + (switches_[which] ? "on" : "off") + " on " +
+                session_->host());
             // The local copy follows the host, so that the next full update does not turn the
             // server back.
             if (!Settings(keys_).setBool(s.setting, switches_[which]))

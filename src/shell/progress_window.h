@@ -1,12 +1,14 @@
 #pragma once
-// "Progress...": one status line and a percentage, no buttons, for long operations that run
-// to completion on the window thread.
+// "Progress...": one status line and a percentage for long operations. A session offers Cancel;
+// then Escape and the close box cancel too.
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace tv {
 
@@ -20,9 +22,23 @@ class ProgressWindow : public QWidget {
     void setText(std::string_view text);
     void setPercent(int percent);
 
+    // Shows Cancel, which runs the handler (once).
+    void offerCancel(std::function<void()> handler);
+    // Closes the window for the work that opened it, without cancelling anything.
+    void dismiss();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    void cancel();
+
     QLabel* status_;
     QProgressBar* bar_;
+    QPushButton* cancel_;
+    std::function<void()> onCancel_;
+    bool dismissing_ = false;
 };
 
 }  // namespace tv

@@ -11,24 +11,25 @@ namespace tv {
 namespace {
 
 const std::array<SwitchDef, kServerSwitchCount> kSwitches = {{
-    {ServerSwitch::Smtp, cmd::ToggleSmtp, SessionMode::ToggleSmtp,
+    {ServerSwitch::Smtp, "SMTP server(s)", cmd::ToggleSmtp, SessionMode::ToggleSmtp,
      Setting::TransferEnableSmtpServer, std::nullopt},
-    {ServerSwitch::Pop, cmd::TogglePop, SessionMode::TogglePop, Setting::TransferEnablePOP3Server,
-     std::nullopt},
-    {ServerSwitch::Imap, cmd::ToggleImap, SessionMode::ToggleImap,
+    {ServerSwitch::Pop, "POP server(s)", cmd::TogglePop, SessionMode::TogglePop,
+     Setting::TransferEnablePOP3Server, std::nullopt},
+    {ServerSwitch::Imap, "IMAP server(s)", cmd::ToggleImap, SessionMode::ToggleImap,
      Setting::TransferEnableImapServer, std::nullopt},
-    {ServerSwitch::Ldap, cmd::ToggleLdap, SessionMode::ToggleLdap,
+    {ServerSwitch::Ldap, "LDAP server(s)", cmd::ToggleLdap, SessionMode::ToggleLdap,
      Setting::TransferEnableLDAPServer, Setting::TransferLDAPServerInstalled},
-    {ServerSwitch::AntiVirus, cmd::ToggleAntivirus, SessionMode::ToggleAntivirus,
-     Setting::TransferEnableDKAVServer, Setting::TransferDKAVServerInstalled},
-    {ServerSwitch::MultiFetch, cmd::ToggleMultiFetch, SessionMode::ToggleMultiFetch,
-     Setting::TransferEnableMultifetchServer, std::nullopt},
-    {ServerSwitch::Helmweb, cmd::ToggleHelmweb, SessionMode::ToggleHelmweb,
+    {ServerSwitch::AntiVirus, "AntiVirus server", cmd::ToggleAntivirus,
+     SessionMode::ToggleAntivirus, Setting::TransferEnableDKAVServer,
+     Setting::TransferDKAVServerInstalled},
+    {ServerSwitch::MultiFetch, "MultiFetch server", cmd::ToggleMultiFetch,
+     SessionMode::ToggleMultiFetch, Setting::TransferEnableMultifetchServer, std::nullopt},
+    {ServerSwitch::Helmweb, "Helmweb server", cmd::ToggleHelmweb, SessionMode::ToggleHelmweb,
      Setting::TransferEnableHelmwebServer, Setting::TransferHelmwebInstalled},
-    {ServerSwitch::Quillweb, cmd::ToggleQuillweb, SessionMode::ToggleQuillweb,
+    {ServerSwitch::Quillweb, "Quillweb server", cmd::ToggleQuillweb, SessionMode::ToggleQuillweb,
      Setting::TransferEnableQuillwebServer, std::nullopt},
-    {ServerSwitch::DomainFetch, cmd::ToggleDomainFetch, SessionMode::ToggleDomainFetch,
-     Setting::DomainFetchUseDomainFetch, std::nullopt},
+    {ServerSwitch::DomainFetch, "DomainFetch server", cmd::ToggleDomainFetch,
+     SessionMode::ToggleDomainFetch, Setting::DomainFetchUseDomainFetch, std::nullopt},
 }};
 
 }  // namespace

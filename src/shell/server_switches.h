@@ -26,6 +26,7 @@ inline constexpr std::size_t kServerSwitchCount = 9;
 
 struct SwitchDef {
     ServerSwitch which;
+    const char* name;  // as the log names the server, e.g. "SMTP server(s)"
     int command;
     SessionMode mode;
     Setting setting;  // where the switch is kept

@@ -78,7 +78,7 @@ std::unique_ptr<Program> Program::start(const StartOptions& options, Prompter& p
         return nullptr;
     }
 
-    program->settings_.emplace(home / "TVCONFIG.INI");
+    program->settings_.emplace(home / kProgramSettingsFile);
     program->settings_->installScrambleKey();
     program->hosts_.emplace(home / "HOSTS.DAT");
     program->window_ = std::make_unique<PaneWnd>(ShellContext{

@@ -96,22 +96,31 @@ class SessionFlowTest : public ::testing::Test {
         return port_ != 0;
     }
 
-    // Runs one session to its end; whether it succeeded.
+    // Runs one session to its end; whether it succeeded. With cancelAt the user cancels the
+    // session as soon as it waits in that state.
     bool run(SessionMode mode, const std::string& logon = "admin",
-             const std::string& password = "s3cret") {
+             const std::string& password = "s3cret",
+             std::optional<ConfigWnd::ReplyState> cancelAt = std::nullopt) {
         dialog_.values = SessionInfo{"127.0.0.1", logon, password, std::to_string(port_), "6.8.5"};
         // Each session gets a new server port; the session file keeps the one of the download.
         if (fs::exists(work_ / "HOST.INI"))
             profile::writeString(work_ / "HOST.INI", "ThisSession", "Port", std::to_string(port_));
-        SessionEnvironment env{host_, progress_, dialog_, prompter_, *libraries_, home_, work_};
+        SessionEnvironment env{host_,       progress_, dialog_, prompter_,
+                               *libraries_, home_,     work_,   timeoutSeconds_};
         ConfigWnd session(env, mode);
         QEventLoop loop;
         QObject::connect(&session, &ConfigWnd::ended, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (cancelAt && session.replyState() == *cancelAt) session.cancel();
+        });
+        user.start(20);
         if (!session.start()) return false;
         if (session.isActive()) loop.exec();
         EXPECT_FALSE(session.isActive()) << "the session did not end";
         failure_ = session.failure();
+        cancelled_ = session.cancelled();
         server_->stop();
         return session.succeeded();
     }
@@ -129,6 +138,8 @@ class SessionFlowTest : public ::testing::Test {
     test::ScriptedPrompter prompter_;
     std::unique_ptr<ProgramLibraries> libraries_;
     std::string failure_;
+    bool cancelled_ = false;
+    int timeoutSeconds_ = kDefaultSessionTimeout;
 };
 
 TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte) {
@@ -314,6 +325,57 @@ TEST_F(SessionFlowTest, ADownloadRaisesTheMinimumsAndKeepsWhatIsPresent) {
     EXPECT_EQ(profile::getString(settings, "RAS", "MinutesActive"), "0");
     EXPECT_EQ(profile::getString(settings, "Disk", "LowDiskThreshold"), "123456789012");
     EXPECT_EQ(profile::getString(settings, "AccountManager", "Match", "<absent>"), "<absent>");
+}
+
+// A host that accepts and then goes silent, at any step of a download or an upload, ends the
+// session after the time-out; an upload that never finished keeps what it was to send.
+TEST_F(SessionFlowTest, AHostThatStopsAnsweringEndsTheSessionAfterTheTimeout) {
+    ASSERT_TRUE(download()) << failure_;
+    timeoutSeconds_ = 1;
+    const std::string text = "No answer from the host for 1 second.";
+    for (const auto& [mode, step] :
+         {std::pair{SessionMode::Gather, "greeting"}, std::pair{SessionMode::Gather, "getf"},
+          std::pair{SessionMode::Update, "data"}}) {
+        host_.lines.clear();
+        host_.changes = true;
+        host_.pending.clear();
+        host_.pending.append("+ADD USER new@example.test");
+        ASSERT_TRUE(serve({"--stall-at", step}));
+        EXPECT_FALSE(run(mode)) << step;
+        EXPECT_EQ(failure_, "the host did not answer for 1 second") << step;
+        EXPECT_TRUE(host_.logged(text)) << step;
+        if (mode == SessionMode::Update) {
+            EXPECT_TRUE(host_.changes);
+            EXPECT_EQ(host_.pending.lines().size(), 1u);
+        }
+    }
+}
+
+TEST_F(SessionFlowTest, ACancelledSessionSaysQuitAndKeepsTheChanges) {
+    ASSERT_TRUE(download()) << failure_;
+    host_.changes = true;
+    host_.pending.append("+ADD USER new@example.test");
+    const std::string before = readFile(site_ / "Domains.dat");
+    ASSERT_TRUE(replaceFileAtomically(work_ / "Domains.dat", "[x]\r\n").empty());
+    ASSERT_TRUE(serve({"--stall-at", "setf"}));
+    EXPECT_FALSE(run(SessionMode::Update, "admin", "s3cret",
+                     ConfigWnd::ReplyState::AwaitingUploadAcceptance));
+    EXPECT_TRUE(cancelled_);
+    EXPECT_TRUE(host_.logged("Session cancelled."));
+    EXPECT_TRUE(host_.logged("QUIT"));
+    EXPECT_TRUE(host_.changes);
+    EXPECT_EQ(host_.pending.lines().size(), 1u);
+    EXPECT_EQ(readFile(site_ / "Domains.dat"), before);
+
+    // A download cancelled while it waits for the data leaves no part of a packet behind.
+    host_ = RecordingHost{};
+    ASSERT_TRUE(serve({"--stall-at", "getf"}));
+    EXPECT_FALSE(
+        run(SessionMode::Gather, "admin", "s3cret", ConfigWnd::ReplyState::AwaitingEndOfTransfer));
+    EXPECT_TRUE(cancelled_);
+    EXPECT_FALSE(host_.loaded);
+    for (const auto& file : fs::directory_iterator(work_))
+        ADD_FAILURE() << "left in the work directory: " << file.path().filename();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -14,7 +16,9 @@
 #include "platform/profile.h"
 #include "session/config_wnd.h"
 #include "session/program_libraries.h"
+#include "session/session_failure.h"
 #include "shell/log_pane.h"
+#include "shell/progress_window.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
 #include "store/settings.h"
@@ -81,6 +85,12 @@ class MainWindowTest : public ::testing::Test {
         window->action(command)->trigger();
         EXPECT_TRUE(waitUntil([&] { return ended.size() > before; }));
         return !ended.empty() && ended.back();
+    }
+    bool logged(const std::string& text) const {
+        const LogWindow& log = window->logWindow();
+        for (int i = 0; i < log.topLevelItemCount(); ++i)
+            if (log.topLevelItem(i)->text(1).toStdString() == text) return true;
+        return false;
     }
     std::set<int> enabledActions() const {
         std::set<int> ids;
@@ -183,6 +193,7 @@ TEST_F(MainWindowTest, ASwitchTurnsOverOnlyWhenItsSessionSucceeds) {
     download();
     ASSERT_TRUE(trigger(cmd::ToggleSmtp));
     EXPECT_FALSE(window->action(cmd::ToggleSmtp)->isChecked());
+    EXPECT_TRUE(logged("SMTP server(s) switched off on 127.0.0.1"));
     EXPECT_EQ(profile::getString(sim.site() / "Tervane.ini", "Transfer", "EnableSmtpServer"), "No");
     EXPECT_EQ(profile::getString(work("Tervane.ini"), "Transfer", "EnableSmtpServer"), "No");
 
@@ -197,6 +208,59 @@ TEST_F(MainWindowTest, ASwitchWhoseSessionFailsKeepsItsCheckMark) {
     EXPECT_FALSE(trigger(cmd::TogglePop));
     EXPECT_TRUE(window->action(cmd::TogglePop)->isChecked());
     EXPECT_TRUE(window->serverSwitches()[ServerSwitch::Pop]);
+    EXPECT_FALSE(logged("POP server(s) switched off on 127.0.0.1"));
+}
+
+// Each failed session says once what failed and what became of the changes; a session the user
+// stopped (Cancel, Escape) says nothing more and keeps the changes.
+TEST_F(MainWindowTest, AFailedSessionShowsOneMessageAndACancelledOneNone) {
+    download("admin", {"--once"});
+    ASSERT_FALSE(trigger(cmd::TogglePop));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
+    const std::string refused = window->session()->failure();
+    EXPECT_EQ(prompter.shown[0].text,
+              failedSessionText(SessionMode::TogglePop, "127.0.0.1", refused));
+    EXPECT_TRUE(prompter.shown[0].text.ends_with("\r\n\r\nNothing was uploaded."));
+
+    window->setChangesNotUploaded(true);
+    prompter.answers = {true};
+    ASSERT_FALSE(trigger(cmd::Update));
+    ASSERT_EQ(prompter.shown.size(), 3u);  // the question, then the failure
+    EXPECT_TRUE(prompter.shown[2].text.starts_with("The update of 127.0.0.1 failed: "));
+    EXPECT_TRUE(prompter.shown[2].text.ends_with("They are kept for the next Update."));
+
+    for (const bool escape : {false, true}) {
+        const int port = sim.serve({"--stall-at", "setf"});
+        ASSERT_NE(port, 0);
+        profile::writeString(work("HOST.INI"), "ThisSession", "Port", std::to_string(port));
+        prompter.shown.clear();
+        prompter.answers = {true};
+        const std::size_t before = ended.size();
+        window->action(cmd::Update)->trigger();
+        ASSERT_TRUE(waitUntil([&] {
+            return window->session() && window->session()->replyState() ==
+                                            ConfigWnd::ReplyState::AwaitingUploadAcceptance;
+        }));
+        auto* progress = window->findChild<ProgressWindow*>();
+        ASSERT_TRUE(progress && progress->isVisible());
+        if (escape) {
+            QTest::keyClick(progress, Qt::Key_Escape);
+        } else {
+            auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+            ASSERT_TRUE(cancel && cancel->isVisible());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return ended.size() > before; }));
+        EXPECT_FALSE(ended.back());
+        EXPECT_TRUE(window->session()->cancelled());
+        EXPECT_EQ(prompter.shown.size(), 1u) << "only the Update question";
+        EXPECT_TRUE(window->changesNotUploaded());
+        EXPECT_TRUE(waitUntil([&] {
+            auto* left = window->findChild<ProgressWindow*>();
+            return !left || !left->isVisible();
+        })) << "the progress window is gone";
+    }
 }
 
 TEST_F(MainWindowTest, AnUninstalledServerCannotBeSwitched) {

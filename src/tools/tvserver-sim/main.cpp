@@ -41,6 +41,8 @@ Fault options (for tests):
                     data: as soon as upload data arrives)
                     STEP: greeting vers user pass gets getf size setf data quit
                     (after-upload is another name for data)
+  --stall-at STEP   from STEP on (data: once upload data arrives) answer nothing and
+                    keep the connection open until the client closes it
   --split-terminator[=WHERE]
                     send the download's terminator in two parts 200 ms apart, cut
                     WHERE: dot (default: CR LF "." | CR LF), line (CR LF | "." CR LF)
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
             if (!step(config.faults.refuseAt)) return usageError("invalid --refuse-at step");
         } else if (name == "--close-at") {
             if (!step(config.faults.closeAt)) return usageError("invalid --close-at step");
+        } else if (name == "--stall-at") {
+            if (!step(config.faults.stallAt)) return usageError("invalid --stall-at step");
         } else if (name == "--split-terminator") {
             const std::string_view where = inlineValue.value_or("dot");
             if (where == "dot")

@@ -86,6 +86,7 @@ class Session {
     Next setf(std::string_view argument);
     Next quit(std::string_view argument);
 
+    Next stall();
     Next reply(std::string_view line) {
         return connection_.sendLine(line) ? Next::Continue : Next::Close;
     }
@@ -122,6 +123,10 @@ class Session {
 void Session::run() {
     const Faults& faults = config_.faults;
     if (faults.closeAt == Step::Greeting) return;
+    if (faults.stallAt == Step::Greeting) {
+        stall();
+        return;
+    }
     if (reply(faults.refuseAt == Step::Greeting
                   ? "-ERR Service not available"
                   : "+OK Tervane configuration port ready") == Next::Close)
@@ -149,6 +154,7 @@ Session::Next Session::dispatch(const std::string& line) {
     const Faults& faults = config_.faults;
     // Downloads are cut inside their data instead (see getf).
     if (faults.closeAt == command->step && command->step != Step::Getf) return Next::Close;
+    if (faults.stallAt == command->step) return stall();
     if (faults.refuseAt == command->step) {
         const Next next = reply("-ERR Simulated refusal");
         return command->step == Step::Quit ? Next::Close : next;
@@ -158,6 +164,15 @@ Session::Next Session::dispatch(const std::string& line) {
     const std::string_view argument =
         blank == std::string::npos ? std::string_view{} : std::string_view(line).substr(blank + 1);
     return (this->*command->handler)(argument);
+}
+
+// A server that hangs: what arrives is read and dropped until the client gives up (or the
+// connection's idle time-out ends it).
+Session::Next Session::stall() {
+    note("stalling");
+    do connection_.pending().clear();
+    while (connection_.receiveMore());
+    return Next::Close;
 }
 
 Session::Next Session::vers(std::string_view argument) {
@@ -266,6 +281,7 @@ Session::Next Session::receiveUpload() {
         }
         if (state == BlockReceiver::State::Done) break;
         if (config_.faults.closeAt == Step::Data && count > 0) return Next::Close;
+        if (config_.faults.stallAt == Step::Data && count > 0) return stall();
         if (!connection_.receiveMore()) return Next::Close;
     }
     out.close();

@@ -23,6 +23,7 @@ std::optional<Step> parseStep(std::string_view name);
 struct Faults {
     Step refuseAt = Step::None;  // answer that step with "-ERR"
     Step closeAt = Step::None;   // drop the connection there (during the data for getf, data)
+    Step stallAt = Step::None;   // from there on keep the connection open and answer nothing
     TerminatorSplit split = TerminatorSplit::None;
     bool noSizeBrackets = false;  // "+OK 1234" instead of "+OK <1234>"
     bool corruptPacket = false;   // the downloaded archive is cut in half
