@@ -194,10 +194,12 @@ TEST_F(SessionFlowTest, SupervisorGetsTemplatesAndUploadsItsOwnSet) {
     profile::clearCache();
     EXPECT_EQ(profile::getString(work_ / "Tervane.ini", "Domain", "DomainName"),
               profile::getString(site_ / "Tervane.ini", "Domain", "DomainName"));
-    EXPECT_EQ(profile::readSection(work_ / "Tervane.ini", "Templates"),
-              profile::readSection(site_ / "Tervane.ini", "Templates"));
-    EXPECT_EQ(profile::readSection(work_ / "Tervane.ini", "Templates").at(0),
-              (profile::Entry{"NoValueLine", std::nullopt}));
+    // The server's lines come first as they were; the defaults of keys it lacks follow.
+    const profile::Entries copied = profile::readSection(work_ / "Tervane.ini", "Templates");
+    const profile::Entries served = profile::readSection(site_ / "Tervane.ini", "Templates");
+    ASSERT_GE(copied.size(), served.size());
+    EXPECT_TRUE(std::equal(served.begin(), served.end(), copied.begin()));
+    EXPECT_EQ(copied.at(0), (profile::Entry{"NoValueLine", std::nullopt}));
 
     const std::string before = readFile(site_ / "Domains.dat");
     ASSERT_TRUE(replaceFileAtomically(work_ / "Domains.dat", "[x]\r\n").empty());
@@ -334,8 +336,8 @@ TEST_F(SessionFlowTest, AHostThatStopsAnsweringEndsTheSessionAfterTheTimeout) {
     timeoutSeconds_ = 1;
     const std::string text = "No answer from the host for 1 second.";
     for (const auto& [mode, step] :
-         {std::pair{SessionMode::Gather, "greeting"}, std::pair{SessionMode::Gather, "getf"},
-          std::pair{SessionMode::Update, "data"}}) {
+         {std::pair{SessionMode::Update, "data"}, std::pair{SessionMode::Gather, "greeting"},
+          std::pair{SessionMode::Gather, "getf"}}) {
         host_.lines.clear();
         host_.changes = true;
         host_.pending.clear();
