@@ -112,10 +112,6 @@ QString LogWindow::rowsText(bool selectedOnly) const {
     return text;
 }
 
-std::string LogWindow::selectedText() const {
-    return toCp1252(rowsText(true));
-}
-
 bool LogWindow::writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -126,7 +122,7 @@ bool LogWindow::writeText(const std::filesystem::path& file, const std::string& 
 }
 
 std::string LogWindow::openSelected() {
-    const std::string text = selectedText();
+    const std::string text = toCp1252(rowsText(true));
     if (text.empty()) return {};
     const std::string dir = QDir::tempPath().toStdString();
     const auto file = workdir::makeTempFile(dir, "WPP");

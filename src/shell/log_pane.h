@@ -40,8 +40,6 @@ class LogWindow : public QTreeWidget {
     void addEntry(std::string_view text);
     int maxEntries() const { return maxEntries_; }
 
-    // The selected rows as "date/time: event" lines, in the order shown.
-    std::string selectedText() const;
     // Writes the selected rows to a new temporary file "WPP..." and opens it in an editor;
     // the file, or an empty string when nothing was opened (the file is then removed again).
     std::string openSelected();
@@ -55,6 +53,7 @@ class LogWindow : public QTreeWidget {
     bool viewportEvent(QEvent* event) override;
 
   private:
+    // The rows, or the selected ones, as "date/time: event" lines in the order shown.
     QString rowsText(bool selectedOnly) const;
     // Writes the text, or shows why it could not.
     bool writeText(const std::filesystem::path& file, const std::string& text);
