@@ -109,19 +109,17 @@ ConfigWnd::~ConfigWnd() {
 bool ConfigWnd::start() {
     if (mode_ == SessionMode::Gather) {
         if (!prepareForGather(env_)) return false;
-        initNetwork();
         if (!env_.dialog.run(session_)) return false;
         // Directives queued for the configuration being replaced must not reach whichever
         // server this download comes from.
         env_.host.pendingDirectives().clear();
-    } else {
-        initNetwork();
-        if (auto stored = session_file::read(env_.workDir)) {
-            session_ = *stored;
-        } else if (!env_.dialog.run(session_)) {
-            return false;
-        }
+    } else if (auto stored = session_file::read(env_.workDir)) {
+        session_ = *stored;
+    } else if (!env_.dialog.run(session_)) {
+        return false;
     }
+    // Only now: a dialog cancelled (as at start-up) leaves no session to report in the log.
+    initNetwork();
     active_ = true;
     host_ = session_.host;
     env_.progress.open();

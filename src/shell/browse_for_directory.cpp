@@ -2,6 +2,7 @@
 
 #include "shell/qt_text.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 #include <utility>
@@ -29,6 +30,13 @@ std::string browseForFile(QWidget* parent, const std::string& start) {
         return *answer;
     return toCp1252(
         QFileDialog::getOpenFileName(parent, QStringLiteral("Select File"), toQString(start)));
+}
+
+std::filesystem::path browseForSaveFile(QWidget* parent, const QString& title) {
+    if (std::optional<std::string> answer = std::exchange(nextAnswer(), std::nullopt))
+        return *answer;
+    // A local file: its name keeps the system's encoding.
+    return QFile::encodeName(QFileDialog::getSaveFileName(parent, title)).toStdString();
 }
 
 void setNextDirectoryAnswer(std::optional<std::string> answer) {

@@ -1,5 +1,7 @@
 #pragma once
-// The choosers of the pages that ask for a directory or a file.
+// The choosers of a directory or a file to read or write.
+#include <QString>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,8 +15,11 @@ std::string browseForDirectory(QWidget* parent, const std::string& start = {});
 // Opens "Select File" at `start`; the chosen file, or empty when cancelled.
 std::string browseForFile(QWidget* parent, const std::string& start = {});
 
-// Widget tests: the next browseForDirectory or browseForFile returns this answer instead of opening
-// the chooser (an empty string plays Cancel).
+// Opens a chooser of a file to write, titled `title`; the chosen file, or empty when cancelled.
+std::filesystem::path browseForSaveFile(QWidget* parent, const QString& title);
+
+// Widget tests: the next browseForDirectory, browseForFile or browseForSaveFile returns this answer
+// instead of opening the chooser (an empty string plays Cancel).
 void setNextDirectoryAnswer(std::optional<std::string> answer);
 
 }  // namespace tv

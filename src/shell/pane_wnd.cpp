@@ -28,6 +28,7 @@
 #include "shell/qt_prompter.h"
 #include "shell/qt_text.h"
 #include "shell/splash.h"
+#include "shell/startup.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
 #include "store/file_ids.h"
@@ -66,8 +67,8 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
       panes_(new QSplitter(Qt::Horizontal, this)),
       tools_(new ToolPane(panes_)),
       log_(new LogWindow(panes_)),
-      status_(new QLabel(this)) {
-    setWindowTitle(QString::fromLatin1(kTitle));
+      status_(new QLabel(this)),
+      placement_(*this, *panes_, registryFile(context_.home), kWindowPlacementKey) {
     setObjectName(QStringLiteral("mainWindow"));
     panes_->addWidget(tools_);
     panes_->addWidget(log_);
@@ -84,7 +85,7 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
     buildMenus();
     connect(tools_, &ToolPane::propertiesRequested, this, &PaneWnd::onToolRequest);
     connect(tools_, &ToolPane::selectionChanged, this, &PaneWnd::refreshCommands);
-    resize(960, 620);
+    placement_.place({960, 620});
     refreshCommands();
     refreshStatus();
 }
@@ -181,6 +182,7 @@ std::vector<int> PaneWnd::commandsWithoutAction() const {
 void PaneWnd::setPrompter(Prompter& prompter) {
     prompter_ = &prompter;
     connectWindow_->setPrompter(prompter);
+    log_->setPrompter(prompter);
 }
 
 void PaneWnd::showSplash() {
@@ -240,6 +242,12 @@ void PaneWnd::refreshCommands() {
 }
 
 void PaneWnd::refreshStatus() {
+    // "[*]" shows where the mark of changes not uploaded goes.
+    const QString title = QString::fromLatin1(kTitle);
+    setWindowTitle(loaded_ && !loadedFrom_.empty()
+                       ? toQString(loadedFrom_) + QStringLiteral("[*] - ") + title
+                       : title + QStringLiteral("[*]"));
+    setWindowModified(changes_);
     if (!loaded_) {
         status_->setText(QStringLiteral("No configuration loaded"));
         return;
@@ -553,8 +561,14 @@ void PaneWnd::showEvent(QShowEvent* event) {
     // The panes are shared out once the window has its size.
     if (!arranged_) {
         arranged_ = true;
-        arrangePanes(Qt::Horizontal, 1, 2);
+        if (!placement_.restorePanes()) arrangePanes(Qt::Horizontal, 1, 2);
     }
+}
+
+void PaneWnd::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // Closed, not minimised. Only where the window opens next time: not worth a message.
+    if (!event->spontaneous()) (void)placement_.save();
 }
 
 }  // namespace tv

@@ -21,6 +21,7 @@
 #include "shell/gui_session.h"
 #include "shell/library_choices.h"
 #include "shell/server_switches.h"
+#include "shell/window_placement.h"
 #include "store/tvuser_key_store.h"
 
 class QAction;
@@ -119,6 +120,7 @@ class PaneWnd : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void buildMenus();
@@ -178,6 +180,7 @@ class PaneWnd : public QMainWindow {
     ToolPane* tools_;
     LogWindow* log_;
     QLabel* status_;
+    MainWindowPlacement placement_;
 };
 
 }  // namespace tv

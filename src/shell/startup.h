@@ -30,6 +30,8 @@ inline constexpr int kStartupFailed = 1;
 // The registry of the platform the program was made for lives in "registry.ini" in the home,
 // one section per key path.
 std::filesystem::path registryFile(const std::filesystem::path& home);
+// The key under which the main window keeps its placement between runs.
+inline constexpr const char* kWindowPlacementKey = "Software\\Exampleco\\TVConfig\\Window";
 // Records the program's directory (every start) and the server's paths (only while missing).
 void writeRegistryValues(const std::filesystem::path& home);
 

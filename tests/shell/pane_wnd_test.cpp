@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <fstream>
 #include <set>
@@ -19,6 +23,7 @@
 #include "session/session_failure.h"
 #include "shell/log_pane.h"
 #include "shell/progress_window.h"
+#include "shell/startup.h"
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
 #include "store/settings.h"
@@ -99,6 +104,23 @@ class MainWindowTest : public ::testing::Test {
         return ids;
     }
     fs::path work(const std::string& name) const { return home / "TVCFGWRK" / name; }
+    // Another main window over the same home, as at the next start of the program.
+    std::unique_ptr<PaneWnd> reopened() {
+        return std::make_unique<PaneWnd>(
+            ShellContext{home, programDir, *libraries, *settings, *hosts});
+    }
+    // The title as the window system shows it.
+    QString shownTitle() const {
+        window->winId();
+        return window->windowHandle()->title();
+    }
+    std::vector<QString> loggedEvents() const {
+        std::vector<QString> events;
+        const LogWindow& log = window->logWindow();
+        for (int i = 0; i < log.topLevelItemCount(); ++i)
+            events.push_back(log.topLevelItem(i)->text(1));
+        return events;
+    }
     void installContentFilter(int exitCode) {
         const fs::path program = programDir / "cfilter";
         std::ofstream(program) << "#!/bin/sh\necho \"$@\" > \""
@@ -120,8 +142,7 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, BeforeConnectOnlyConnectExitAboutAndWiredAlwaysEditorsAreEnabled) {
-    EXPECT_EQ(window->windowTitle(),
-              QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
     const std::set<int> frame{cmd::WindowCascade, cmd::WindowTileHorizontally,
                               cmd::WindowTileVertically};
     std::set<int> expected{cmd::Connect, cmd::StopTervane, cmd::AboutMaker, cmd::AboutProgram};
@@ -480,6 +501,79 @@ TEST_F(MainWindowTest, AddedAccountsRegenerateTheEveryoneList) {
     const std::string text = readFile(work("Everyone@example.test.grp"));
     EXPECT_TRUE(text.starts_with("; Subscribe = Y\r\n")) << text;
     EXPECT_NE(text.find("\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheTitleNamesTheHostAndMarksChangesNotUploaded) {
+    const QString program = QString::fromLatin1(PaneWnd::kTitle);
+    EXPECT_EQ(shownTitle(), program);
+    download();
+    EXPECT_EQ(shownTitle(), QStringLiteral("127.0.0.1 - ") + program);
+    window->setChangesNotUploaded(true);
+    EXPECT_EQ(shownTitle(), QStringLiteral("127.0.0.1* - ") + program);
+    EXPECT_TRUE(window->isWindowModified());
+    prompter.answers = {true};
+    ASSERT_TRUE(window->runCommand(cmd::Reset));
+    EXPECT_EQ(shownTitle(), program);
+}
+
+// A connect dialog cancelled (as the one that opens at start-up may be) starts no session and
+// logs nothing; each session logs the line once, first.
+TEST_F(MainWindowTest, EachSessionLogsTheNetworkLayerOnceAtItsStart) {
+    const QString initialized = QStringLiteral("Network layer initialized.");
+    connect.cancel = true;
+    ASSERT_TRUE(window->runCommand(cmd::Connect));
+    EXPECT_TRUE(loggedEvents().empty());
+    connect.cancel = false;
+    download();
+    ASSERT_TRUE(trigger(cmd::ProcessQueues));
+    const std::vector<QString> events = loggedEvents();
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i] == initialized) at.push_back(i);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], 0u);
+    for (std::size_t i : at) {
+        ASSERT_LT(i + 1, events.size());
+        EXPECT_TRUE(events[i + 1].startsWith(QStringLiteral("Attempting TCP connection to ")))
+            << events[i + 1].toStdString();
+    }
+}
+
+// The window opens inside the screen and, from then on, where and how it was closed.
+TEST_F(MainWindowTest, OpensInsideTheScreenThenWhereItWasClosed) {
+    const QRect screen = window->screen()->availableGeometry();
+    window->show();
+    EXPECT_TRUE(screen.contains(window->geometry()));
+    const QRect left(screen.x() + 30, screen.y() + 20, screen.width() / 2, screen.height() / 2);
+    window->setGeometry(left);
+    auto* panes = window->findChild<QSplitter*>();
+    panes->setOrientation(Qt::Vertical);
+    panes->setSizes({panes->height() / 4, panes->height() * 3 / 4});
+    const QList<int> sizes = panes->sizes();
+    ASSERT_TRUE(window->runCommand(cmd::StopTervane));
+    ASSERT_FALSE(window->isVisible());
+
+    auto next = reopened();
+    next->show();
+    EXPECT_EQ(next->geometry(), left);
+    auto* nextPanes = next->findChild<QSplitter*>();
+    EXPECT_EQ(nextPanes->orientation(), Qt::Vertical);
+    EXPECT_EQ(nextPanes->sizes(), sizes);
+}
+
+// Kept on a larger screen, or at a smaller scale, the window still fits this one.
+TEST_F(MainWindowTest, AKeptPlacementLargerThanTheScreenIsFittedToIt) {
+    const QRect screen = window->screen()->availableGeometry();
+    ASSERT_TRUE(writeMainPlacement(
+        registryFile(home), kWindowPlacementKey,
+        {QRect(screen.x() - 40, screen.y() + 10, screen.width() * 2, screen.height() + 300),
+         true,
+         Qt::Horizontal,
+         {100, 200}}));
+    auto next = reopened();
+    next->show();
+    EXPECT_TRUE(next->isMaximized());
+    EXPECT_EQ(next->normalGeometry(), screen);
 }
 
 }  // namespace

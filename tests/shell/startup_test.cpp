@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,8 @@ TEST_F(StartupTest, StartsWithTheWindowAndItsWorkDirectory) {
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(fs::is_directory(home / "TVCFGWRK"));
     EXPECT_EQ(fs::status(home / "TVCFGWRK").permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(program->window().windowTitle().toStdString(), PaneWnd::kTitle);
+    program->window().winId();
+    EXPECT_EQ(program->window().windowHandle()->title().toStdString(), PaneWnd::kTitle);
     EXPECT_TRUE(program->libraries().user().isLoaded());
     EXPECT_TRUE(program->libraries().list().isLoaded());
     const auto settingsFile = home / "TVCONFIG.INI";
