@@ -120,7 +120,7 @@ bool ConfigWnd::start() {
     env_.progress.open();
     progressOpen_ = true;
     if (session_.host.empty()) {
-        fail("no host to connect to");
+        fail("no host to connect to", FailureKind::Local);
         return true;
     }
     connectToHost();
@@ -164,7 +164,7 @@ void ConfigWnd::onLookupDone(const QHostInfo& info) {
         }
     if (info.error() != QHostInfo::NoError || address.isNull()) {
         log("Host [" + session_.host + "] couldn't be resolved.");
-        fail("host " + session_.host + " could not be resolved");
+        fail("host " + session_.host + " could not be resolved", FailureKind::Network);
         return;
     }
     const std::string dotted = address.toString().toStdString();
@@ -194,7 +194,7 @@ void ConfigWnd::onReadable() {
         env_.progress.setText("Talking to host");
         if (!lines_.append(bytes)) {
             log("Reply line too long");
-            refuse("a reply line did not fit the receive buffer");
+            refuse("a reply line did not fit the receive buffer", FailureKind::ServerRefused);
             return;
         }
         handleLines();
@@ -217,7 +217,11 @@ void ConfigWnd::handleLines() {
 void ConfigWnd::handleReply(const std::string& line) {
     log(line);
     if (!protocol::isAcceptance(line)) {
-        refuse("the server refused: " + line);
+        const bool logon = state_ == ReplyState::AwaitingUserReply ||
+                           state_ == ReplyState::AwaitingGatherLogonReply ||
+                           state_ == ReplyState::AwaitingUpdateLogonReply;
+        refuse("the server refused: " + line,
+               logon ? FailureKind::LogonRefused : FailureKind::ServerRefused);
         return;
     }
     switch (state_) {
@@ -251,7 +255,7 @@ void ConfigWnd::handleReply(const std::string& line) {
             received_.open(receivedFile_, std::ios::binary | std::ios::app);
             if (receivedFile_.empty() || !received_) {
                 log("Can't create the received data file in " + env_.workDir.string());
-                refuse("the received data file could not be created");
+                refuse("the received data file could not be created", FailureKind::Local);
                 return;
             }
             sink_.reset();
@@ -273,7 +277,7 @@ void ConfigWnd::handleReply(const std::string& line) {
             env_.progress.setText("Updating remote host");
             if (!chunker_.open(uploadFile_)) {
                 log("Can't open " + uploadFile_.string());
-                refuse("the upload file could not be read");
+                refuse("the upload file could not be read", FailureKind::Local);
                 return;
             }
             dataMode_ = true;
@@ -284,7 +288,8 @@ void ConfigWnd::handleReply(const std::string& line) {
         case ReplyState::AwaitingEndOfTransfer:
             // Only an upload gets here: a download's end is found by the sink.
             if (uploading_ && !chunker_.finished()) {
-                refuse("the server answered before the upload was complete");
+                refuse("the server answered before the upload was complete",
+                       FailureKind::ServerRefused);
                 return;
             }
             if (uploading_) uploadSent();
@@ -305,8 +310,9 @@ void ConfigWnd::handleReply(const std::string& line) {
     }
 }
 
-void ConfigWnd::refuse(const std::string& reason) {
+void ConfigWnd::refuse(const std::string& reason, FailureKind kind) {
     failure_ = reason;
+    failureKind_ = kind;
     state_ = ReplyState::AwaitingQuitReply;
     sendLine("QUIT");
     close();
@@ -335,6 +341,7 @@ void ConfigWnd::endOfDataBlock() {
     if (!written) {
         log("Error writing " + receivedFile_.string());
         failure_ = "the received data could not be written";
+        failureKind_ = FailureKind::Local;
         return;
     }
     loadConfiguration();
@@ -366,16 +373,19 @@ void ConfigWnd::loadConfiguration() {
         log(text);
         env_.prompter.fail(text);
         failure_ = text;
+        failureKind_ = FailureKind::Local;
         return;
     }
     if (int err = env_.libraries.loadConfiguredUserLibrary(); err != 0) {
         env_.prompter.inform(tvUserLoadFailureText(err));
         failure_ = "the user database library could not be loaded, err: " + std::to_string(err);
+        failureKind_ = FailureKind::Local;
         return;
     }
     if (int err = env_.libraries.loadListLibrary(); err != 0) {
         env_.prompter.inform(tvListLoadFailureText());
         failure_ = "the list database library could not be loaded, err: " + std::to_string(err);
+        failureKind_ = FailureKind::Local;
         return;
     }
     env_.libraries.startServing();
@@ -428,7 +438,7 @@ void ConfigWnd::beginUpload() {
     KeyStore* files = env_.libraries.keyStore();
     if (mode_ == SessionMode::Update && env_.host.accessLevel() != AccessLevel::None && !files) {
         log("Error compressing data file, err: " + std::to_string(packet::kZipMissingFile));
-        fail("the user database library is not loaded");
+        fail("the user database library is not loaded", FailureKind::Local);
         return;
     }
     UpdateRequest request{mode_,     env_.host.accessLevel(), &env_.host.pendingDirectives(),
@@ -446,6 +456,7 @@ void ConfigWnd::beginUpload() {
     if (zipped != packet::kZipOk && zipped != packet::kZipOkWithWarnings) {
         log("Error compressing data file, err: " + std::to_string(zipped));
         failure_ = "the upload could not be compressed, err: " + std::to_string(zipped);
+        failureKind_ = FailureKind::Local;
         close();
         return;
     }
@@ -457,6 +468,7 @@ void ConfigWnd::beginUpload() {
     if (!encoded || ec) {
         log("Error writing " + uploadFile_.string());
         failure_ = "the upload file could not be written";
+        failureKind_ = FailureKind::Local;
         close();
         return;
     }
@@ -470,6 +482,7 @@ void ConfigWnd::sendNextChunk() {
     if (socket_->write(chunk.data(), static_cast<qint64>(chunk.size())) < 0) {
         log("Error writing to socket!");
         failure_ = "the upload could not be sent";
+        failureKind_ = FailureKind::Network;
         close();
     }
 }
@@ -508,7 +521,10 @@ void ConfigWnd::onSocketError() {
     if (!active_) return;
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError) return;  // disconnected
     log(socket_->errorString().toStdString());
-    if (failure_.empty()) failure_ = socket_->errorString().toStdString();
+    if (failure_.empty()) {
+        failure_ = socket_->errorString().toStdString();
+        failureKind_ = FailureKind::Network;
+    }
     close();
 }
 
@@ -522,8 +538,9 @@ void ConfigWnd::log(const std::string& text) {
     env_.host.log(text.substr(0, text.find("\r\n")));
 }
 
-void ConfigWnd::fail(const std::string& reason) {
+void ConfigWnd::fail(const std::string& reason, FailureKind kind) {
     failure_ = reason;
+    failureKind_ = kind;
     if (progressOpen_) env_.progress.close();
     progressOpen_ = false;
     if (socket_) socket_->abort();
@@ -552,7 +569,10 @@ void ConfigWnd::finish() {
     active_ = false;
     if (ended_) return;
     ended_ = true;
-    if (!succeeded_ && failure_.empty()) failure_ = "the session ended before it was complete";
+    if (!succeeded_ && failure_.empty()) {
+        failure_ = "the session ended before it was complete";
+        failureKind_ = FailureKind::Network;
+    }
     emit ended();
 }
 

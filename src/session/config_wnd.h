@@ -68,6 +68,9 @@ class ConfigWnd : public QObject {
     bool succeeded() const { return succeeded_; }
     // Why the session ended without success (empty while running or after success).
     const std::string& failure() const { return failure_; }
+    // Which side the failure lies on, for callers that tell them apart.
+    enum class FailureKind { None, Local, Network, LogonRefused, ServerRefused };
+    FailureKind failureKind() const { return failureKind_; }
     bool isActive() const { return active_; }
 
   signals:
@@ -86,7 +89,7 @@ class ConfigWnd : public QObject {
 
     void handleLines();
     void handleReply(const std::string& line);
-    void refuse(const std::string& reason);
+    void refuse(const std::string& reason, FailureKind kind);
     void receiveData(std::string_view bytes);
     void endOfDataBlock();
     void loadConfiguration();
@@ -96,7 +99,7 @@ class ConfigWnd : public QObject {
     void uploadSent();
     void sendLine(const std::string& line);
     void log(const std::string& text);
-    void fail(const std::string& reason);
+    void fail(const std::string& reason, FailureKind kind);
     void finish();
 
     SessionEnvironment env_;
@@ -121,6 +124,7 @@ class ConfigWnd : public QObject {
     bool ended_ = false;
     bool succeeded_ = false;
     std::string failure_;
+    FailureKind failureKind_ = FailureKind::None;
 };
 
 }  // namespace tv
