@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -46,8 +46,8 @@ std::string slurp(const fs::path& file) {
 class CommandLineTest : public ::testing::Test {
   protected:
     // Runs tvconfig with args; the password, when given, in TVCONFIG_PASSWORD.
-    Run tvconfig(const std::vector<std::string>& args,
-                 const std::optional<std::string>& password = std::nullopt) {
+    Outcome tvconfig(const std::vector<std::string>& args,
+                     const std::optional<std::string>& password = std::nullopt) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -78,10 +78,10 @@ class CommandLineTest : public ::testing::Test {
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        Run run;
+        Outcome run;
         pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
-                        envp.data()) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) ==
+            0) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -93,8 +93,8 @@ class CommandLineTest : public ::testing::Test {
         return run;
     }
 
-    Run download(const std::string& logon, const std::optional<std::string>& password,
-                 int port) {
+    Outcome download(const std::string& logon, const std::optional<std::string>& password,
+                     int port) {
         return tvconfig({"download", "--host", "127.0.0.1", "--port", std::to_string(port),
                          "--logon", logon, "--home", home().string()},
                         password);
@@ -111,7 +111,7 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, VersionIsTheOneTheAboutBoxShows) {
-    const Run run = tvconfig({"--version"});
+    const Outcome run = tvconfig({"--version"});
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.out, std::string(PaneWnd::kTitle) + "\nVersion " + kServerVersion + "\n");
 }
@@ -148,7 +148,7 @@ TEST_F(CommandLineTest, ArgumentProblemsAreOneLineAndCreateNoHome) {
          "no password: set TVCONFIG_PASSWORD or run tvconfig on a terminal"},
     };
     for (const Case& c : cases) {
-        const Run run = tvconfig(c.args);
+        const Outcome run = tvconfig(c.args);
         const std::string args = ::testing::PrintToString(c.args);
         EXPECT_EQ(run.status, kExitUsage) << args;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << args << "\n" << run.err;
@@ -163,7 +163,7 @@ TEST_F(CommandLineTest, UploadsNeedADownloadFirstAndCreateNoHome) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"update"}, {"command", "process-queues"}}) {
         args.insert(args.end(), {"--home", home().string()});
-        const Run run = tvconfig(args, "secret");
+        const Outcome run = tvconfig(args, "secret");
         EXPECT_EQ(run.status, kExitFailed) << args[0];
         EXPECT_NE(run.err.find("no configuration has been downloaded"), std::string::npos);
         EXPECT_FALSE(fs::exists(home())) << args[0];
@@ -190,7 +190,7 @@ TEST_F(CommandLineTest, AFailedDownloadExitsWithItsKindAndRemovesTheHomeItMade) 
                                                             : c.serverOptions);
         ASSERT_NE(port, 0);
         if (c.serverOptions.empty()) sim_.stop();
-        const Run run = download(c.logon, c.password, port);
+        const Outcome run = download(c.logon, c.password, port);
         const std::string label = ::testing::PrintToString(c.serverOptions) + " " + c.password;
         EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
         EXPECT_NE(run.err.find("tvconfig: failed: "), std::string::npos) << label;
@@ -209,7 +209,7 @@ TEST_F(CommandLineTest, EachStepSaysWhatTheServerAccepted) {
     const std::string server = "The server at 127.0.0.1:" + std::to_string(port);
     const std::string work = (home() / "TVCFGWRK").string();
 
-    Run run = download("admin", "secret", port);
+    Outcome run = download("admin", "secret", port);
     ASSERT_EQ(run.status, kExitOk) << run.err;
     EXPECT_TRUE(run.out.starts_with("Configuration of 127.0.0.1:" + std::to_string(port) +
                                     " downloaded into " + work + " (administrator, "))
@@ -234,8 +234,8 @@ TEST_F(CommandLineTest, EachStepSaysWhatTheServerAccepted) {
 
     run = tvconfig({"update", "--home", home().string()});
     ASSERT_EQ(run.status, kExitOk) << run.err;
-    EXPECT_EQ(run.out, server + " accepted the configuration uploaded from " + work +
-                           " (administrator)\n");
+    EXPECT_EQ(run.out,
+              server + " accepted the configuration uploaded from " + work + " (administrator)\n");
     EXPECT_EQ(smtpSwitch(), smtpAfter) << "the full update turned the switch back";
 }
 
@@ -246,7 +246,7 @@ TEST_F(CommandLineTest, ASupervisorsDownloadCannotSendAnAdministratorsSwitch) {
     ASSERT_NE(port, 0);
     ASSERT_EQ(download("super", "secret", port).status, kExitOk);
     const std::string smtpBefore = smtpSwitch();
-    const Run run = tvconfig({"command", "toggle-smtp", "--home", home().string()});
+    const Outcome run = tvconfig({"command", "toggle-smtp", "--home", home().string()});
     EXPECT_EQ(run.status, kExitFailed);
     EXPECT_EQ(run.err,
               "tvconfig: toggle-smtp is for administrators only; the last download logged on as "
