@@ -318,7 +318,8 @@ int upload(const Options& o, const ServerCommand* command) {
     }
     place.libraries.startServing();
 
-    ConsoleConnect dialog(*stored);  // what the session reads from the session file itself
+    // The session reads the session file itself; the dialog only stands in for the window's.
+    ConsoleConnect dialog(*stored);
     const int status = runSession(place, dialog, mode);
     if (status != kExitOk) return status;
     const std::string server = "The server at " + stored->host + ":" + stored->port;

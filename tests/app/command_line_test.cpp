@@ -8,16 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "common/atomic_file.h"
 #include "platform/profile.h"
 #include "session/logon_info.h"
 #include "shell/pane_wnd.h"
@@ -37,10 +34,9 @@ struct Outcome {
 };
 
 std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string content;
+    readWholeFile(file, content);
+    return content;
 }
 
 class CommandLineTest : public ::testing::Test {
