@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev zip unzip libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth time bc
-          clang-format ccache "$@")
+          clang-format ccache help2man desktop-file-utils dpkg-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

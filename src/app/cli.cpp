@@ -1,26 +1,35 @@
 #include "app/cli.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/console_session.h"
-#include "app/version.h"
+#include "app/server_commands.h"
 #include "platform/app_home.h"
 #include "session/config_wnd.h"
 #include "session/logon_info.h"
 #include "session/program_libraries.h"
+#include "session/update_builder.h"
 #include "session/work_dir.h"
+#include "shell/pane_wnd.h"
+#include "shell/server_switches.h"
+#include "store/settings.h"
+#include "store/write_failure.h"
 
 namespace tv {
 namespace {
 
-constexpr const char* kUsage =
+namespace fs = std::filesystem;
+
+constexpr const char* kUsageHead =
     "Usage:\n"
     "  tvconfig [--home DIR] [--connect-host HOST] [--connect-port PORT]\n"
     "           [--connect-logon NAME] [--no-splash]\n"
@@ -31,52 +40,63 @@ constexpr const char* kUsage =
     "  tvconfig command NAME [--home DIR]\n"
     "  tvconfig --help | --version\n"
     "\n"
-    "download  logs on and downloads the server's configuration into the work directory.\n"
-    "          The password comes from the environment variable TVCONFIG_PASSWORD, else it is\n"
-    "          asked on the terminal; it is never taken as an argument.\n"
-    "update    uploads the full configuration to the server of the last download.\n"
-    "command   sends one server command to the server of the last download. NAME is one of:\n"
-    "          process-queues process-retry process-bad toggle-smtp toggle-pop\n"
-    "          toggle-domainfetch toggle-multifetch toggle-helmweb toggle-quillweb toggle-imap\n"
-    "          toggle-ldap toggle-antivirus update-av\n"
+    "download  logs on and downloads the server's configuration into the work directory,\n"
+    "          replacing what it held. PORT is 1 to 65535 (default 3002); V is the version\n"
+    "          to connect as (default the program's). The password comes from the environment\n"
+    "          variable TVCONFIG_PASSWORD, else it is asked on the terminal; it is never taken\n"
+    "          as an argument. Without either, nothing is downloaded.\n"
+    "update    uploads the full configuration of the work directory to the server of the last\n"
+    "          download. It logs on with the host, port, logon and password that the download\n"
+    "          kept (scrambled, in the work directory) and asks for none.\n"
+    "command   sends one server command to the server of the last download, logging on as\n"
+    "          update does. NAME is one of:\n";
+
+constexpr const char* kUsageTail =
     "\n"
     "The home directory (program settings, host book, work directory TVCFGWRK) is --home, else\n"
-    "$TVCONFIG_HOME, else $XDG_DATA_HOME/tvconfig, else ~/.local/share/tvconfig.\n"
-    "The session log goes to standard error. The exit status is 0 only when the session did\n"
-    "what was asked.\n";
+    "$TVCONFIG_HOME, else $XDG_DATA_HOME/tvconfig, else ~/.local/share/tvconfig. A download\n"
+    "creates it; a download that fails removes it again when it created it.\n"
+    "The session log goes to standard error; what was done, to standard output.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the session did what was asked\n"
+    "  1  any other failure: nothing downloaded yet, files that could not be read or written,\n"
+    "     the run-time libraries, a command the logon of the last download may not give\n"
+    "  2  wrong or incomplete arguments, or no password\n"
+    "  3  the server refused the logon (logon name or password)\n"
+    "  4  network failure: the host was not found, could not be reached or the connection\n"
+    "     was lost\n"
+    "  5  the server refused a request or broke off the exchange\n";
 
-const std::map<std::string, SessionMode>& commandModes() {
-    static const std::map<std::string, SessionMode> modes{
-        {"process-queues", SessionMode::ProcessQueues},
-        {"process-retry", SessionMode::ProcessRetry},
-        {"process-bad", SessionMode::ProcessBad},
-        {"toggle-smtp", SessionMode::ToggleSmtp},
-        {"toggle-pop", SessionMode::TogglePop},
-        {"toggle-domainfetch", SessionMode::ToggleDomainFetch},
-        {"toggle-multifetch", SessionMode::ToggleMultiFetch},
-        {"toggle-helmweb", SessionMode::ToggleHelmweb},
-        {"toggle-quillweb", SessionMode::ToggleQuillweb},
-        {"toggle-imap", SessionMode::ToggleImap},
-        {"toggle-ldap", SessionMode::ToggleLdap},
-        {"toggle-antivirus", SessionMode::ToggleAntivirus},
-        {"update-av", SessionMode::UpdateAntivirus},
-    };
-    return modes;
-}
-
-int usageError(const std::string& what) {
-    std::fprintf(stderr, "tvconfig: %s\n\n%s", what.c_str(), kUsage);
-    return 2;
+void printUsage() {
+    std::fputs(kUsageHead, stdout);
+    constexpr std::size_t kIndent = 10, kWidth = 90;
+    std::string line(kIndent, ' ');
+    for (const ServerCommand& c : serverCommands()) {
+        if (line.size() + 1 + std::string(c.name).size() > kWidth) {
+            std::puts(line.c_str());
+            line.assign(kIndent, ' ');
+        }
+        if (line.size() > kIndent) line += ' ';
+        line += c.name;
+    }
+    std::puts(line.c_str());
+    std::fputs(kUsageTail, stdout);
 }
 
 struct Options {
     std::string command;
     std::string argument;  // the NAME of "command"
     std::map<std::string, std::string> values;
+
+    std::string value(const std::string& key) const {
+        const auto found = values.find(key);
+        return found == values.end() ? std::string() : found->second;
+    }
 };
 
 // Parses "SUB [NAME] --key value ..."; nullopt after printing the problem.
-std::optional<Options> parse(int argc, char** argv, int& status) {
+std::optional<Options> parse(int argc, char** argv) {
     Options o;
     o.command = argv[1];
     static const std::map<std::string, std::vector<std::string>> allowed{
@@ -84,15 +104,15 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
         {"update", {"--home"}},
         {"command", {"--home"}},
     };
-    auto known = allowed.find(o.command);
+    const auto known = allowed.find(o.command);
     if (known == allowed.end()) {
-        status = usageError("unknown command '" + o.command + "'");
+        usageError("unknown command '" + o.command + "'");
         return std::nullopt;
     }
     int i = 2;
     if (o.command == "command") {
         if (argc < 3 || argv[2][0] == '-') {
-            status = usageError("command needs a NAME");
+            usageError("command needs a NAME");
             return std::nullopt;
         }
         o.argument = argv[i++];
@@ -100,13 +120,17 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     for (; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--password") {
-            status = usageError(
+            usageError(
                 "the password is never taken as an argument: set TVCONFIG_PASSWORD or type it");
             return std::nullopt;
         }
         const auto& keys = known->second;
-        if (std::find(keys.begin(), keys.end(), key) == keys.end() || i + 1 >= argc) {
-            status = usageError("unexpected argument '" + key + "'");
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            usageError("unexpected argument '" + key + "'");
+            return std::nullopt;
+        }
+        if (i + 1 >= argc || std::string(argv[i + 1]).starts_with("--")) {
+            usageError(key + " needs a value");
             return std::nullopt;
         }
         o.values[key] = argv[i + 1];
@@ -114,103 +138,238 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     return o;
 }
 
-// Runs one session on an event loop until it ends; the exit status.
-int runSession(const Options& o, SessionMode mode) {
-    int argc = 1;
-    char name[] = "tvconfig";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+// A TCP port as text, normalised; none unless it is a number from 1 to 65535.
+std::optional<std::string> checkedPort(const std::string& text) {
+    unsigned port = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || port < 1 ||
+        port > 65535)
+        return std::nullopt;
+    return std::to_string(port);
+}
 
-    const auto home = applicationHome(o.values.count("--home") ? o.values.at("--home") : "");
-    const auto workDir = home / workdir::kName;
-    if (!ensurePrivateDirectory(home) || !ensurePrivateDirectory(workDir)) {
-        std::fprintf(stderr, "tvconfig: Could not create working directory: %s\n", workDir.c_str());
-        return 1;
+// The session a download is to open, every value checked and the password last, so that no
+// one types a password for arguments that are then refused; nullopt after printing why.
+std::optional<SessionInfo> downloadTarget(const Options& o) {
+    SessionInfo given;
+    given.host = o.value("--host");
+    given.logon = o.value("--logon");
+    if (given.host.empty() || given.logon.empty()) {
+        usageError("download needs --host and --logon");
+        return std::nullopt;
     }
-    ProgramSettings settings(home / kProgramSettingsFile);
-    settings.installScrambleKey();
+    if (o.values.count("--port")) {
+        const auto port = checkedPort(o.value("--port"));
+        if (!port) {
+            usageError("--port must be a number from 1 to 65535, not '" + o.value("--port") + "'");
+            return std::nullopt;
+        }
+        given.port = *port;
+    }
+    if (o.values.count("--version")) given.version = o.value("--version");
+    if (const ConnectOutcome verdict = checkVersion(given.version);
+        verdict.verdict != ConnectOutcome::Accepted) {
+        usageError("--version " + given.version + ": " + verdict.message);
+        return std::nullopt;
+    }
+    if (const char* password = std::getenv("TVCONFIG_PASSWORD")) {
+        given.password = password;
+    } else if (auto typed = readPasswordFromTerminal("Password for " + given.logon + ": ")) {
+        given.password = *typed;
+    } else {
+        usageError("no password: set TVCONFIG_PASSWORD or run tvconfig on a terminal");
+        return std::nullopt;
+    }
+    return given;
+}
 
+int exitStatusOf(ConfigWnd::FailureKind kind) {
+    switch (kind) {
+        case ConfigWnd::FailureKind::LogonRefused:
+            return kExitLogonRefused;
+        case ConfigWnd::FailureKind::Network:
+            return kExitNetworkFailure;
+        case ConfigWnd::FailureKind::ServerRefused:
+            return kExitServerRefused;
+        case ConfigWnd::FailureKind::None:
+        case ConfigWnd::FailureKind::Local:
+        case ConfigWnd::FailureKind::Cancelled:
+            break;
+    }
+    return kExitFailed;
+}
+
+// What one run works on: the home and the objects a session is made of.
+struct Workplace {
+    explicit Workplace(fs::path homeDir)
+        : home(std::move(homeDir)),
+          workDir(home / workdir::kName),
+          settings(home / kProgramSettingsFile),
+          libraries(home) {
+        settings.installScrambleKey();
+    }
+
+    fs::path home;
+    fs::path workDir;
+    ProgramSettings settings;
     ConsoleHost host;
     ConsoleProgress progress;
     ConsolePrompter prompter;
-    ProgramLibraries libraries(home);
+    ProgramLibraries libraries;
+};
 
-    SessionInfo given;
-    if (mode == SessionMode::Gather) {
-        given.host = o.values.count("--host") ? o.values.at("--host") : "";
-        given.logon = o.values.count("--logon") ? o.values.at("--logon") : "";
-        if (given.host.empty() || given.logon.empty())
-            return usageError("download needs --host and --logon");
-        if (o.values.count("--port")) given.port = o.values.at("--port");
-        if (o.values.count("--version")) given.version = o.values.at("--version");
-        if (const char* pw = std::getenv("TVCONFIG_PASSWORD"))
-            given.password = pw;
-        else
-            given.password = readPasswordFromTerminal("Password for " + given.logon + ": ");
-    } else {
-        auto stored = session_file::read(workDir);
-        if (!stored) {
-            std::fprintf(stderr,
-                         "tvconfig: no configuration has been downloaded into %s yet; run "
-                         "'tvconfig download' first\n",
-                         workDir.c_str());
-            return 1;
-        }
-        host.setAccessLevel(stored->access);
-        // The upload resolves its files through the user library of the downloaded
-        // configuration.
-        if (int err = libraries.loadConfiguredUserLibrary(); err != 0) {
-            prompter.inform(tvUserLoadFailureText(err));
-            return 1;
-        }
-        libraries.startServing();
-    }
-    ConsoleConnect dialog(given, prompter);
-
-    SessionEnvironment env{host,      progress, dialog,  prompter,
-                           libraries, home,     workDir, settings.sessionTimeoutSeconds()};
+// Runs one session on an event loop until it ends; the exit status.
+int runSession(Workplace& place, ConnectDialog& dialog, SessionMode mode) {
+    SessionEnvironment env{
+        place.host,      place.progress, dialog,        place.prompter,
+        place.libraries, place.home,     place.workDir, place.settings.sessionTimeoutSeconds()};
     ConfigWnd session(env, mode);
-    QObject::connect(&session, &ConfigWnd::ended, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&session, &ConfigWnd::ended, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     if (!session.start()) {
         std::fprintf(stderr, "tvconfig: the session did not start\n");
-        return 1;
+        return kExitFailed;
     }
-    app.exec();
-
+    QCoreApplication::exec();
     if (!session.succeeded()) {
         std::fprintf(stderr, "tvconfig: failed: %s\n", session.failure().c_str());
-        return 1;
+        return exitStatusOf(session.failureKind());
     }
-    if (mode == SessionMode::Gather)
-        std::printf("Configuration downloaded into %s (%s, %zu mailing lists)\n", workDir.c_str(),
-                    accessLevelName(host.accessLevel()), host.listCount());
-    else
-        std::printf("Upload accepted by the server\n");
-    return 0;
+    return kExitOk;
+}
+
+int download(const Options& o) {
+    const auto target = downloadTarget(o);
+    if (!target) return kExitUsage;
+    const fs::path home = applicationHome(o.value("--home"));
+    std::error_code ec;
+    const bool fresh = !fs::exists(home, ec);
+    if (!ensurePrivateDirectory(home) || !ensurePrivateDirectory(home / workdir::kName)) {
+        std::fprintf(stderr, "tvconfig: Could not create working directory: %s\n",
+                     (home / workdir::kName).c_str());
+        return kExitFailed;
+    }
+    int status = kExitFailed;
+    {
+        Workplace place(home);
+        ConsoleConnect dialog(*target);
+        status = runSession(place, dialog, SessionMode::Gather);
+        if (status == kExitOk)
+            std::printf("Configuration of %s:%s downloaded into %s (%s, %zu mailing lists)\n",
+                        target->host.c_str(), target->port.c_str(), place.workDir.c_str(),
+                        accessLevelName(place.host.accessLevel()), place.host.listCount());
+    }
+    // A home that holds nothing downloaded is of no use, and would hide a mistyped --home.
+    if (status != kExitOk && fresh) fs::remove_all(home, ec);
+    return status;
+}
+
+// The server switch that mode turns over; null for a mode that turns over none.
+const SwitchDef* switchOfMode(SessionMode mode) {
+    const auto& switches = switchTable();
+    const auto found = std::find_if(switches.begin(), switches.end(),
+                                    [mode](const SwitchDef& s) { return s.mode == mode; });
+    return found == switches.end() ? nullptr : &*found;
+}
+
+// After the server turned a switch over, the downloaded copy follows, as in the window, so that
+// the next update does not turn it back; the report names the state the copy now holds.
+std::string recordSwitch(const SwitchDef& turned, KeyStore& keys, ConsolePrompter& prompter) {
+    Settings settings(keys);
+    const bool on = !settings.getBool(turned.setting);
+    if (!settings.setBool(turned.setting, on)) {
+        prompter.fail(writeFailedText(keys.path(settingDef(turned.setting).fileId)));
+        return "; the work directory could not record it";
+    }
+    return std::string("; the work directory now records it as ") + (on ? "on" : "off");
+}
+
+// "update" and the server commands: an upload to the server of the last download. command is
+// null for the update.
+int upload(const Options& o, const ServerCommand* command) {
+    const fs::path home = applicationHome(o.value("--home"));
+    const fs::path workDir = home / workdir::kName;
+    std::error_code ec;
+    if (!fs::exists(session_file::path(workDir), ec)) {
+        std::fprintf(stderr,
+                     "tvconfig: no configuration has been downloaded into %s yet; run "
+                     "'tvconfig download' first\n",
+                     workDir.c_str());
+        return kExitFailed;
+    }
+    Workplace place(home);
+    const auto stored = session_file::read(workDir);
+    if (!stored) {
+        std::fprintf(stderr, "tvconfig: %s could not be read\n",
+                     session_file::path(workDir).c_str());
+        return kExitFailed;
+    }
+    const SessionMode mode = command ? command->mode : SessionMode::Update;
+    if (command && modeDirective(mode, stored->access).empty()) {
+        std::fprintf(stderr,
+                     "tvconfig: %s is for administrators only; the last download logged on as "
+                     "%s\n",
+                     command->name, accessLevelName(stored->access));
+        return kExitFailed;
+    }
+    place.host.setAccessLevel(stored->access);
+    // The upload resolves its files through the user library of the downloaded configuration.
+    if (int err = place.libraries.loadConfiguredUserLibrary(); err != 0) {
+        place.prompter.inform(tvUserLoadFailureText(err));
+        return kExitFailed;
+    }
+    place.libraries.startServing();
+
+    // The session reads the session file itself; the dialog only stands in for the window's.
+    ConsoleConnect dialog(*stored);
+    const int status = runSession(place, dialog, mode);
+    if (status != kExitOk) return status;
+    const std::string server = "The server at " + stored->host + ":" + stored->port;
+    if (!command) {
+        std::printf("%s accepted the configuration uploaded from %s (%s)\n", server.c_str(),
+                    workDir.c_str(), accessLevelName(stored->access));
+        return kExitOk;
+    }
+    const SwitchDef* turned = switchOfMode(mode);
+    KeyStore* keys = place.libraries.keyStore();
+    const std::string recorded =
+        turned && keys ? recordSwitch(*turned, *keys, place.prompter) : std::string();
+    std::printf("%s accepted the request to %s%s\n", server.c_str(), command->request,
+                recorded.c_str());
+    return kExitOk;
 }
 
 }  // namespace
 
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "tvconfig: %s\nRun 'tvconfig --help' for the usage.\n", what.c_str());
+    return kExitUsage;
+}
+
 int runCommandLine(int argc, char** argv) {
     const std::string first = argv[1];
     if (first == "--help" || first == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
+        printUsage();
+        return kExitOk;
     }
     if (first == "--version") {
-        std::printf("%s %s\n", kProgramName, kProgramVersion);
-        return 0;
+        // As the About box says it.
+        std::printf("%s\nVersion %s\n", PaneWnd::kTitle, kServerVersion);
+        return kExitOk;
     }
-    int status = 0;
-    auto options = parse(argc, argv, status);
-    if (!options) return status;
-    if (options->command == "download") return runSession(*options, SessionMode::Gather);
-    if (options->command == "update") return runSession(*options, SessionMode::Update);
-    auto mode = commandModes().find(options->argument);
-    if (mode == commandModes().end())
-        return usageError("unknown server command '" + options->argument + "'");
-    return runSession(*options, mode->second);
+    const auto options = parse(argc, argv);
+    if (!options) return kExitUsage;
+    const ServerCommand* command = nullptr;
+    if (options->command == "command") {
+        command = findServerCommand(options->argument);
+        if (!command) return usageError("unknown server command '" + options->argument + "'");
+    }
+    int qtArgc = 1;
+    char name[] = "tvconfig";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    if (options->command == "download") return download(*options);
+    return upload(*options, command);
 }
 
 }  // namespace tv

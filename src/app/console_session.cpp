@@ -82,19 +82,9 @@ void ConsolePrompter::fail(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kCaptionError, plainLines(text).c_str());
 }
 
-bool ConsoleConnect::run(SessionInfo& session) {
-    ConnectOutcome verdict = checkVersion(values_.version);
-    if (verdict.verdict != ConnectOutcome::Accepted) {
-        prompter_.inform(verdict.message);
-        return false;
-    }
-    session = values_;
-    return true;
-}
-
-std::string readPasswordFromTerminal(const std::string& prompt) {
+std::optional<std::string> readPasswordFromTerminal(const std::string& prompt) {
     std::FILE* tty = std::fopen("/dev/tty", "r+");
-    if (!tty) return {};
+    if (!tty) return std::nullopt;
     termios saved{};
     const int fd = ::fileno(tty);
     const bool canHide = ::tcgetattr(fd, &saved) == 0;
@@ -106,10 +96,12 @@ std::string readPasswordFromTerminal(const std::string& prompt) {
     std::fputs(prompt.c_str(), tty);
     std::fflush(tty);
     std::string password;
-    for (int c; (c = std::fgetc(tty)) != EOF && c != '\n';) password += static_cast<char>(c);
+    int c;
+    while ((c = std::fgetc(tty)) != EOF && c != '\n') password += static_cast<char>(c);
     if (canHide) ::tcsetattr(fd, TCSAFLUSH, &saved);
     std::fputs("\n", tty);
     std::fclose(tty);
+    if (c == EOF) return std::nullopt;
     return password;
 }
 

@@ -2,6 +2,7 @@
 // The command line's side of a session: the log on stderr as "date time: event", a progress
 // bar when stderr is a terminal, messages printed instead of boxes, and the configuration
 // state of one run.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,20 +54,21 @@ class ConsolePrompter : public Prompter {
     int choose(const std::string& text, const std::vector<std::string>& buttons) override;
 };
 
-// The connect "dialog" of the command line: the values given on it, checked by the dialog's
-// version rules.
+// The connect "dialog" of the command line: the values given on it, checked beforehand.
 class ConsoleConnect : public ConnectDialog {
   public:
-    explicit ConsoleConnect(SessionInfo values, Prompter& prompter)
-        : values_(std::move(values)), prompter_(prompter) {}
-    bool run(SessionInfo& session) override;
+    explicit ConsoleConnect(SessionInfo values) : values_(std::move(values)) {}
+    bool run(SessionInfo& session) override {
+        session = values_;
+        return true;
+    }
 
   private:
     SessionInfo values_;
-    Prompter& prompter_;
 };
 
-// Reads a password from the terminal without echo; empty when there is no terminal.
-std::string readPasswordFromTerminal(const std::string& prompt);
+// Reads a password from the terminal without echo; none when there is no terminal or its input
+// ends before a line does.
+std::optional<std::string> readPasswordFromTerminal(const std::string& prompt);
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cli.h"
 #include "app/editor_table.h"
 #include "shell/pane_wnd.h"
 #include "shell/qt_prompter.h"
@@ -37,6 +38,18 @@ const std::map<std::string, bool>& windowOptions() {  // option -> takes a value
         {"--connect-logon", true}, {"--no-splash", false},
     };
     return options;
+}
+
+// The first of the window's options that lacks its value, before Qt or the display is asked
+// for anything; none when each has one.
+std::optional<std::string> optionWithoutValue(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const auto known = windowOptions().find(argv[i]);
+        if (known == windowOptions().end() || !known->second) continue;
+        if (i + 1 >= argc || std::string(argv[i + 1]).starts_with("--")) return known->first;
+        ++i;
+    }
+    return std::nullopt;
 }
 
 bool hasDisplay() {
@@ -79,6 +92,8 @@ bool isWindowInvocation(int argc, char** argv) {
 }
 
 int runWindow(int argc, char** argv) {
+    if (const auto option = optionWithoutValue(argc, argv))
+        return usageError(*option + " needs a value");
     if (!hasDisplay()) {
         std::fputs(kNoDisplay, stderr);
         return 1;

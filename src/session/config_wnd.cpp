@@ -125,7 +125,7 @@ bool ConfigWnd::start() {
     env_.progress.open();
     progressOpen_ = true;
     if (session_.host.empty()) {
-        fail("no host to connect to");
+        fail("no host to connect to", FailureKind::Local);
         return true;
     }
     connectToHost();
@@ -171,7 +171,7 @@ void ConfigWnd::onLookupDone(const QHostInfo& info) {
         }
     if (info.error() != QHostInfo::NoError || address.isNull()) {
         log("Host [" + session_.host + "] couldn't be resolved.");
-        fail("host " + session_.host + " could not be resolved");
+        fail("host " + session_.host + " could not be resolved", FailureKind::Network);
         return;
     }
     const std::string dotted = address.toString().toStdString();
@@ -203,7 +203,7 @@ void ConfigWnd::onReadable() {
         env_.progress.setText("Talking to host");
         if (!lines_.append(bytes)) {
             log("Reply line too long");
-            refuse("a reply line did not fit the receive buffer");
+            refuse("a reply line did not fit the receive buffer", FailureKind::ServerRefused);
             return;
         }
         handleLines();
@@ -226,7 +226,11 @@ void ConfigWnd::handleLines() {
 void ConfigWnd::handleReply(const std::string& line) {
     log(line);
     if (!protocol::isAcceptance(line)) {
-        refuse("the server refused: " + line);
+        const bool logon = state_ == ReplyState::AwaitingUserReply ||
+                           state_ == ReplyState::AwaitingGatherLogonReply ||
+                           state_ == ReplyState::AwaitingUpdateLogonReply;
+        refuse("the server refused: " + line,
+               logon ? FailureKind::LogonRefused : FailureKind::ServerRefused);
         return;
     }
     switch (state_) {
@@ -260,7 +264,7 @@ void ConfigWnd::handleReply(const std::string& line) {
             received_.open(receivedFile_, std::ios::binary | std::ios::app);
             if (receivedFile_.empty() || !received_) {
                 log("Can't create the received data file in " + env_.workDir.string());
-                refuse("the received data file could not be created");
+                refuse("the received data file could not be created", FailureKind::Local);
                 return;
             }
             sink_.reset();
@@ -282,7 +286,7 @@ void ConfigWnd::handleReply(const std::string& line) {
             env_.progress.setText("Updating remote host");
             if (!chunker_.open(uploadFile_)) {
                 log("Can't open " + uploadFile_.string());
-                refuse("the upload file could not be read");
+                refuse("the upload file could not be read", FailureKind::Local);
                 return;
             }
             dataMode_ = true;
@@ -293,7 +297,8 @@ void ConfigWnd::handleReply(const std::string& line) {
         case ReplyState::AwaitingEndOfTransfer:
             // Only an upload gets here: a download's end is found by the sink.
             if (uploading_ && !chunker_.finished()) {
-                refuse("the server answered before the upload was complete");
+                refuse("the server answered before the upload was complete",
+                       FailureKind::ServerRefused);
                 return;
             }
             if (uploading_) uploadSent();
@@ -314,8 +319,9 @@ void ConfigWnd::handleReply(const std::string& line) {
     }
 }
 
-void ConfigWnd::refuse(const std::string& reason) {
+void ConfigWnd::refuse(const std::string& reason, FailureKind kind) {
     failure_ = reason;
+    failureKind_ = kind;
     state_ = ReplyState::AwaitingQuitReply;
     sendLine("QUIT");
     close();
@@ -344,6 +350,7 @@ void ConfigWnd::endOfDataBlock() {
     if (!written) {
         log("Error writing " + receivedFile_.string());
         failure_ = "the received data could not be written";
+        failureKind_ = FailureKind::Local;
         return;
     }
     loadConfiguration();
@@ -376,18 +383,21 @@ void ConfigWnd::loadConfiguration() {
         env_.prompter.fail(text);
         failureShown_ = true;
         failure_ = text;
+        failureKind_ = FailureKind::Local;
         return;
     }
     if (int err = env_.libraries.loadConfiguredUserLibrary(); err != 0) {
         env_.prompter.inform(tvUserLoadFailureText(err));
         failureShown_ = true;
         failure_ = "the user database library could not be loaded, err: " + std::to_string(err);
+        failureKind_ = FailureKind::Local;
         return;
     }
     if (int err = env_.libraries.loadListLibrary(); err != 0) {
         env_.prompter.inform(tvListLoadFailureText());
         failureShown_ = true;
         failure_ = "the list database library could not be loaded, err: " + std::to_string(err);
+        failureKind_ = FailureKind::Local;
         return;
     }
     env_.libraries.startServing();
@@ -440,7 +450,7 @@ void ConfigWnd::beginUpload() {
     KeyStore* files = env_.libraries.keyStore();
     if (mode_ == SessionMode::Update && env_.host.accessLevel() != AccessLevel::None && !files) {
         log("Error compressing data file, err: " + std::to_string(packet::kZipMissingFile));
-        fail("the user database library is not loaded");
+        fail("the user database library is not loaded", FailureKind::Local);
         return;
     }
     UpdateRequest request{mode_,     env_.host.accessLevel(), &env_.host.pendingDirectives(),
@@ -458,6 +468,7 @@ void ConfigWnd::beginUpload() {
     if (zipped != packet::kZipOk && zipped != packet::kZipOkWithWarnings) {
         log("Error compressing data file, err: " + std::to_string(zipped));
         failure_ = "the upload could not be compressed, err: " + std::to_string(zipped);
+        failureKind_ = FailureKind::Local;
         close();
         return;
     }
@@ -469,6 +480,7 @@ void ConfigWnd::beginUpload() {
     if (!encoded || ec) {
         log("Error writing " + uploadFile_.string());
         failure_ = "the upload file could not be written";
+        failureKind_ = FailureKind::Local;
         close();
         return;
     }
@@ -482,6 +494,7 @@ void ConfigWnd::sendNextChunk() {
     if (socket_->write(chunk.data(), static_cast<qint64>(chunk.size())) < 0) {
         log("Error writing to socket!");
         failure_ = "the upload could not be sent";
+        failureKind_ = FailureKind::Network;
         close();
     }
 }
@@ -521,7 +534,10 @@ void ConfigWnd::onSocketError() {
     if (!active_) return;
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError) return;  // disconnected
     log(socket_->errorString().toStdString());
-    if (failure_.empty()) failure_ = socket_->errorString().toStdString();
+    if (failure_.empty()) {
+        failure_ = socket_->errorString().toStdString();
+        failureKind_ = FailureKind::Network;
+    }
     close();
 }
 
@@ -542,6 +558,7 @@ void ConfigWnd::onInactive() {
         std::to_string(env_.timeoutSeconds) + (env_.timeoutSeconds == 1 ? " second" : " seconds");
     log("No answer from the host for " + seconds + ".");
     failure_ = "the host did not answer for " + seconds;
+    failureKind_ = FailureKind::Network;
     if (socket_->state() == QAbstractSocket::ConnectedState) sendLine("QUIT");
     close();
 }
@@ -551,6 +568,7 @@ void ConfigWnd::cancel() {
     cancelled_ = true;
     log("Session cancelled.");
     failure_ = "the session was cancelled";
+    failureKind_ = FailureKind::Cancelled;
     if (socket_->state() == QAbstractSocket::ConnectedState) sendLine("QUIT");
     close();
 }
@@ -559,8 +577,9 @@ void ConfigWnd::log(const std::string& text) {
     env_.host.log(text.substr(0, text.find("\r\n")));
 }
 
-void ConfigWnd::fail(const std::string& reason) {
+void ConfigWnd::fail(const std::string& reason, FailureKind kind) {
     failure_ = reason;
+    failureKind_ = kind;
     if (progressOpen_) env_.progress.close();
     progressOpen_ = false;
     if (socket_) socket_->abort();
@@ -595,7 +614,10 @@ void ConfigWnd::finish() {
     inactivity_->stop();
     if (ended_) return;
     ended_ = true;
-    if (!succeeded_ && failure_.empty()) failure_ = "the session ended before it was complete";
+    if (!succeeded_ && failure_.empty()) {
+        failure_ = "the session ended before it was complete";
+        failureKind_ = FailureKind::Network;
+    }
     emit ended();
 }
 

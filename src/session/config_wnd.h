@@ -73,6 +73,9 @@ class ConfigWnd : public QObject {
     bool succeeded() const { return succeeded_; }
     // Why the session ended without success (empty while running or after success).
     const std::string& failure() const { return failure_; }
+    // Which side the failure lies on, for callers that tell them apart.
+    enum class FailureKind { None, Local, Network, LogonRefused, ServerRefused, Cancelled };
+    FailureKind failureKind() const { return failureKind_; }
     bool isActive() const { return active_; }
     bool cancelled() const { return cancelled_; }
     // True when the session has already told the user why it failed in a message of its own.
@@ -98,7 +101,7 @@ class ConfigWnd : public QObject {
 
     void handleLines();
     void handleReply(const std::string& line);
-    void refuse(const std::string& reason);
+    void refuse(const std::string& reason, FailureKind kind);
     void receiveData(std::string_view bytes);
     void endOfDataBlock();
     void loadConfiguration();
@@ -108,7 +111,7 @@ class ConfigWnd : public QObject {
     void uploadSent();
     void sendLine(const std::string& line);
     void log(const std::string& text);
-    void fail(const std::string& reason);
+    void fail(const std::string& reason, FailureKind kind);
     void finish();
 
     SessionEnvironment env_;
@@ -137,6 +140,7 @@ class ConfigWnd : public QObject {
     bool cancelled_ = false;
     bool failureShown_ = false;
     std::string failure_;
+    FailureKind failureKind_ = FailureKind::None;
 };
 
 }  // namespace tv

@@ -1,0 +1,256 @@
+// The program's command line, run as its own process without a terminal (in a session of its
+// own, standard input from /dev/null), against the simulated configuration port.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "common/atomic_file.h"
+#include "platform/profile.h"
+#include "session/logon_info.h"
+#include "shell/pane_wnd.h"
+#include "support/sim_site.h"
+
+extern char** environ;
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& file) {
+    std::string content;
+    readWholeFile(file, content);
+    return content;
+}
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    // Runs tvconfig with args; the password, when given, in TVCONFIG_PASSWORD.
+    Outcome tvconfig(const std::vector<std::string>& args,
+                     const std::optional<std::string>& password = std::nullopt) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!entry.starts_with("TVCONFIG_")) env.push_back(entry);
+        }
+        // Where a run would put its home when none is given: it must not appear either.
+        env.push_back("TVCONFIG_HOME=" + defaultHome().string());
+        if (password) env.push_back("TVCONFIG_PASSWORD=" + *password);
+
+        const fs::path out = sim_.root() / "stdout", err = sim_.root() / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // A session of its own has no controlling terminal: /dev/tty cannot be opened.
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+
+        const std::string program = std::string(TV_BIN_DIR) + "/tvconfig";
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        Outcome run;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) ==
+            0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        run.out = slurp(out);
+        run.err = slurp(err);
+        return run;
+    }
+
+    Outcome download(const std::string& logon, const std::optional<std::string>& password,
+                     int port) {
+        return tvconfig({"download", "--host", "127.0.0.1", "--port", std::to_string(port),
+                         "--logon", logon, "--home", home().string()},
+                        password);
+    }
+
+    fs::path home() const { return sim_.root() / "new" / "home"; }
+    fs::path defaultHome() const { return sim_.root() / "default-home"; }
+    std::string smtpSwitch() {
+        profile::clearCache();
+        return profile::getString(sim_.site() / "Tervane.ini", "Transfer", "EnableSmtpServer");
+    }
+
+    test::SimSite sim_;
+};
+
+TEST_F(CommandLineTest, VersionIsTheOneTheAboutBoxShows) {
+    const Outcome run = tvconfig({"--version"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out, std::string(PaneWnd::kTitle) + "\nVersion " + kServerVersion + "\n");
+}
+
+// Each refused before anything is created or anyone is asked for a password, in one short
+// message rather than the whole usage.
+TEST_F(CommandLineTest, ArgumentProblemsAreOneLineAndCreateNoHome) {
+    const std::string h = home().string();
+    const std::vector<std::string> to{"download", "--host", "127.0.0.1", "--logon", "admin"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = to;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {with({"--port", "0", "--home", h}), "--port must be a number from 1 to 65535, not '0'"},
+        {with({"--port", "65536", "--home", h}), "not '65536'"},
+        {with({"--port", "30x2", "--home", h}), "not '30x2'"},
+        {with({"--port", "-1", "--home", h}), "not '-1'"},
+        {with({"--home"}), "--home needs a value"},
+        {with({"--home", "--port", "3002"}), "--home needs a value"},
+        {{"--home"}, "--home needs a value"},
+        {{"--no-splash", "--home"}, "--home needs a value"},
+        {{"download", "--host", "127.0.0.1", "--home", h}, "download needs --host and --logon"},
+        {with({"--version", "5.2.0", "--home", h}),
+         "This version of TVConfig can only connect to Tervane v6.8.5 or higher."},
+        {{"command", "reboot", "--home", h}, "unknown server command 'reboot'"},
+        {with({"--password", "x", "--home", h}), "the password is never taken as an argument"},
+        // Neither TVCONFIG_PASSWORD nor a terminal to ask on.
+        {with({"--port", "3002", "--home", h}),
+         "no password: set TVCONFIG_PASSWORD or run tvconfig on a terminal"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = tvconfig(c.args);
+        const std::string args = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, kExitUsage) << args;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << args << "\n" << run.err;
+        EXPECT_EQ(run.err.find("Usage:"), std::string::npos) << args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << args << run.err;
+        EXPECT_FALSE(fs::exists(home())) << args;
+        EXPECT_FALSE(fs::exists(defaultHome())) << args;
+    }
+}
+
+TEST_F(CommandLineTest, UploadsNeedADownloadFirstAndCreateNoHome) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"update"}, {"command", "process-queues"}}) {
+        args.insert(args.end(), {"--home", home().string()});
+        const Outcome run = tvconfig(args, "secret");
+        EXPECT_EQ(run.status, kExitFailed) << args[0];
+        EXPECT_NE(run.err.find("no configuration has been downloaded"), std::string::npos);
+        EXPECT_FALSE(fs::exists(home())) << args[0];
+    }
+}
+
+TEST_F(CommandLineTest, AFailedDownloadExitsWithItsKindAndRemovesTheHomeItMade) {
+    ASSERT_TRUE(sim_.made());
+    struct Case {
+        std::vector<std::string> serverOptions;  // empty: nothing listens on the port
+        std::string logon, password;
+        int status;
+    } cases[] = {
+        {{"--once"}, "admin", "wrong", kExitLogonRefused},
+        {{"--refuse-at", "user"}, "admin", "secret", kExitLogonRefused},
+        {{"--refuse-at", "pass"}, "admin", "secret", kExitLogonRefused},
+        {{"--refuse-at", "vers"}, "admin", "secret", kExitServerRefused},
+        {{"--refuse-at", "gets"}, "admin", "secret", kExitServerRefused},
+        {{"--close-at", "getf"}, "admin", "secret", kExitNetworkFailure},
+        {{}, "admin", "secret", kExitNetworkFailure},
+    };
+    for (const Case& c : cases) {
+        const int port = sim_.serve(c.serverOptions.empty() ? std::vector<std::string>{"--once"}
+                                                            : c.serverOptions);
+        ASSERT_NE(port, 0);
+        if (c.serverOptions.empty()) sim_.stop();
+        const Outcome run = download(c.logon, c.password, port);
+        const std::string label = ::testing::PrintToString(c.serverOptions) + " " + c.password;
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+        EXPECT_NE(run.err.find("tvconfig: failed: "), std::string::npos) << label;
+        EXPECT_TRUE(run.out.empty()) << label;
+        EXPECT_FALSE(fs::exists(home())) << label;
+        EXPECT_TRUE(fs::exists(home().parent_path())) << "only what the run made is removed";
+    }
+}
+
+// Update and the commands log on with what the download kept: no password is given to them,
+// and there is no terminal to ask on.
+TEST_F(CommandLineTest, EachStepSaysWhatTheServerAccepted) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    const std::string server = "The server at 127.0.0.1:" + std::to_string(port);
+    const std::string work = (home() / "TVCFGWRK").string();
+
+    Outcome run = download("admin", "secret", port);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_TRUE(run.out.starts_with("Configuration of 127.0.0.1:" + std::to_string(port) +
+                                    " downloaded into " + work + " (administrator, "))
+        << run.out;
+
+    run = tvconfig({"command", "process-queues", "--home", home().string()});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, server +
+                           " accepted the request to deliver the mail waiting in its local and "
+                           "remote queues now\n");
+    EXPECT_NE(slurp(sim_.site() / "directives.log").find("+PROCNOW"), std::string::npos);
+
+    const std::string smtpBefore = smtpSwitch();
+    run = tvconfig({"command", "toggle-smtp", "--home", home().string()});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, server +
+                           " accepted the request to switch its SMTP server(s) on or off; the "
+                           "work directory now records it as " +
+                           (smtpBefore == "Yes" ? "off" : "on") + "\n");
+    const std::string smtpAfter = smtpSwitch();
+    EXPECT_NE(smtpAfter, smtpBefore);
+
+    run = tvconfig({"update", "--home", home().string()});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out,
+              server + " accepted the configuration uploaded from " + work + " (administrator)\n");
+    EXPECT_EQ(smtpSwitch(), smtpAfter) << "the full update turned the switch back";
+}
+
+// A supervisor's upload would carry no switch command: reporting it as done would be false.
+TEST_F(CommandLineTest, ASupervisorsDownloadCannotSendAnAdministratorsSwitch) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("super", "secret", port).status, kExitOk);
+    const std::string smtpBefore = smtpSwitch();
+    const Outcome run = tvconfig({"command", "toggle-smtp", "--home", home().string()});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_EQ(run.err,
+              "tvconfig: toggle-smtp is for administrators only; the last download logged on as "
+              "supervisor\n");
+    EXPECT_EQ(smtpSwitch(), smtpBefore);
+    EXPECT_EQ(tvconfig({"command", "toggle-multifetch", "--home", home().string()}).status,
+              kExitOk);
+}
+
+}  // namespace
+}  // namespace tv
