@@ -217,6 +217,7 @@ void ConfigWnd::handleLines() {
 void ConfigWnd::handleReply(const std::string& line) {
     log(line);
     if (!protocol::isAcceptance(line)) {
+        if (state_ == ReplyState::AwaitingGatherLogonReply) env_.dialog.passwordRefused();
         refuse("the server refused: " + line);
         return;
     }
