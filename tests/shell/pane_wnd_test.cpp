@@ -459,7 +459,8 @@ TEST_F(MainWindowTest, TheRetryAndQueueSettingsAreReachedByKeysAndMouse) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
-    QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);  // "Se&ttings"
+    window->toolPane().toolsTree()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);  // "Se&ttings"
     QMenu* settingsMenu = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         settingsMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -480,8 +481,12 @@ TEST_F(MainWindowTest, TheRetryAndQueueSettingsAreReachedByKeysAndMouse) {
     };
     ASSERT_EQ(items("Retry queue: ").size(), 1);
     QTreeWidgetItem* retry = items("Retry queue: ").front();
-    QTest::mouseDClick(stats->viewport(), Qt::LeftButton, {},
-                       stats->visualItemRect(retry).center());
+    stats->scrollToItem(retry);
+    QCoreApplication::processEvents();  // the tab just shown lays out its rows
+    const QPoint onRetry = stats->visualItemRect(retry).center();
+    // A double click as the mouse makes it: a click, then the press that Qt reports as double.
+    QTest::mouseClick(stats->viewport(), Qt::LeftButton, {}, onRetry);
+    QTest::mouseDClick(stats->viewport(), Qt::LeftButton, {}, onRetry);
     stats->setFocus();
     stats->setCurrentItem(retry);
     QTest::keyClick(stats, Qt::Key_Return);

@@ -39,7 +39,9 @@ inline std::vector<std::string> mnemonicClashes(const QStringList& texts) {
     std::vector<std::string> clashes;
     for (const auto& [letter, owners] : byLetter)
         if (owners.size() > 1)
-            clashes.push_back((QString(letter) + u": " + owners.join(u" | ")).toStdString());
+            clashes.push_back(
+                (QString(letter) + QStringLiteral(": ") + owners.join(QStringLiteral(" | ")))
+                    .toStdString());
     return clashes;
 }
 
@@ -52,7 +54,7 @@ inline QString altAccelerator(const QAction& action) {
         key.key() > Qt::Key_Z)
         return {};
     const QString name = keys.toString(QKeySequence::PortableText);
-    return u'&' + name.right(1) + u" (" + name + u')';
+    return QStringLiteral("&") + name.right(1) + QStringLiteral(" (") + name + QStringLiteral(")");
 }
 
 // The window as it shows now: a tab widget's hidden pages do not answer their letters.
