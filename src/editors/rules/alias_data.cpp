@@ -51,14 +51,15 @@ constexpr std::size_t kAddressBookAliasMax = 75;
 
 }  // namespace
 
+// "&Add" and the list's "&Filter:" share the window, so two options take later letters.
 std::span<const Binding> aliasOptionBindings() {
     static const Binding table[] = {
         checkBox(Setting::SpecialRelayAliasedMail,
                  "It's O&K to relay mail for aliases that include foreign domains"),
         checkBox(Setting::SpecialAddrMatchPreemptsAlias,
-                 "&Aliases are ignored if address matches an existing account or mailing list"),
+                 "Aliases are &ignored if address matches an existing account or mailing list"),
         checkBox(Setting::SpecialAliasesAllowedInLists,
-                 "&Fully qualified aliases (no wildcards) are allowed to be list members"),
+                 "Fully &qualified aliases (no wildcards) are allowed to be list members"),
         checkBox(Setting::SpecialSecurePostmasterAlias,
                  "&MAIL FROM 'Postmaster' requires an authenticated session"),
         checkBox(Setting::SpecialIPShieldHonorsAliases, "I&P Shield honors aliases"),
