@@ -229,6 +229,7 @@ void ConfigWnd::handleReply(const std::string& line) {
         const bool logon = state_ == ReplyState::AwaitingUserReply ||
                            state_ == ReplyState::AwaitingGatherLogonReply ||
                            state_ == ReplyState::AwaitingUpdateLogonReply;
+        if (state_ == ReplyState::AwaitingGatherLogonReply) env_.dialog.passwordRefused();
         refuse("the server refused: " + line,
                logon ? FailureKind::LogonRefused : FailureKind::ServerRefused);
         return;

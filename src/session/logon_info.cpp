@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 
 #include "common/atomic_file.h"
@@ -148,6 +149,10 @@ void HostBook::forget(const std::string& host) {
     profile::deleteSection(file_, host);
 }
 
+void HostBook::forgetPassword(const std::string& host) {
+    if (profile::sectionExists(file_, host)) profile::writeString(file_, host, "Pass", "");
+}
+
 namespace session_file {
 
 std::filesystem::path path(const std::filesystem::path& workDir) {
@@ -194,11 +199,22 @@ ConnectOutcome checkVersion(const std::string& version) {
     return {ConnectOutcome::Accepted, {}};
 }
 
+// The socket takes 16 bits: a larger number would quietly connect to another port.
+ConnectOutcome checkPort(const std::string& port) {
+    long number = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    const bool whole = error == std::errc() && end == port.data() + port.size() && port[0] != '-';
+    if (!whole || number < 1 || number > 65535) return {ConnectOutcome::StayOpen, kPortRefused};
+    return {ConnectOutcome::Accepted, {}};
+}
+
 ConnectOutcome confirmConnect(const ConnectForm& form, ProgramSettings& settings, HostBook& book) {
     if (form.host.empty()) return {};
     if (!form.remember) settings.setRemoteHost("");
     ConnectOutcome verdict = checkVersion(form.entry.version);
     if (verdict.verdict == ConnectOutcome::StayOpen) return verdict;
+    if (ConnectOutcome port = checkPort(form.entry.port); port.verdict == ConnectOutcome::StayOpen)
+        return port;
 
     if (form.remember) {
         settings.setRemoteHost(form.host);

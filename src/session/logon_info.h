@@ -61,6 +61,9 @@ class HostBook {
     HostEntry entry(const std::string& host) const;
     void remember(const std::string& host, const HostEntry& entry);
     void forget(const std::string& host);
+    // Empties the remembered password of a host, leaving the rest of its entry; a host that is
+    // not remembered stays so.
+    void forgetPassword(const std::string& host);
 
   private:
     std::filesystem::path file_;
@@ -97,6 +100,11 @@ struct ConnectOutcome {
 // The version rules of the connect dialog: "Minimum version must be 4.0.0." keeps the dialog
 // open; a version below the program's own cancels the connection.
 ConnectOutcome checkVersion(const std::string& version);
+
+inline constexpr const char* kPortRefused =
+    "The port must be a number from 1 to 65535.\r\n\r\nClick 'Ok' to continue";
+// A port outside 1 to 65535 (or not a number) keeps the dialog open with kPortRefused.
+ConnectOutcome checkPort(const std::string& port);
 
 // The OK checks of the connect dialog, in order, with their effects on the remembered
 // settings.

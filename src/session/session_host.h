@@ -40,6 +40,8 @@ class ConnectDialog {
     virtual ~ConnectDialog() = default;
     // Runs the dialog; on OK fills host, logon, password, port and version and returns true.
     virtual bool run(SessionInfo& session) = 0;
+    // The server refused the password of the last run at logon: it is not to be offered again.
+    virtual void passwordRefused() {}
 };
 
 // The user database, list and process libraries as the session uses them. Each load returns

@@ -16,7 +16,7 @@ constexpr CommandDef kCommands[] = {
      false},
     {cmd::EnableWarnings, "&Enable warnings", "",
      "Show the reminder about offline editing after each download again", WarningOff, false},
-    {cmd::StopTervane, "Stop &Tervane", "", "Quit TVConfig", Always, false},
+    {cmd::Exit, "E&xit", "", "Quit TVConfig", Always, false},
 
     {cmd::ToggleSmtp, "Enable SMTP server(s)", "", "Switch the host's SMTP server(s) on or off",
      Admin, true},
@@ -46,7 +46,7 @@ constexpr CommandDef kCommands[] = {
     {cmd::ProcessRetry, "Pr&ocess retry queue", "Ctrl+F10",
      "Have the host retry the messages of its retry queue now", Loaded, false},
     {cmd::DisconnectGhost, "&Disconnect Ghost", "", "Not available from TVConfig", Never, false},
-    {cmd::RestartTervane, "&Restart Tervane", "", "Not available from TVConfig", Never, false},
+    {cmd::RestartTervane, "R&estart Tervane", "", "Not available from TVConfig", Never, false},
     {cmd::UpdateAntivirus, "", "", "Have the host update its anti-virus definitions", Loaded,
      false},
 
@@ -68,6 +68,9 @@ constexpr CommandDef kCommands[] = {
      "Edit the senders and subjects whose mail is delivered first", Admin, false},
     {cmd::MiscOptions, "Miscellaneo&us options...", "Alt+O",
      "Edit timeouts, sessions, ports and other server options", Admin, false},
+    {cmd::Queues, "&Queues...", "Ctrl+F6", "Edit the queue settings", Admin, false},
+    {cmd::RetryQueue, "Re&try settings...", "Ctrl+F7", "Edit how undeliverable mail is retried",
+     Always, false},
     {cmd::AntivirusSettings, "Anti&Virus settings...", "Ctrl+A",
      "Run the content filter program's anti-virus settings", Filter, false},
     {cmd::ContentFilter, "Conte&nt filter...", "Ctrl+F5",
@@ -109,18 +112,16 @@ constexpr CommandDef kCommands[] = {
      Admin | SelList, false},
     {cmd::AutoGateways, "&Automatic gateway creation...", "Alt+G",
      "Edit how the host creates gateways by itself", Loaded, false},
-    {cmd::NewGateway, "&New gateway...", "Alt+B", "Create a new domain gateway", Admin, false},
-    {cmd::EditGateway, "&Edit gateway...", "Alt+K", "Edit the selected domain gateway",
+    {cmd::NewGateway, "New &gateway...", "Alt+B", "Create a new domain gateway", Admin, false},
+    {cmd::EditGateway, "Edi&t gateway...", "Alt+K", "Edit the selected domain gateway",
      Loaded | SelGateway, false},
-    {cmd::DeleteGateway, "&Delete gateway...", "Alt+V", "Delete the selected domain gateway",
+    {cmd::DeleteGateway, "Delete gate&way...", "Alt+V", "Delete the selected domain gateway",
      Loaded | SelGateway, false},
-    {cmd::NewCatalog, "&New catalog...", "Ctrl+F2", "Create a new file catalog", Admin, false},
-    {cmd::EditCatalog, "&Edit catalog...", "Ctrl+F3", "Edit the selected file catalog",
+    {cmd::NewCatalog, "New &catalog...", "Ctrl+F2", "Create a new file catalog", Admin, false},
+    {cmd::EditCatalog, "Ed&it catalog...", "Ctrl+F3", "Edit the selected file catalog",
      Admin | SelCatalog, false},
-    {cmd::DeleteCatalog, "&Delete catalog...", "Ctrl+F4", "Delete the selected file catalog",
+    {cmd::DeleteCatalog, "Delete catal&og...", "Ctrl+F4", "Delete the selected file catalog",
      Admin | SelCatalog, false},
-    {cmd::Queues, "", "", "Edit the queue settings", Admin, false},
-    {cmd::RetryQueue, "", "", "Edit how undeliverable mail is retried", Always, false},
     {cmd::PublicFolders, "", "", "Edit the public folders", Admin, false},
 
     {cmd::WindowCascade, "&Cascade", "", "Put the panes back in their first arrangement", Always,
@@ -138,20 +139,31 @@ constexpr CommandDef kCommands[] = {
     {cmd::AboutProgram, "&About Tervane...", "", "Show the program's version", Always, false},
 };
 
-constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update, cmd::Reset,      kSeparator,
-                             cmd::EnableWarnings, kSeparator,  cmd::StopTervane};
+constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update, cmd::Reset, kSeparator,
+                             cmd::EnableWarnings, kSeparator,  cmd::Exit};
 constexpr int kServerMenu[] = {cmd::ToggleSmtp,       cmd::TogglePop,       cmd::ToggleImap,
                                cmd::ToggleLdap,       cmd::ToggleAntivirus, cmd::ToggleDomainFetch,
                                cmd::ToggleMultiFetch, cmd::ToggleHelmweb,   cmd::ToggleQuillweb,
                                cmd::ToggleGroupWare,  kSeparator,           cmd::ProcessQueues,
                                cmd::ProcessBad,       cmd::ProcessRetry,    kSeparator,
                                cmd::DisconnectGhost,  cmd::RestartTervane};
-constexpr int kSettingsMenu[] = {
-    cmd::PrimaryDomain, cmd::SecondaryDomains,   cmd::HeaderTranslation,
-    cmd::IpCache,       cmd::EventScheduling,    cmd::RasDialup,
-    cmd::DomainFetch,   cmd::PriorityMail,       cmd::MiscOptions,
-    kSeparator,         cmd::AntivirusSettings,  cmd::ContentFilter,
-    kSeparator,         cmd::BandwidthThrottling};
+constexpr int kSettingsMenu[] = {cmd::PrimaryDomain,
+                                 cmd::SecondaryDomains,
+                                 cmd::HeaderTranslation,
+                                 cmd::IpCache,
+                                 cmd::EventScheduling,
+                                 cmd::RasDialup,
+                                 cmd::DomainFetch,
+                                 cmd::PriorityMail,
+                                 cmd::MiscOptions,
+                                 kSeparator,
+                                 cmd::Queues,
+                                 cmd::RetryQueue,
+                                 kSeparator,
+                                 cmd::AntivirusSettings,
+                                 cmd::ContentFilter,
+                                 kSeparator,
+                                 cmd::BandwidthThrottling};
 constexpr int kSecurityMenu[] = {cmd::SpamBlocker,     cmd::RelayControl,   cmd::SecurityScreening,
                                  cmd::SecurityShield,  kSeparator,          cmd::SpamFilter,
                                  cmd::SslCertificates, cmd::SiteUsagePolicy};
@@ -167,8 +179,9 @@ constexpr int kWindowMenu[] = {cmd::WindowCascade, cmd::WindowTileHorizontally,
 constexpr int kHelpMenu[] = {cmd::ViewHelp, cmd::UsingHelp, kSeparator, cmd::AboutMaker,
                              cmd::AboutProgram};
 
+// Alt+S belongs to the SMTP authentication page, so the Server menu takes another letter.
 constexpr MenuDef kMenus[] = {
-    {"&File", kFileMenu},         {"&Server", kServerMenu},     {"Se&ttings", kSettingsMenu},
+    {"&File", kFileMenu},         {"Se&rver", kServerMenu},     {"Se&ttings", kSettingsMenu},
     {"Se&curity", kSecurityMenu}, {"&Accounts", kAccountsMenu}, {"&Lists", kListsMenu},
     {"&Window", kWindowMenu},     {"&Help", kHelpMenu},
 };

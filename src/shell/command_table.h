@@ -15,7 +15,7 @@ inline constexpr int Connect = 321;
 inline constexpr int Update = 322;
 inline constexpr int Reset = 323;
 inline constexpr int EnableWarnings = 325;
-inline constexpr int StopTervane = 908;
+inline constexpr int Exit = 908;
 // Server switches.
 inline constexpr int ToggleSmtp = 430;
 inline constexpr int TogglePop = 431;

@@ -120,6 +120,10 @@ bool ConnectWindow::run(SessionInfo& session) {
     return true;
 }
 
+void ConnectWindow::passwordRefused() {
+    book_.forgetPassword(accepted_.host);
+}
+
 void ConnectWindow::loadHosts() {
     host_->clear();
     for (const std::string& host : book_.hosts()) host_->addItem(toQString(host));

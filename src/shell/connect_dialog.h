@@ -37,6 +37,8 @@ class ConnectWindow : public QDialog, public ConnectDialog {
     // Opens the dialog modally; on OK fills the session's host, logon, password, port and
     // version.
     bool run(SessionInfo& session) override;
+    // The host book keeps the rest of the host's entry.
+    void passwordRefused() override;
 
     void accept() override;
 

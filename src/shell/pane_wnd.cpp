@@ -107,7 +107,7 @@ void PaneWnd::registerActions() {
         context_.settings.setDownloadWarning(true);
         refreshCommands();
     });
-    on(cmd::StopTervane, [this] { exitProgram(); });
+    on(cmd::Exit, [this] { exitProgram(); });
     for (const SwitchDef& s : switchTable())
         on(s.command, [this, which = s.which] { toggleServer(which); });
     for (const auto& [command, mode] : {std::pair{cmd::ProcessQueues, SessionMode::ProcessQueues},
@@ -503,7 +503,7 @@ void PaneWnd::deleteGateway() {
 void PaneWnd::deleteList() {
     const std::string name = tools_->selectedText();
     if (isSystemList(name)) {
-        prompter_->inform("You can't delete this group.\r\n\r\nClick 'Ok' to continue.");
+        prompter_->inform("You can't delete this group.\r\n\r\nClick 'Ok' to continue");
         return;
     }
     if (!prompter_->ask(name + "\r\n\r\nDelete this mailing list?")) return;

@@ -80,19 +80,25 @@ TreeNode statistics(const std::filesystem::path& workDir, int accountCount) {
 }
 
 TreeNode queuedMail(KeyStore& store) {
-    static constexpr std::pair<Setting, const char*> kQueues[] = {
-        {Setting::QueueCountsRemote, "Remote queue: "},
-        {Setting::QueueCountsLocal, "Local queue: "},
-        {Setting::QueueCountsRetry, "Retry queue: "},
-        {Setting::QueueCountsLan, "LAN queue: "},
-        {Setting::QueueCountsRaw, "RAW queue: "},
-        {Setting::QueueCountsBad, "Bad queue: "},
+    struct Queue {
+        Setting counter;
+        const char* label;
+        int command;
+    };
+    static constexpr Queue kQueues[] = {
+        {Setting::QueueCountsRemote, "Remote queue: ", 0},
+        {Setting::QueueCountsLocal, "Local queue: ", 0},
+        {Setting::QueueCountsRetry, "Retry queue: ", cmd::RetryQueue},
+        {Setting::QueueCountsLan, "LAN queue: ", 0},
+        {Setting::QueueCountsRaw, "RAW queue: ", 0},
+        {Setting::QueueCountsBad, "Bad queue: ", 0},
     };
     Settings settings(store);
-    TreeNode node{"Queued mail", 0, {}};
-    for (const auto& [counter, label] : kQueues) {
-        const int count = std::max(0, settings.getInt(counter));
-        node.children.push_back({label + std::to_string(count), 0, {}});
+    // The node opens the queue settings, its retry line the retry settings.
+    TreeNode node{"Queued mail", cmd::Queues, {}};
+    for (const Queue& q : kQueues) {
+        const int count = std::max(0, settings.getInt(q.counter));
+        node.children.push_back({q.label + std::to_string(count), q.command, {}});
     }
     return node;
 }

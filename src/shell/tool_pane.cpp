@@ -42,11 +42,18 @@ ToolPane::ToolPane(QWidget* parent)
     stats_->setObjectName(QStringLiteral("statsTree"));
     addTab(tools_, QStringLiteral("Tools"));
     addTab(stats_, QStringLiteral("Stats"));
-    tools_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tools_, &QTreeWidget::customContextMenuRequested, this, &ToolPane::showContextMenu);
-    connect(tools_, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item) { requestProperties(item); });
+    offerProperties(tools_);
+    offerProperties(stats_);
     connect(tools_, &QTreeWidget::currentItemChanged, this, &ToolPane::selectionChanged);
+}
+
+// A double click, Enter or the context menu sends the item's command.
+void ToolPane::offerProperties(QTreeWidget* tree) {
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree, &QTreeWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint& at) { showContextMenu(tree, at); });
+    connect(tree, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { requestProperties(item); });
 }
 
 void ToolPane::setTools(const std::vector<TreeNode>& nodes) {
@@ -87,15 +94,16 @@ bool ToolPane::select(const std::string& text, int command) {
 }
 
 // A right click selects the item under the pointer first, so the menu acts on what it shows.
-void ToolPane::showContextMenu(const QPoint& at) {
-    QTreeWidgetItem* item = tools_->itemAt(at);
+void ToolPane::showContextMenu(QTreeWidget* tree, const QPoint& at) {
+    QTreeWidgetItem* item = tree->itemAt(at);
     if (!item) return;
-    tools_->setCurrentItem(item);
+    tree->setCurrentItem(item);
     QMenu menu(this);
     QAction* properties = menu.addAction(QStringLiteral("&Properties..."));
+    properties->setEnabled(commandOf(item) != 0);
     menu.setDefaultAction(properties);
     menu.addAction(QStringLiteral("C&lose"));
-    if (menu.exec(tools_->viewport()->mapToGlobal(at)) == properties) requestProperties(item);
+    if (menu.exec(tree->viewport()->mapToGlobal(at)) == properties) requestProperties(item);
 }
 
 void ToolPane::requestProperties(QTreeWidgetItem* item) {

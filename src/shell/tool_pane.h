@@ -1,6 +1,6 @@
 #pragma once
-// The tabbed tool pane: the "Tools" tree, whose items send their command to the main window,
-// and the "Stats" tree.
+// The tabbed tool pane: the "Tools" and "Stats" trees, whose items send the command they carry
+// to the main window.
 #include <QTabWidget>
 #include <string>
 #include <vector>
@@ -43,7 +43,8 @@ class ToolPane : public QTabWidget {
     void selectionChanged();
 
   private:
-    void showContextMenu(const QPoint& at);
+    void offerProperties(QTreeWidget* tree);
+    void showContextMenu(QTreeWidget* tree, const QPoint& at);
     void requestProperties(QTreeWidgetItem* item);
 
     QTreeWidget* tools_;

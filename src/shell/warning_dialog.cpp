@@ -1,5 +1,6 @@
 #include "shell/warning_dialog.h"
 
+#include "session/prompter.h"
 #include "shell/qt_text.h"
 #include "shell/window_placement.h"
 
@@ -14,7 +15,8 @@ namespace tv {
 WarningDialog::WarningDialog(QWidget* parent, const std::string& text)
     : QDialog(parent),
       dontShow_(new QCheckBox(QStringLiteral("Don't ever show me this screen again!"), this)) {
-    setWindowTitle(QStringLiteral("Confirmation Required"));
+    // It asks nothing (OK is its only button): captioned as the program's other notices.
+    setWindowTitle(QString::fromLatin1(kCaptionInformation));
     auto* frame = new QGroupBox(QStringLiteral("Important Information!"), this);
     auto* message = new QLabel(toQString(text), frame);
     message->setWordWrap(true);

@@ -1,5 +1,5 @@
 #pragma once
-// "Confirmation Required": an important notice with a way to stop it from showing again.
+// An important notice with a way to stop it from showing again.
 #include <QDialog>
 
 #include <string>

@@ -1,7 +1,7 @@
 // Every editor of the editor table, opened on a copy of the sample site over the real run-time
-// libraries: each page's bindings are placed and Tab follows the table, and OK without changes
-// leaves every file of the work directory byte for byte as it was. A new editor gets both checks
-// by its row in the table.
+// libraries: each page's bindings are placed, Tab follows the table and no two controls share an
+// Alt letter, and OK without changes leaves every file of the work directory byte for byte as it
+// was. A new editor gets these checks by its row in the table.
 #include "app/editor_table.h"
 
 #include "common/atomic_file.h"
@@ -13,6 +13,7 @@
 #include "shell/my_property_sheet.h"
 #include "store/tvuser_key_store.h"
 #include "support/binding_checks.h"
+#include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -44,10 +45,16 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-// Shows every tab of a sheet so that every page is built, then checks each bound page.
+// Shows every tab of a sheet so that every page is built, each with its Alt letters given once
+// in the window as it then shows, then checks each bound page.
 void checkPages(QDialog& dialog) {
+    EXPECT_EQ(test::windowMnemonicClashes(dialog), std::vector<std::string>{});
     if (auto* tabs = dialog.findChild<QTabWidget*>())
-        for (int i = 0; i < tabs->count(); ++i) tabs->setCurrentIndex(i);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            EXPECT_EQ(test::windowMnemonicClashes(dialog), std::vector<std::string>{})
+                << tabs->tabText(i).toStdString();
+        }
     for (const BoundPage* page : dialog.findChildren<BoundPage*>()) {
         if (!page->isSetUp()) continue;
         SCOPED_TRACE(page->windowTitle().toStdString());

@@ -126,6 +126,44 @@ TEST_F(LogonInfoTest, ConnectChecksFollowTheVersionRules) {
     }
 }
 
+// A port over 65535 would wrap round to another one on the socket.
+TEST_F(LogonInfoTest, ThePortMustBeANumberFrom1To65535) {
+    const struct {
+        const char* port;
+        bool accepted;
+    } cases[] = {{"1", true},         {"3002", true},   {"65535", true},
+                 {"000003002", true}, {"0", false},     {"65536", false},
+                 {"70000", false},    {"", false},      {"30a2", false},
+                 {"-1", false},       {" 3002", false}, {"99999999999999999999", false}};
+    ProgramSettings settings(dir_ / "TVCONFIG.INI");
+    HostBook book(dir_ / "HOSTS.DAT");
+    for (const auto& c : cases) {
+        ConnectForm form;
+        form.host = "mail.test";
+        form.entry.port = c.port;
+        book.forget(form.host);
+        const ConnectOutcome out = confirmConnect(form, settings, book);
+        EXPECT_EQ(out.verdict, c.accepted ? ConnectOutcome::Accepted : ConnectOutcome::StayOpen)
+            << c.port;
+        EXPECT_EQ(out.message, c.accepted ? "" : kPortRefused) << c.port;
+        EXPECT_EQ(book.hosts().empty(), !c.accepted) << "a refused port remembers nothing";
+    }
+}
+
+TEST_F(LogonInfoTest, ForgettingAPasswordKeepsTheRestOfTheEntry) {
+    HostBook book(dir_ / "HOSTS.DAT");
+    book.remember("mail.test", {"admin", "wrong", "3100", "7.0.0", "one\r\ntwo"});
+    book.forgetPassword("mail.test");
+    book.forgetPassword("other.test");
+    EXPECT_EQ(book.hosts(), std::vector<std::string>{"mail.test"});
+    const HostEntry after = book.entry("mail.test");
+    EXPECT_EQ(after.password, "");
+    EXPECT_EQ(after.logon, "admin");
+    EXPECT_EQ(after.port, "3100");
+    EXPECT_EQ(after.version, "7.0.0");
+    EXPECT_EQ(after.notes, "one\r\ntwo");
+}
+
 TEST_F(LogonInfoTest, EmptyHostStaysOpenSilently) {
     ProgramSettings settings(dir_ / "TVCONFIG.INI");
     HostBook book(dir_ / "HOSTS.DAT");

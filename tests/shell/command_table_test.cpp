@@ -40,11 +40,11 @@ CommandState loadedAs(AccessLevel access) {
 }
 
 TEST(CommandTable, BeforeConnectOnlyConnectExitHiddenSecurityPagesRetryAndAboutAreEnabled) {
-    EXPECT_EQ(enabledIn(CommandState{}),
-              (std::set<int>{cmd::Connect, cmd::StopTervane, cmd::SecurityAuth,
-                             cmd::SecurityPopBeforeSmtp, cmd::RetryQueue, cmd::AboutMaker,
-                             cmd::AboutProgram, cmd::WindowCascade, cmd::WindowTileHorizontally,
-                             cmd::WindowTileVertically}));
+    EXPECT_EQ(
+        enabledIn(CommandState{}),
+        (std::set<int>{cmd::Connect, cmd::Exit, cmd::SecurityAuth, cmd::SecurityPopBeforeSmtp,
+                       cmd::RetryQueue, cmd::AboutMaker, cmd::AboutProgram, cmd::WindowCascade,
+                       cmd::WindowTileHorizontally, cmd::WindowTileVertically}));
 }
 
 struct AccessCase {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{cmd::EnableWarnings, false, false},
         // Always.
         AccessCase{cmd::RetryQueue, true, true}, AccessCase{cmd::SecurityAuth, true, true},
-        AccessCase{cmd::StopTervane, true, true}),
+        AccessCase{cmd::Exit, true, true}),
     [](const auto& c) { return "Command" + std::to_string(c.param.command); });
 
 struct ConditionCase {
@@ -160,11 +160,13 @@ TEST(CommandTable, WarningsCanBeSwitchedOnAgainBeforeAnyDownload) {
     EXPECT_TRUE(isEnabled(cmd::EnableWarnings, state));
 }
 
-TEST(CommandTable, IdsAreUniqueAndEveryMenuEntryIsDeclared) {
+TEST(CommandTable, IdsAndKeysAreUniqueAndEveryMenuEntryIsDeclared) {
     std::set<int> ids;
+    std::set<std::string_view> keys;
     for (const CommandDef& def : commandTable()) {
         EXPECT_TRUE(ids.insert(def.id).second) << def.id;
         EXPECT_FALSE(def.hint.empty()) << def.id;
+        if (!def.keys.empty()) EXPECT_TRUE(keys.insert(def.keys).second) << def.keys;
     }
     std::set<int> shown;
     for (const MenuDef& menu : menuTable())
@@ -190,7 +192,9 @@ TEST(CommandTable, KeepsTheLabelsAndAcceleratorsOfTheMenus) {
         {cmd::AntivirusSettings, "Anti&Virus settings...", "Ctrl+A"},
         {cmd::SecurityAuth, "", "Alt+S"},
         {cmd::SecurityPopBeforeSmtp, "", "Ctrl+S"},
-        {cmd::DeleteCatalog, "&Delete catalog...", "Ctrl+F4"},
+        {cmd::DeleteCatalog, "Delete catal&og...", "Ctrl+F4"},
+        {cmd::RetryQueue, "Re&try settings...", "Ctrl+F7"},
+        {cmd::Exit, "E&xit", ""},
         {cmd::ProcessRetry, "Pr&ocess retry queue", "Ctrl+F10"},
         {cmd::AboutMaker, "A&bout Exampleco...", ""},
     };

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <functional>
 
@@ -164,6 +165,29 @@ TEST_F(ConnectDialogTest, AnEmptyHostKeepsTheDialogOpenWithoutAMessage) {
     }));
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Typed as the user would: a port the socket cannot take keeps the dialog open with its reason,
+// and nothing is remembered; a good one then goes through.
+TEST_F(ConnectDialogTest, APortOutsideOneTo65535KeepsTheDialogOpen) {
+    bool stayedOpen = false;
+    EXPECT_TRUE(run([&] {
+        fill("h.test", "6.8.5");
+        QLineEdit* port = edit("port");
+        port->clear();
+        QTest::keyClicks(port, QStringLiteral("70000"));
+        QTest::keyClick(port, Qt::Key_Return);
+        stayedOpen = dialog.isVisible();
+        port->clear();
+        QTest::keyClicks(port, QStringLiteral("3002"));
+        QTest::keyClick(port, Qt::Key_Return);
+    }));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionInformation);
+    EXPECT_EQ(prompter.shown[0].text, kPortRefused);
+    EXPECT_EQ(session.port, "3002");
+    EXPECT_EQ(book.entry("h.test").port, "3002");
 }
 
 TEST_F(ConnectDialogTest, APrefillReplacesTheRememberedValuesOnce) {

@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -28,6 +31,7 @@
 #include "shell/warning_dialog.h"
 #include "store/settings.h"
 #include "support/fixed_connect.h"
+#include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -145,7 +149,7 @@ TEST_F(MainWindowTest, BeforeConnectOnlyConnectExitAboutAndWiredAlwaysEditorsAre
     EXPECT_EQ(shownTitle(), QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
     const std::set<int> frame{cmd::WindowCascade, cmd::WindowTileHorizontally,
                               cmd::WindowTileVertically};
-    std::set<int> expected{cmd::Connect, cmd::StopTervane, cmd::AboutMaker, cmd::AboutProgram};
+    std::set<int> expected{cmd::Connect, cmd::Exit, cmd::AboutMaker, cmd::AboutProgram};
     expected.insert(frame.begin(), frame.end());
     settings->setDownloadWarning(true);  // as on a first start
     const auto idle = window->commandsWithoutAction();
@@ -386,7 +390,7 @@ TEST_F(MainWindowTest, DeletionsAskAndRemoveTheSelectedItem) {
     ASSERT_TRUE(tools.select("Everyone@example.test", cmd::EditList));
     window->runCommand(cmd::DeleteList);
     EXPECT_EQ(prompter.shown.back().text,
-              "You can't delete this group.\r\n\r\nClick 'Ok' to continue.");
+              "You can't delete this group.\r\n\r\nClick 'Ok' to continue");
     ASSERT_TRUE(tools.select("announce@example.test", cmd::EditList));
     prompter.answers = {false};
     window->runCommand(cmd::DeleteList);
@@ -440,14 +444,14 @@ TEST_F(MainWindowTest, ExitOffersToUploadTheChangesFirst) {
     window->setChangesNotUploaded(true);
     for (const int stay : {-1, 2}) {
         prompter.choices = {stay};
-        window->runCommand(cmd::StopTervane);
+        window->runCommand(cmd::Exit);
         EXPECT_TRUE(window->isVisible()) << stay;
     }
     EXPECT_EQ(prompter.shown.back().text, std::string(PaneWnd::kExitQuestion) + " (127.0.0.1)");
     EXPECT_EQ(prompter.offered,
               (std::vector<std::string>{"&Upload now", "&Quit without uploading", "Cancel"}));
     prompter.choices = {1};
-    window->runCommand(cmd::StopTervane);
+    window->runCommand(cmd::Exit);
     EXPECT_FALSE(window->isVisible());
 
     window->show();
@@ -492,6 +496,122 @@ TEST_F(MainWindowTest, AntivirusSettingsReportAProgramThatFails) {
     EXPECT_EQ(prompter.shown[0].text,
               "External program could not be executed.  This could be because of invalid account "
               "information specified in the System Service | Network Resource Access dialog.");
+}
+
+// Within the window (menu bar titles and Alt accelerators) and within each menu, the context
+// menus of the panes included, every Alt letter leads to one place.
+TEST_F(MainWindowTest, EveryMenuAndTheWindowGiveEachAltLetterOnce) {
+    download();
+    window->show();
+    EXPECT_EQ(test::windowMnemonicClashes(*window), std::vector<std::string>{});
+    int menus = 0;
+    for (const QAction* title : window->menuBar()->actions()) {
+        ASSERT_NE(title->menu(), nullptr);
+        EXPECT_EQ(test::menuMnemonicClashes(*title->menu()), std::vector<std::string>{})
+            << title->text().toStdString();
+        ++menus;
+    }
+    EXPECT_EQ(menus, static_cast<int>(menuTable().size()));
+    QTreeWidget* trees[] = {window->toolPane().toolsTree(), window->toolPane().statsTree(),
+                            &window->logWindow()};
+    for (QTreeWidget* tree : trees) {
+        tree->setCurrentItem(tree->topLevelItem(0));
+        bool opened = false;
+        test::WhileModal<QMenu> popup([&](QMenu& menu) {
+            opened = true;
+            EXPECT_EQ(test::menuMnemonicClashes(menu), std::vector<std::string>{});
+            menu.close();
+        });
+        const QRect first = tree->visualItemRect(tree->topLevelItem(0));
+        emit tree->customContextMenuRequested(first.center());
+        EXPECT_TRUE(opened) << tree->objectName().toStdString();
+    }
+}
+
+// The retry settings from the Settings menu by its letters, from their accelerator and from the
+// "Retry queue" line of the "Stats" tree by mouse and by Enter; the queue settings from the
+// "Queued mail" node.
+TEST_F(MainWindowTest, TheRetryAndQueueSettingsAreReachedByKeysAndMouse) {
+    std::vector<int> opened;
+    for (int id : {cmd::RetryQueue, cmd::Queues})
+        window->setEditor(id, [&opened, id](EditorContext&) {
+            opened.push_back(id);
+            return false;
+        });
+    download();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->toolPane().toolsTree()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);  // "Se&ttings"
+    QMenu* settingsMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        settingsMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return settingsMenu != nullptr;
+    }));
+    QTest::keyClick(settingsMenu, Qt::Key_T);  // "Re&try settings..."
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+
+    QTest::keyClick(window.get(), Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_EQ(opened.size(), 2u);
+
+    ToolPane& pane = window->toolPane();
+    pane.setCurrentWidget(pane.statsTree());
+    QTreeWidget* stats = pane.statsTree();
+    const auto items = [&](const char* text) {
+        return stats->findItems(QString::fromLatin1(text),
+                                Qt::MatchStartsWith | Qt::MatchRecursive);
+    };
+    ASSERT_EQ(items("Retry queue: ").size(), 1);
+    QTreeWidgetItem* retry = items("Retry queue: ").front();
+    stats->scrollToItem(retry);
+    QCoreApplication::processEvents();  // the tab just shown lays out its rows
+    const QPoint onRetry = stats->visualItemRect(retry).center();
+    // A double click as the mouse makes it: a click, then the press that Qt reports as double.
+    QTest::mouseClick(stats->viewport(), Qt::LeftButton, {}, onRetry);
+    QTest::mouseDClick(stats->viewport(), Qt::LeftButton, {}, onRetry);
+    stats->setFocus();
+    stats->setCurrentItem(retry);
+    QTest::keyClick(stats, Qt::Key_Return);
+    ASSERT_EQ(items("Queued mail").size(), 1);
+    stats->setCurrentItem(items("Queued mail").front());
+    QTest::keyClick(stats, Qt::Key_Return);
+    // A line that carries no command opens nothing.
+    stats->setCurrentItem(items("Bad queue: ").front());
+    QTest::keyClick(stats, Qt::Key_Return);
+    EXPECT_EQ(opened, (std::vector<int>{cmd::RetryQueue, cmd::RetryQueue, cmd::RetryQueue,
+                                        cmd::RetryQueue, cmd::Queues}));
+}
+
+// A download refused at PASS leaves the host's entry as it was but for the password, which the
+// next connect dialog no longer offers.
+TEST_F(MainWindowTest, APasswordTheServerRefusedIsNotOfferedAgain) {
+    window->setConnectDialog(window->connectWindow());
+    const int port = sim.serve();
+    ASSERT_NE(port, 0);
+    hosts->remember("127.0.0.1", {"admin", "wrong", std::to_string(port), "6.8.5", "lab"});
+    settings->setRemoteHost("127.0.0.1");
+    {
+        test::WhileModal<ConnectWindow> confirm(
+            [](ConnectWindow& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
+        ASSERT_TRUE(window->runCommand(cmd::Connect));
+        ASSERT_TRUE(waitUntil([&] { return !ended.empty(); }));
+    }
+    EXPECT_FALSE(ended.back());
+    const HostEntry after = hosts->entry("127.0.0.1");
+    EXPECT_EQ(after.password, "");
+    EXPECT_EQ(after.logon, "admin");
+    EXPECT_EQ(after.port, std::to_string(port));
+    EXPECT_EQ(after.notes, "lab");
+
+    QString offered = QStringLiteral("not opened");
+    test::WhileModal<ConnectWindow> look([&](ConnectWindow& dialog) {
+        offered = dialog.findChild<QLineEdit*>(QStringLiteral("password"))->text();
+        dialog.reject();
+    });
+    window->runCommand(cmd::Connect);
+    EXPECT_EQ(offered, QString());
 }
 
 TEST_F(MainWindowTest, AddedAccountsRegenerateTheEveryoneList) {
@@ -550,7 +670,7 @@ TEST_F(MainWindowTest, OpensInsideTheScreenThenWhereItWasClosed) {
     panes->setOrientation(Qt::Vertical);
     panes->setSizes({panes->height() / 4, panes->height() * 3 / 4});
     const QList<int> sizes = panes->sizes();
-    ASSERT_TRUE(window->runCommand(cmd::StopTervane));
+    ASSERT_TRUE(window->runCommand(cmd::Exit));
     ASSERT_FALSE(window->isVisible());
 
     auto next = reopened();

@@ -105,7 +105,7 @@ TEST_F(GroupListTest, DeleteRemovesTheEntryAndTheFileMatchedIgnoringCase) {
 
 TEST(WarningDialogTest, ShowsTheTextAndReportsTheCheckBox) {
     WarningDialog dialog(nullptr, "Changes made elsewhere\r\nare unknown. Caf\xe9");
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Confirmation Required"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Program Information"));
     ASSERT_NE(dialog.findChild<QGroupBox*>(), nullptr);
     EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("Important Information!"));
     EXPECT_EQ(dialog.findChild<QLabel*>()->text(),

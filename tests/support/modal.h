@@ -11,10 +11,10 @@
 
 namespace tv::test {
 
-// Runs `act` once on the first modal widget of type T to open while this object lives; `act`
-// ends the dialog unless the test means to leave it open. It looks every few milliseconds, so a
-// dialog opened after a session or a download is found as well, and acts only once the dialog's
-// own start-up events have run. The test fails if no such dialog opened.
+// Runs `act` once on the first modal widget or popup menu of type T to open while this object
+// lives; `act` ends the dialog unless the test means to leave it open. It looks every few
+// milliseconds, so a dialog opened after a session or a download is found as well, and acts only
+// once the dialog's own start-up events have run. The test fails if no such dialog opened.
 template <typename T>
 class WhileModal {
   public:
@@ -33,6 +33,7 @@ class WhileModal {
   private:
     void look() {
         auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!widget) widget = qobject_cast<T*>(QApplication::activePopupWidget());
         if (!widget) return;
         poll_.stop();
         done_ = true;

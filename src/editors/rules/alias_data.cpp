@@ -17,17 +17,17 @@ constexpr const char* kReserved =
     "That name is reserved for Tervane, please pick another one.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kNotComplete =
     "You must use complete email addresses (they must contain the '@' symbol).\r\n\r\n"
-    "Click 'Ok' to contine";
+    "Click 'Ok' to continue";
 constexpr const char* kNoEquals = "Can't use '=' character.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kNoQuestionMark =
     "You can't use the '?' wildcard in the 'Actual Address' value.\r\n\r\nClick 'Ok' to continue";
-constexpr const char* kInUse = "That alias is already in use.\r\n\r\nClick OK to continue";
+constexpr const char* kInUse = "That alias is already in use.\r\n\r\nClick 'Ok' to continue";
 
 std::string conflictText(const std::string& alias) {
     return "Using " + alias +
            " would create an alias that conflicts with an existing account or mailing list.  "
            "The address " +
-           alias + " has previously been defined.\r\n\r\nClick 'Ok' to Continue";
+           alias + " has previously been defined.\r\n\r\nClick 'Ok' to continue";
 }
 
 // The server's reserved probe mailbox; the check is case-sensitive as the server's is.
@@ -51,14 +51,15 @@ constexpr std::size_t kAddressBookAliasMax = 75;
 
 }  // namespace
 
+// "&Add" and the list's "&Filter:" share the window, so two options take later letters.
 std::span<const Binding> aliasOptionBindings() {
     static const Binding table[] = {
         checkBox(Setting::SpecialRelayAliasedMail,
                  "It's O&K to relay mail for aliases that include foreign domains"),
         checkBox(Setting::SpecialAddrMatchPreemptsAlias,
-                 "&Aliases are ignored if address matches an existing account or mailing list"),
+                 "Aliases are &ignored if address matches an existing account or mailing list"),
         checkBox(Setting::SpecialAliasesAllowedInLists,
-                 "&Fully qualified aliases (no wildcards) are allowed to be list members"),
+                 "Fully &qualified aliases (no wildcards) are allowed to be list members"),
         checkBox(Setting::SpecialSecurePostmasterAlias,
                  "&MAIL FROM 'Postmaster' requires an authenticated session"),
         checkBox(Setting::SpecialIPShieldHonorsAliases, "I&P Shield honors aliases"),

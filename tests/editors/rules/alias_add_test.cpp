@@ -20,17 +20,17 @@ constexpr const char* kReserved =
     "That name is reserved for Tervane, please pick another one.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kNotComplete =
     "You must use complete email addresses (they must contain the '@' symbol).\r\n\r\n"
-    "Click 'Ok' to contine";
+    "Click 'Ok' to continue";
 constexpr const char* kNoEquals = "Can't use '=' character.\r\n\r\nClick 'Ok' to continue";
 constexpr const char* kNoQuestionMark =
     "You can't use the '?' wildcard in the 'Actual Address' value.\r\n\r\nClick 'Ok' to continue";
-constexpr const char* kInUse = "That alias is already in use.\r\n\r\nClick OK to continue";
+constexpr const char* kInUse = "That alias is already in use.\r\n\r\nClick 'Ok' to continue";
 
 std::string conflict(const std::string& alias) {
     return "Using " + alias +
            " would create an alias that conflicts with an existing account or mailing list.  "
            "The address " +
-           alias + " has previously been defined.\r\n\r\nClick 'Ok' to Continue";
+           alias + " has previously been defined.\r\n\r\nClick 'Ok' to continue";
 }
 
 class AliasAdd : public ::testing::Test {

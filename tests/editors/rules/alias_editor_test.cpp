@@ -166,7 +166,8 @@ TEST_F(AliasEditorTest, ARefusalShowsItsMessageAndKeepsTheFields) {
     typeInto(child<MyComboBox>(*dialog, "ActualField")->lineEdit(), "ann@x.test");
     click(*dialog, "AddButton");
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "That alias is already in use.\r\n\r\nClick OK to continue");
+    EXPECT_EQ(prompter.shown[0].text,
+              "That alias is already in use.\r\n\r\nClick 'Ok' to continue");
     EXPECT_EQ(alias->text(), QStringLiteral("A@x.test"));
     EXPECT_EQ(shownLines(*dialog).size(), 3);
 }
