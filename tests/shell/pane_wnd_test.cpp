@@ -540,8 +540,11 @@ TEST_F(MainWindowTest, TheRetryAndQueueSettingsAreReachedByKeysAndMouse) {
         });
     download();
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The download's progress window may still hold the activation for a moment.
+    ASSERT_TRUE(waitUntil([&] {
+        window->activateWindow();
+        return QApplication::activeWindow() == window.get();
+    }));
 
     window->toolPane().toolsTree()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);  // "Se&ttings"
