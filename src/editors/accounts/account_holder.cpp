@@ -120,7 +120,8 @@ bool AccountHolder::checkAfterVerify(Prompter& prompter) {
 
 std::string AccountHolder::save() {
     std::string error = AccountPage::save();
-    if (error.empty() && edit().isNew() && Settings(context_.store).getBool(Setting::TemplatesLocalOnly) &&
+    if (error.empty() && edit().isNew() &&
+        Settings(context_.store).getBool(Setting::TemplatesLocalOnly) &&
         !edit().restrictToLocalMail())
         error = "The new account could not be restricted to local mail.";
     return error;

@@ -17,9 +17,12 @@ TEST(AccountEditRules, TheSystemAccountIsTheAddressStartingWithTervaneInAnyCase)
         const char* email;
         bool system;
     } cases[] = {
-        {"Tervane@example.test", true}, {"tERVANE@sales.example.test", true},
-        {"Tervane@", true},             {"Tervane2@example.test", false},
-        {"Tervan@example.test", false}, {"xTervane@example.test", false},
+        {"Tervane@example.test", true},
+        {"tERVANE@sales.example.test", true},
+        {"Tervane@", true},
+        {"Tervane2@example.test", false},
+        {"Tervan@example.test", false},
+        {"xTervane@example.test", false},
     };
     for (const auto& c : cases) {
         UserInfo record{};
@@ -53,13 +56,13 @@ TEST_F(AccountEditTest, ANewAddressMustBeFreeOfAccountsAndGateways) {
         const char* domain;
         bool available;
     } cases[] = {
-        {"jsmith", "example.test", true},        // the address it opened with
-        {"JSmith", "EXAMPLE.test", true},        // the same in other letters
-        {"jsmith2", "example.test", true},       // free
-        {"jsmith", "sales.example.test", true},  // free in another domain
-        {"pjones", "example.test", false},       // another account's
-        {"partner.test", "example.test", false},    // a gateway's name
-        {"x@partner.test", "example.test", false},  // the part after '@' names a gateway
+        {"jsmith", "example.test", true},                // the address it opened with
+        {"JSmith", "EXAMPLE.test", true},                // the same in other letters
+        {"jsmith2", "example.test", true},               // free
+        {"jsmith", "sales.example.test", true},          // free in another domain
+        {"pjones", "example.test", false},               // another account's
+        {"partner.test", "example.test", false},         // a gateway's name
+        {"x@partner.test", "example.test", false},       // the part after '@' names a gateway
         {"support.example.test", "example.test", true},  // a domain, not a gateway
     };
     for (const auto& c : cases) {
@@ -91,9 +94,9 @@ TEST_F(AccountEditTest, AChangedAccountIsStoredWithTheOldValuesInItsDirective) {
     ASSERT_TRUE(edit.changed());
     EXPECT_EQ(edit.storeRecord(pending_), "");
     ASSERT_EQ(pending_.lines().size(), 1u);
-    EXPECT_EQ(pending_.lines()[0],
-              "+CHANGE USER jsmith@example.test|" + fieldText(edit.untouched().Password) +
-                  "|example.test|John Smith|john@sales.example.test");
+    EXPECT_EQ(pending_.lines()[0], "+CHANGE USER jsmith@example.test|" +
+                                       fieldText(edit.untouched().Password) +
+                                       "|example.test|John Smith|john@sales.example.test");
     EXPECT_FALSE(exists("jsmith@example.test"));
     EXPECT_EQ(fieldText(recordOf("john@sales.example.test").FullName), "John Smith Jr");
 }
