@@ -48,7 +48,8 @@ void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
 class AccountEditorTest : public test::AccountEditorSite {
   protected:
     // Opens the record in the editor and plays `whileOpen`; a sheet still open then is cancelled.
-    bool edit(UserInfo& record, bool isNew, const std::function<void(MyPropertySheet&)>& whileOpen) {
+    bool edit(UserInfo& record, bool isNew,
+              const std::function<void(MyPropertySheet&)>& whileOpen) {
         test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
             whileOpen(sheet);
             if (sheet.isVisible()) sheet.reject();
