@@ -1,6 +1,7 @@
 #include "app/editor_table.h"
 
 #include "editors/accounts/account_defaults.h"
+#include "editors/accounts/account_editor.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "shell/command_table.h"
@@ -12,6 +13,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::RetryQueue, openRetryEditor},
         {cmd::AddressAliases, openAliasEditor},
         {cmd::NewAccountDefaults, openAccountDefaults},
+        {cmd::NewAccount, openNewAccount, true},
     };
     return table;
 }

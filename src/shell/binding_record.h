@@ -60,6 +60,7 @@ using PageRules = std::function<bool(BindingRecord& record, Prompter& prompter)>
 struct PageAction {
     std::string_view label;
     std::function<void(BindingRecord& record, Prompter& prompter)> run;
+    bool enabled = true;  // false: shown, but not offered on this record
 };
 
 // Every written value back to its field's default.

@@ -191,10 +191,7 @@ void BoundControls::updateEnabled() const {
         if (b.enabledBy.empty()) continue;
         const std::string now = controlValue(bindingIndex(table_, b.enabledBy));
         const bool on = b.enablingValue.empty() ? isYes(now) : equalsNoCase(now, b.enablingValue);
-        const Controls& c = controls_[i];
-        for (QWidget* w : {static_cast<QWidget*>(c.field), static_cast<QWidget*>(c.label),
-                           static_cast<QWidget*>(c.suffix), static_cast<QWidget*>(c.browse)})
-            if (w) w->setEnabled(on);
+        setEnabled(controls_[i], on);
     }
 }
 
@@ -213,6 +210,16 @@ QLabel* BoundControls::suffix(std::string_view name) const {
 }
 QAbstractButton* BoundControls::browse(std::string_view name) const {
     return at(name).browse;
+}
+
+void BoundControls::setEnabled(const Controls& c, bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(c.field), static_cast<QWidget*>(c.label),
+                       static_cast<QWidget*>(c.suffix), static_cast<QWidget*>(c.browse)})
+        if (w) w->setEnabled(on);
+}
+
+void BoundControls::disable(std::string_view name) const {
+    setEnabled(at(name), false);
 }
 
 QAbstractButton* BoundControls::radio(std::string_view name, std::string_view value) const {

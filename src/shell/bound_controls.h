@@ -45,6 +45,8 @@ class BoundControls {
     QLabel* label(std::string_view name) const;
     QLabel* suffix(std::string_view name) const;
     QAbstractButton* browse(std::string_view name) const;
+    // Disables a field with its label, unit and Browse button for as long as the page lives.
+    void disable(std::string_view name) const;
     // The radio button of one choice of a radio group; null when there is none.
     QAbstractButton* radio(std::string_view name, std::string_view value) const;
 
@@ -68,6 +70,7 @@ class BoundControls {
         QButtonGroup* radios = nullptr;
     };
     const Controls& at(std::string_view name) const;
+    static void setEnabled(const Controls& c, bool on);
     QWidget* parentFor(const Binding& b, QWidget* page);
     Controls makeControls(const Binding& b, QWidget* parent);
     void fillChoices(const Binding& b, QWidget* combo);

@@ -2,7 +2,11 @@
 
 #include "shell/qt_text.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <utility>
@@ -31,12 +35,12 @@ void BoundPage::setup() {
     controls_.show(record_);
 }
 
-// Above the closing stretch of a laid-out column, else at the end of the page's layout.
 void BoundPage::addActionButtons() {
     auto* row = new QHBoxLayout;
     for (const PageAction& action : actions_) {
         auto* button = new QPushButton(toQString(action.label), this);
         button->setAutoDefault(false);
+        button->setEnabled(action.enabled);
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, &action] {
             controls_.take(record_);
@@ -45,11 +49,60 @@ void BoundPage::addActionButtons() {
         });
     }
     row->addStretch();
+    addBelow(row);
+}
+
+// Above the closing stretch of a laid-out column, else at the end of the page's layout.
+void BoundPage::addBelow(QLayout* row) {
     auto* column = qobject_cast<QBoxLayout*>(layout());
     if (column && column->count() > 0)
         column->insertLayout(column->count() - 1, row);
     else if (column)
         column->addLayout(row);
+}
+
+void BoundPage::addBelow(QWidget* widget) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(widget);
+    addBelow(row);
+}
+
+void BoundPage::watch(std::string_view name, std::function<void(std::string_view)> react) {
+    QWidget* field = controls_.field(name);
+    auto run = [react = std::move(react)](const QString& text) { react(toCp1252(text)); };
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        connect(edit, &QLineEdit::textChanged, this, run);
+        run(edit->text());
+    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        connect(combo, &QComboBox::currentTextChanged, this, run);
+        run(combo->currentText());
+    }
+}
+
+void BoundPage::addNote(std::string_view name, std::function<std::string(std::string_view)> text) {
+    auto* note = new QLabel(this);
+    note->setObjectName(toQString(name) + QStringLiteral("Note"));
+    note->setWordWrap(true);
+    addBelow(note);
+    watch(name, [note, text = std::move(text)](std::string_view value) {
+        note->setText(toQString(text(value)));
+    });
+}
+
+void BoundPage::onEdited(std::string_view name, std::function<void(BindingRecord&)> react) {
+    QWidget* field = controls_.field(name);
+    auto run = [this, react = std::move(react)] {
+        controls_.take(record_);
+        react(record_);
+        controls_.show(record_);
+    };
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        connect(edit, &QLineEdit::textEdited, this, run);
+    else if (auto* combo = qobject_cast<QComboBox*>(field))
+        connect(combo, &QComboBox::activated, this, run);
+    else if (auto* button = qobject_cast<QAbstractButton*>(field))
+        connect(button, &QAbstractButton::clicked, this, run);
 }
 
 bool BoundPage::validate() {

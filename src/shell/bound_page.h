@@ -9,7 +9,10 @@
 #include "shell/sheet_page.h"
 #include "store/value_source.h"
 
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -28,6 +31,16 @@ class BoundPage : public SheetPage {
     std::span<const Binding> table() const { return record_.table(); }
     const BoundControls& controls() const { return controls_; }
 
+    // For a page's own setup, after this class's: a line under the controls that shows
+    // text(value) of a field's control, following every change of it, the loaded value included.
+    void addNote(std::string_view name, std::function<std::string(std::string_view)> text);
+    // Runs react(value) now and on every later change of a field's control.
+    void watch(std::string_view name, std::function<void(std::string_view)> react);
+    // Runs react on the record each time the user changes a field (typing, choosing, clicking;
+    // not when the page shows values): the controls are taken into the record first and the
+    // record is shown afterwards.
+    void onEdited(std::string_view name, std::function<void(BindingRecord& record)> react);
+
   protected:
     // Places the created controls; the default puts them in table order.
     virtual void layOut(const BoundControls& controls);
@@ -41,6 +54,10 @@ class BoundPage : public SheetPage {
 
     BindingRecord& record() { return record_; }
     ValueSource& source() { return source_; }
+
+    // Adds a row under the controls, above the closing stretch of a laid-out column.
+    void addBelow(QLayout* row);
+    void addBelow(QWidget* widget);
 
   private:
     void addActionButtons();

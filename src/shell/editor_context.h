@@ -32,6 +32,9 @@ using EditorOpener = std::function<bool(EditorContext&)>;
 struct EditorRow {
     int command;
     bool (*open)(EditorContext&);
+    // The editor makes something new (an account): its OK adds to the configuration even
+    // unchanged, so only its Cancel leaves every file as it was.
+    bool creates = false;
 };
 
 }  // namespace tv

@@ -88,7 +88,7 @@ bool MyPropertySheet::applyPages() {
 }
 
 void MyPropertySheet::onOk() {
-    if (applyPages()) accept();
+    if (applyPages() && (!finish_ || finish_())) accept();
 }
 
 void MyPropertySheet::onApply() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QDialogButtonBox;
@@ -22,6 +23,10 @@ class MyPropertySheet : public QDialog {
 
     // The sheet owns its pages; they appear in the order added.
     void addPage(std::unique_ptr<SheetPage> page);
+
+    // Runs on OK once every shown page has been applied: an editor that keeps its data in
+    // memory stores it here. False keeps the sheet open; finish has said why.
+    void setFinish(std::function<bool()> finish) { finish_ = std::move(finish); }
 
     // Runs the sheet modally. True when it closed with OK, or when Apply wrote the pages
     // before it was cancelled: either way settings were written.
@@ -43,6 +48,7 @@ class MyPropertySheet : public QDialog {
     QDialogButtonBox* buttons_;
     int startPage_;
     int current_ = -1;
+    std::function<bool()> finish_;
     bool applied_ = false;
     bool opened_ = false;
 };

@@ -1,7 +1,8 @@
 // Every editor of the editor table, opened on a copy of the sample site over the real run-time
 // libraries: each page's bindings are placed, Tab follows the table and no two controls share an
-// Alt letter, and OK without changes leaves every file of the work directory byte for byte as it
-// was. A new editor gets these checks by its row in the table.
+// Alt letter, and OK without changes (Cancel, for an editor that creates something) leaves every
+// file of the work directory byte for byte as it was and queues no directive. A new editor gets
+// these checks by its row in the table.
 #include "app/editor_table.h"
 
 #include "common/atomic_file.h"
@@ -63,6 +64,16 @@ void checkPages(QDialog& dialog) {
     }
 }
 
+void pressCancel(QDialog& dialog) {
+    if (auto* box = dialog.findChild<QDialogButtonBox*>();
+        box && box->button(QDialogButtonBox::Cancel))
+        box->button(QDialogButtonBox::Cancel)->click();
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << "Cancel did not close the editor";
+        dialog.reject();
+    }
+}
+
 void pressOk(QDialog& dialog) {
     if (auto* box = dialog.findChild<QDialogButtonBox*>(); box && box->button(QDialogButtonBox::Ok))
         box->button(QDialogButtonBox::Ok)->click();
@@ -99,12 +110,16 @@ TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFil
         SCOPED_TRACE("command " + std::to_string(row.command));
         const auto before = snapshot(work_);
         EditorContext context{nullptr, keys_, prompter_, work_, libraries_, pending_, choices_, {}};
-        test::WhileModal<QDialog> inside([](QDialog& dialog) {
+        test::WhileModal<QDialog> inside([&row](QDialog& dialog) {
             checkPages(dialog);
-            pressOk(dialog);
+            if (row.creates)
+                pressCancel(dialog);
+            else
+                pressOk(dialog);
         });
-        EXPECT_TRUE(row.open(context));
+        EXPECT_EQ(row.open(context), !row.creates);
         EXPECT_TRUE(prompter_.shown.empty());
+        EXPECT_TRUE(pending_.empty());
         const auto after = snapshot(work_);
         std::vector<std::string> changed;
         for (const auto& [name, content] : after)

@@ -1,0 +1,113 @@
+#include "editors/accounts/account_edit.h"
+
+#include "common/strings.h"
+#include "platform/module_loader.h"
+#include "store/gateways.h"
+#include "store/settings.h"
+#include "store/user_info_text.h"
+
+#include <cstring>
+
+namespace tv {
+
+namespace {
+
+constexpr std::string_view kSystemPrefix = "Tervane@";
+constexpr std::string_view kRefused = "Refused";
+
+std::string applicationDir() {
+    return executableDir().string() + '/';
+}
+
+}  // namespace
+
+bool isSystemAccount(const UserInfo& record) {
+    return startsWithNoCase(fieldText(record.Email), kSystemPrefix);
+}
+
+std::string dynamicAuthenticationNote(std::string_view password) {
+    if (!password.starts_with("\\\\"))
+        return "The account is NOT currently using Dynamic NT Authentication.";
+    return "Dynamically authenticating account on NT domain: '" +
+           cutAtFirst(password.substr(2), '\\') + "'";
+}
+
+std::string& lastUsedDomain() {
+    static std::string domain;
+    return domain;
+}
+
+AccountEdit::AccountEdit(UserInfo& record, bool isNew, TvUserLibrary& users, KeyStore& store)
+    : record_(record),
+      untouched_(record),
+      openingAddress_(fieldText(record.Mailbox) + '@' + fieldText(record.Domain)),
+      isNew_(isNew),
+      system_(isSystemAccount(record)),
+      users_(users),
+      store_(store),
+      templates_(store, applicationDir()) {}
+
+void AccountEdit::composeAddress() {
+    setFieldText(record_.Email, fieldText(record_.Mailbox) + '@' + fieldText(record_.Domain));
+}
+
+void AccountEdit::applyTemplates() {
+    templates_.applyTemplates(record_);
+}
+
+void AccountEdit::recomputeMailDir() {
+    setFieldText(record_.MailDir,
+                 templates_.expand(Settings(store_).get(Setting::TemplatesRootMailPath), &record_));
+}
+
+bool AccountEdit::verify(unsigned parts, Prompter& prompter) {
+    const int code = users_.api().TV_VerifyUserInfo(&record_, static_cast<int>(parts));
+    if (code == 0) return true;
+    prompter.inform(message(code));
+    return false;
+}
+
+bool AccountEdit::addressAvailable(Prompter& prompter) {
+    const std::string address = fieldText(record_.Email);
+    if (equalsNoCase(address, openingAddress_)) return true;
+    const std::string mailbox = fieldText(record_.Mailbox);
+    const std::string gateway =
+        mailbox.find('@') == std::string::npos ? mailbox : textAfter(mailbox, '@');
+    if (users_.api().TV_UserExists(address.c_str()) == 0 && !isGatewayDefined(store_, gateway))
+        return true;
+    prompter.inform(message(kAddressInUseMessage));
+    return false;
+}
+
+bool AccountEdit::restrictToLocalMail() {
+    const std::string action(kRefused);
+    const TvUserApi& api = users_.api();
+    return api.TV_SetInboundMailRestrictions(&record_, 1, action.c_str(), "") == 1 &&
+           api.TV_SetOutboundMailRestrictions(&record_, 1, action.c_str(), "") == 1;
+}
+
+bool AccountEdit::changed() const {
+    return isNew_ || std::memcmp(&record_, &untouched_, sizeof record_) != 0;
+}
+
+std::string AccountEdit::storeRecord(PendingDirectives& pending) {
+    const TvUserApi& api = users_.api();
+    if (isNew_) {
+        lastUsedDomain() = fieldText(record_.Domain);
+        if (const int code = api.TV_AddUser(&record_, 0); code != 0) return message(code);
+        pending.append("+ADD USER " + fieldText(record_.Email));
+        return {};
+    }
+    if (!changed()) return {};
+    const int account = api.TV_GetByEmail(untouched_.Email);
+    if (account == -1) return message(TVUSER_MSG_NO_SUCH_ACCOUNT);
+    const int code = api.TV_SetUserInfo(account, &record_);
+    api.TV_GetFree(account);
+    if (code != 0) return message(code);
+    pending.append("+CHANGE USER " + fieldText(untouched_.Email) + '|' +
+                   fieldText(untouched_.Password) + '|' + fieldText(untouched_.Domain) + '|' +
+                   fieldText(untouched_.FullName) + '|' + fieldText(record_.Email));
+    return {};
+}
+
+}  // namespace tv

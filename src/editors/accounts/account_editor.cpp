@@ -1,0 +1,43 @@
+#include "editors/accounts/account_editor.h"
+
+#include "editors/accounts/account_edit.h"
+#include "editors/accounts/account_holder.h"
+#include "session/program_libraries.h"
+#include "shell/my_property_sheet.h"
+#include "store/account_source.h"
+
+#include <memory>
+
+namespace tv {
+
+bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
+    TvUserLibrary& users = context.libraries.user();
+    if (!users.isLoaded()) return false;
+    AccountEdit edit(record, isNew, users, context.store);
+    AccountSource source(record);
+    MyPropertySheet sheet(context.parent, accountEditorCaption({}));
+    sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
+    bool stored = false;
+    sheet.setFinish([&] {
+        if (!edit.changed()) return true;
+        if (const std::string error = edit.storeRecord(context.pending); !error.empty()) {
+            context.prompter.fail(error);
+            return false;
+        }
+        stored = true;
+        return true;
+    });
+    sheet.execute();
+    return stored;
+}
+
+bool openNewAccount(EditorContext& context) {
+    TvUserLibrary& users = context.libraries.user();
+    if (!users.isLoaded()) return false;
+    UserInfo record{};
+    users.api().TV_InitUserInfo(&record);
+    AccountEdit(record, true, users, context.store).applyTemplates();
+    return editAccount(context, record, true);
+}
+
+}  // namespace tv

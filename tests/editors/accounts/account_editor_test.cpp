@@ -1,0 +1,188 @@
+// "Account Editor" driven through its widgets over the sample site: typing on the Account page,
+// OK storing and queueing, Cancel leaving everything as it was, a failed store keeping the sheet
+// open, the system account's locked page and a new account following its templates.
+#include "editors/accounts/account_editor.h"
+
+#include "common/atomic_file.h"
+#include "editors/accounts/account_edit.h"
+#include "editors/accounts/account_site.h"
+#include "shell/my_property_sheet.h"
+#include "support/modal.h"
+#include "support/qt_application.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tv {
+namespace {
+
+template <typename T>
+T* child(QWidget& sheet, const char* name) {
+    T* found = sheet.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void retype(QWidget& sheet, const char* name, const QString& text) {
+    auto* edit = child<QLineEdit>(sheet, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
+    sheet.findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+class AccountEditorTest : public test::AccountEditorSite {
+  protected:
+    // Opens the record in the editor and plays `whileOpen`; a sheet still open then is cancelled.
+    bool edit(UserInfo& record, bool isNew,
+              const std::function<void(MyPropertySheet&)>& whileOpen) {
+        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
+            whileOpen(sheet);
+            if (sheet.isVisible()) sheet.reject();
+        });
+        return editAccount(context_, record, isNew);
+    }
+    std::string userList() {
+        std::string text;
+        EXPECT_TRUE(readWholeFile(work_ / "UserList.dat", text));
+        return text;
+    }
+};
+
+TEST_F(AccountEditorTest, TypedChangesAreStoredOnOkWithTheChangeDirective) {
+    UserInfo record = recordOf("jsmith@example.test");
+    const UserInfo opened = record;
+    const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle(), "Account Editor - John Smith");
+        retype(sheet, "FullName", "Johnny Smith");
+        EXPECT_EQ(sheet.windowTitle(), "Account Editor - Johnny Smith");
+        retype(sheet, "Mailbox", "johnny");
+        auto* domain = child<QComboBox>(sheet, "Domain");
+        domain->setCurrentIndex(domain->findText("sales.example.test"));
+        QTest::mouseClick(child<QCheckBox>(sheet, "AllowAccess"), Qt::LeftButton);
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(prompter_.shown.empty());
+    ASSERT_EQ(pending_.lines().size(), 1u);
+    EXPECT_EQ(pending_.lines()[0], "+CHANGE USER jsmith@example.test|" +
+                                       fieldText(opened.Password) +
+                                       "|example.test|John Smith|johnny@sales.example.test");
+    const UserInfo now = recordOf("johnny@sales.example.test");
+    EXPECT_EQ(fieldText(now.FullName), "Johnny Smith");
+    EXPECT_EQ(now.AllowAccess, opened.AllowAccess ? 0 : 1);
+    // An existing account keeps its message directory whatever its new address.
+    EXPECT_EQ(fieldText(now.MailDir), fieldText(opened.MailDir));
+}
+
+TEST_F(AccountEditorTest, CancelStoresNothingAndQueuesNothing) {
+    const std::string before = userList();
+    UserInfo record = recordOf("jsmith@example.test");
+    const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+        retype(sheet, "FullName", "Someone Else");
+        click(sheet, QDialogButtonBox::Cancel);
+    });
+    EXPECT_FALSE(stored);
+    EXPECT_TRUE(pending_.empty());
+    EXPECT_EQ(userList(), before);
+}
+
+TEST_F(AccountEditorTest, AnAddressInUseKeepsThePageAndOnlyTheCaseOfItsOwnPasses) {
+    UserInfo record = recordOf("jsmith@example.test");
+    const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+        retype(sheet, "Mailbox", "pjones");
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+        ASSERT_EQ(prompter_.shown.size(), 1u);
+        EXPECT_EQ(prompter_.shown[0].text, message(kAddressInUseMessage));
+        retype(sheet, "Mailbox", "JSMITH");
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(fieldText(recordOf("jsmith@example.test").Mailbox), "JSMITH");
+}
+
+TEST_F(AccountEditorTest, AFailedStoreIsAProgramErrorAndTheSheetStaysOpen) {
+    UserInfo record = recordOf("pjones@example.test");
+    edit(record, false, [&](MyPropertySheet& sheet) {
+        ASSERT_EQ(api().TV_DeleteUser("pjones@example.test", TVUSER_PART_ALL), 1);
+        retype(sheet, "FullName", "Pat Jones-Smith");
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+        click(sheet, QDialogButtonBox::Cancel);
+    });
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].caption, kCaptionError);
+    EXPECT_EQ(prompter_.shown[0].text, message(TVUSER_MSG_NO_SUCH_ACCOUNT));
+    EXPECT_TRUE(pending_.empty());
+}
+
+TEST_F(AccountEditorTest, TheSystemAccountIsLockedAndWarnedAbout) {
+    UserInfo record = recordOf("Tervane@example.test");
+    setFieldText(record.Email, "TERVANE@example.test");
+    edit(record, false, [&](MyPropertySheet& sheet) {
+        for (const char* name : {"FullName", "Mailbox", "Domain", "AllowAccess"})
+            EXPECT_FALSE(child<QWidget>(sheet, name)->isEnabled()) << name;
+        EXPECT_FALSE(child<QCheckBox>(sheet, "AllowAccess")->isChecked());
+        EXPECT_TRUE(child<QLineEdit>(sheet, "Password")->isEnabled());
+    });
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].text,
+              "The Tervane account is a built in system mail account.  Many settings for this "
+              "account can not be edited.");
+}
+
+TEST_F(AccountEditorTest, ThePasswordNoteFollowsTyping) {
+    UserInfo record = recordOf("pjones@example.test");
+    edit(record, false, [&](MyPropertySheet& sheet) {
+        auto* note = child<QLabel>(sheet, "PasswordNote");
+        EXPECT_EQ(note->text(), "The account is NOT currently using Dynamic NT Authentication.");
+        retype(sheet, "Password", "\\\\SALES");
+        EXPECT_EQ(note->text(), "Dynamically authenticating account on NT domain: 'SALES'");
+    });
+}
+
+TEST_F(AccountEditorTest, ANewAccountFollowsItsTemplatesAndIsAddedOnOk) {
+    ASSERT_TRUE(keys_.setString("Templates", "MailboxName", "$USERFIRSTINITIAL$$USERLASTNAME$", 0));
+    ASSERT_TRUE(keys_.setString("Templates", "POPPassword", "pw$USERLASTNAME$", 0));
+    lastUsedDomain() = "support.example.test";
+    UserInfo record{};
+    api().TV_InitUserInfo(&record);
+    const bool stored = edit(record, true, [&](MyPropertySheet& sheet) {
+        EXPECT_EQ(child<QComboBox>(sheet, "Domain")->currentText(), "support.example.test");
+        EXPECT_FALSE(sheet.findChild<QPushButton*>()->isEnabled());  // Aliases
+        QTest::keyClicks(child<QLineEdit>(sheet, "FullName"), "Dave Gray");
+        EXPECT_EQ(child<QLineEdit>(sheet, "Mailbox")->text(), "DGray");
+        EXPECT_EQ(child<QLineEdit>(sheet, "Password")->text(), "pwGray");
+        QTest::keyClick(child<QLineEdit>(sheet, "Mailbox"), Qt::Key_Backspace);
+        EXPECT_EQ(fieldText(record.MailDir), "C:\\TERVANE\\USERS\\support.example.test\\DGra\\");
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(prompter_.shown.empty()) << prompter_.shown[0].text;
+    EXPECT_EQ(pending_.lines(), std::vector<std::string>{"+ADD USER DGra@support.example.test"});
+    EXPECT_EQ(fieldText(recordOf("DGra@support.example.test").FullName), "Dave Gray");
+    EXPECT_EQ(lastUsedDomain(), "support.example.test");
+    lastUsedDomain().clear();
+}
+
+}  // namespace
+}  // namespace tv
