@@ -23,8 +23,8 @@ class MyPropertySheet : public QDialog {
     // The sheet owns its pages; they appear in the order added.
     void addPage(std::unique_ptr<SheetPage> page);
 
-    // Runs the sheet modally. True when it closed with OK, or when Apply wrote the pages
-    // before it was cancelled: either way settings were written.
+    // Runs the sheet modally. True when it closed with OK, or when Apply or a page's button
+    // wrote settings before it was cancelled: either way settings were written.
     bool execute();
 
     int currentIndex() const { return current_; }
