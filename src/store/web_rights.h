@@ -13,8 +13,8 @@
 namespace tv {
 
 struct WebRight {
-    AccountField field;     // the bit of the account record
-    std::size_t position;   // the letter of a rights string
+    AccountField field;      // the bit of the account record
+    std::size_t position;    // the letter of a rights string
     std::string_view label;  // the check box text, with its mnemonic
 };
 
