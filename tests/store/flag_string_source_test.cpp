@@ -18,8 +18,8 @@ const FieldRef kString = test::testField("Access", kDefault, 255);
 
 // Flags named by their position, so that the cases read as the string does.
 FlagStringSource over(test::MapSource& keeper) {
-    return FlagStringSource(keeper, kString,
-                            [](const FieldRef& flag) { return std::stoul(std::string(flag.name)); });
+    return FlagStringSource(
+        keeper, kString, [](const FieldRef& flag) { return std::stoul(std::string(flag.name)); });
 }
 
 FieldRef flagAt(const std::string& position) {
@@ -35,11 +35,17 @@ TEST(FlagStringSource, WritesChangeOnlyTheirPositions) {
     };
     const Case cases[] = {
         {"a box turned off", "YYNNNYNYNNNNNNYNY", {{"0", "No"}}, "NYNNNYNYNNNNNNYNY"},
-        {"unnamed positions and trailing letters kept", "YYYNYYNYNNNNNNYNYxZ9",
-         {{"3", "Yes"}, {"16", "No"}}, "YYYYYYNYNNNNNNYNNxZ9"},
-        {"values as read write nothing", "YyNNNYNYNNNNNNYNY", {{"0", "Yes"}, {"1", "Yes"},
-                                                              {"3", "No"}}, nullptr},
-        {"a small letter keeps its spelling", "yyNNNNNNNNNNNNNNN", {{"0", "Yes"}, {"1", "No"}},
+        {"unnamed positions and trailing letters kept",
+         "YYYNYYNYNNNNNNYNYxZ9",
+         {{"3", "Yes"}, {"16", "No"}},
+         "YYYYYYNYNNNNNNYNNxZ9"},
+        {"values as read write nothing",
+         "YyNNNYNYNNNNNNYNY",
+         {{"0", "Yes"}, {"1", "Yes"}, {"3", "No"}},
+         nullptr},
+        {"a small letter keeps its spelling",
+         "yyNNNNNNNNNNNNNNN",
+         {{"0", "Yes"}, {"1", "No"}},
          "yNNNNNNNNNNNNNNNN"},
         {"a short string grows with N", "YN", {{"5", "Yes"}, {"7", "No"}}, "YNNNNY"},
         {"nothing stored starts from the default", nullptr, {{"2", "Yes"}}, "YYYNNYNYNNNNNNYNY"},

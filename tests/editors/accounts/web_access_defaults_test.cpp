@@ -83,8 +83,7 @@ TEST_F(WebAccessDefaultsTest, NothingStoredShowsTheInstalledDefaults) {
         const char* const on[] = {"WebQuillweb",       "WebHelmweb",           "WebEditPassword",
                                   "WebEditForwarding", "WebEditAutoResponder", "WebEditImapRules"};
         int checked = 0;
-        for (QCheckBox* b : sheet.page(1)->findChildren<QCheckBox*>())
-            checked += b->isChecked();
+        for (QCheckBox* b : sheet.page(1)->findChildren<QCheckBox*>()) checked += b->isChecked();
         EXPECT_EQ(checked, 6);
         for (const char* field : on) EXPECT_TRUE(box(sheet, field)->isChecked()) << field;
     }));
