@@ -92,10 +92,11 @@ void BindingRecord::save(ValueSource& source) const {
         if (table_[i].isWritten()) source.write(table_[i].field, values_[i]);
 }
 
-void restoreDefaults(BindingRecord& record, Prompter& /*prompter*/) {
+bool restoreDefaults(BindingRecord& record, Prompter& /*prompter*/) {
     for (std::size_t i = 0; i < record.table().size(); ++i)
         if (record.table()[i].isWritten())
             record.setAt(i, std::string(record.table()[i].field.def));
+    return false;
 }
 
 }  // namespace tv

@@ -56,15 +56,17 @@ class BindingRecord {
 using PageRules = std::function<bool(BindingRecord& record, Prompter& prompter)>;
 
 // A button of a page that changes the values shown (to the installation defaults, say); the
-// page takes its controls into the record first and shows the record afterwards.
+// page takes its controls into the record first and shows the record afterwards. It returns
+// true when it also stored settings at once, so that the editor counts as having changed the
+// configuration even if it is then cancelled.
 struct PageAction {
     std::string_view label;
-    std::function<void(BindingRecord& record, Prompter& prompter)> run;
+    std::function<bool(BindingRecord& record, Prompter& prompter)> run;
     bool enabled = true;  // false: shown, but not offered on this record
 };
 
-// Every written value back to its field's default.
-void restoreDefaults(BindingRecord& record, Prompter& prompter);
+// Every written value back to its field's default; stores nothing.
+bool restoreDefaults(BindingRecord& record, Prompter& prompter);
 
 long long leadingNumber(std::string_view text);
 

@@ -44,8 +44,9 @@ void BoundPage::addActionButtons() {
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, &action] {
             controls_.take(record_);
-            action.run(record_, prompter());
+            const bool stored = action.run(record_, prompter());
             controls_.show(record_);
+            if (stored) emit storedAtOnce();
         });
     }
     row->addStretch();

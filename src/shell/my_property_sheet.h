@@ -28,8 +28,8 @@ class MyPropertySheet : public QDialog {
     // memory stores it here. False keeps the sheet open; finish has said why.
     void setFinish(std::function<bool()> finish) { finish_ = std::move(finish); }
 
-    // Runs the sheet modally. True when it closed with OK, or when Apply wrote the pages
-    // before it was cancelled: either way settings were written.
+    // Runs the sheet modally. True when it closed with OK, or when Apply or a page's button
+    // wrote settings before it was cancelled: either way settings were written.
     bool execute();
 
     int currentIndex() const { return current_; }

@@ -29,6 +29,10 @@ class SheetPage : public QWidget {
     // save fails shows why as a Program Error and returns false.
     [[nodiscard]] bool apply();
 
+  signals:
+    // The page stored settings outside OK and Apply (a button that acts at once).
+    void storedAtOnce();
+
   protected:
     Prompter& prompter() { return prompter_; }
 

@@ -121,6 +121,7 @@ bool Settings::normalizeAfterDownload() {
                 break;
             case SettingKind::Scrambled:
             case SettingKind::Preference:
+            case SettingKind::LibraryDefault:
                 break;
         }
     }

@@ -27,6 +27,9 @@ enum class SettingKind {
     // The program's own state kept in a server file (a display choice, a filter remembered):
     // plain text, left out of the write-back after a download.
     Preference,
+    // Plain text whose default the user database library applies itself when it is missing:
+    // the normalisation after a download does not write it into the server's files.
+    LibraryDefault,
 };
 
 enum class Setting {

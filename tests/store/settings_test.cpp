@@ -227,7 +227,10 @@ TEST_F(SettingsTest, NormalisationWritesDefaultsOnlyForAbsentServerSettings) {
     };
     for (const SettingDef& def : tv::settingTable()) {
         SCOPED_TRACE(def.key);
-        const bool serverSetting = def.kind != SettingKind::Preference && !isScrambled(def.kind);
+        // The library fills in a LibraryDefault itself; normalising leaves it absent.
+        const bool serverSetting = def.kind != SettingKind::Preference &&
+                                   def.kind != SettingKind::LibraryDefault &&
+                                   !isScrambled(def.kind);
         const auto kept = present.find(def.id);
         const std::string expected = kept != present.end()               ? kept->second
                                      : serverSetting && !def.def.empty() ? std::string(def.def)

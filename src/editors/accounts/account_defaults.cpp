@@ -1,8 +1,11 @@
 #include "editors/accounts/account_defaults.h"
 
+#include "editors/accounts/web_access_defaults.h"
 #include "shell/bound_page.h"
 #include "shell/my_property_sheet.h"
+#include "store/flag_string_source.h"
 #include "store/key_store_source.h"
+#include "store/web_rights.h"
 
 #include <memory>
 #include <string_view>
@@ -71,12 +74,14 @@ bool accountDefaultsRules(BindingRecord& record, Prompter& prompter) {
 
 bool openAccountDefaults(EditorContext& context) {
     KeyStoreSource source(context.store);
+    FlagStringSource webRights(source, Setting::WebDefaultAccess, webRightPosition);
     MyPropertySheet sheet(context.parent, QStringLiteral("New Account Defaults"));
     sheet.addPage(std::make_unique<BoundPage>(
         QStringLiteral("Account Defaults"), context.prompter, source, accountDefaultsBindings(),
         accountDefaultsRules, &context.choices,
         std::vector<PageAction>{
             {"A&pply installation defaults to all template values", restoreDefaults}}));
+    sheet.addPage(webAccessDefaultsPage(context, webRights));
     return sheet.execute();
 }
 

@@ -45,8 +45,9 @@ AccountHolder::AccountHolder(EditorContext& context, AccountEdit& edit, AccountS
                   TVUSER_PART_IDENTITY | TVUSER_PART_MAILBOX, &context.choices,
                   {{"A&liases",
                     [this](BindingRecord&, Prompter& prompter) {
-                        editAccountAliases(this, context_.store, aliases_, prompter,
-                                           fieldText(this->edit().record().Email));
+                        // The alias file is written when its editor closes with OK.
+                        return editAccountAliases(this, context_.store, aliases_, prompter,
+                                                  fieldText(this->edit().record().Email));
                     },
                     !edit.isNew() && !edit.record().IsCalendarOnly}}),
       context_(context),
