@@ -12,6 +12,7 @@
 #include "shell/pane_wnd.h"
 #include "shell/qt_prompter.h"
 #include "shell/startup.h"
+#include "shell/title_fitter.h"
 
 namespace tv {
 
@@ -100,6 +101,8 @@ int runWindow(int argc, char** argv) {
     }
     QApplication app(argc, argv);  // takes out Qt's own options
     QApplication::setApplicationName(QStringLiteral("TVConfig"));
+    TitleFitter titles;
+    app.installEventFilter(&titles);
     const auto options = parse(argc, argv);
     if (!options) return 2;
 
