@@ -10,6 +10,7 @@
 #include <string>
 
 #include "session/logon_info.h"
+#include "session/packet_receiver.h"
 #include "session/protocol.h"
 #include "session/session_host.h"
 #include "session/session_mode.h"
@@ -129,6 +130,7 @@ class ConfigWnd : public QObject {
     long uploadSize_ = 0;
     std::filesystem::path receivedFile_;
     std::ofstream received_;
+    std::unique_ptr<packet::PacketReceiver> packet_;  // the same text, decoded and unpacked
     std::filesystem::path uploadFile_;
     bool progressOpen_ = false;
     bool active_ = false;
