@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/huge_pages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,8 +122,11 @@ bool readWholeFile(const std::filesystem::path& path, std::string& content) {
     // Read straight into the string, sized once: a large file is neither copied twice nor
     // moved while it grows. A file that grows meanwhile goes on through the spare buffer.
     std::string data;
-    if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0)
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0) {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+        preferHugePages(data.data(), data.capacity());
         data.resize(static_cast<std::size_t>(st.st_size));
+    }
     std::size_t size = 0;
     char spare[65536];
     bool ok = true;

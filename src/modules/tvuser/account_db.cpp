@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/huge_pages.h"
 #include "modules/tvuser/account_line.h"
 #include "modules/tvuser/account_moves.h"
 #include "modules/tvuser/c_boundary.h"
@@ -149,6 +150,7 @@ bool AccountDb::reload() {
 
     const std::size_t lines = lineCount(text);
     slots_.reserve(lines);
+    preferHugePages(slots_.data(), slots_.capacity() * sizeof(Slot));
     for (AccountIndex* index : indexes()) index->reserve(lines);
     std::vector<std::size_t> lineStarts;  // of each slot's line
     lineStarts.reserve(lines);

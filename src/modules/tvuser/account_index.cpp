@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/huge_pages.h"
 #include "modules/tvuser/byte_words.h"
 
 namespace tv::tvuser {
@@ -48,6 +49,7 @@ void AccountIndex::clear() {
 void AccountIndex::reserve(std::size_t count) {
     reserveTable(count);
     noted_.reserve(count);
+    preferHugePages(noted_.data(), noted_.capacity() * sizeof(Entry));
 }
 
 void AccountIndex::reserveTable(std::size_t count) {
@@ -57,7 +59,10 @@ void AccountIndex::reserveTable(std::size_t count) {
 void AccountIndex::rebuild(std::size_t capacity) {
     std::size_t size = 16;
     while (size < capacity) size *= 2;
-    std::vector<Entry> old(size, Entry{0, kEmpty});
+    std::vector<Entry> old;
+    old.reserve(size);
+    preferHugePages(old.data(), size * sizeof(Entry));
+    old.assign(size, Entry{0, kEmpty});
     old.swap(table_);
     erased_ = 0;
     for (const Entry& e : old) {
