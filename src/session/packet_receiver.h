@@ -1,9 +1,13 @@
 #pragma once
 // The downloaded packet decoded and unpacked while its text arrives.
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "session/stdio_file.h"
 #include "session/text_decoder.h"
@@ -15,6 +19,11 @@ namespace tv::packet {
 // on the way (StreamingUnzip), so that the result is what decodeStream on the whole text and
 // unzipTo on the packet file would give. Until finish() succeeds the packet file and the
 // staging folder are the receiver's: destroying it removes them.
+//
+// The extraction (inflating, checking, writing the files) runs on a thread of its own so that
+// it keeps pace with the transfer. That thread alone uses the StreamingUnzip from its start to
+// its join in finish() or when the receiver drops the packet; the two threads share nothing
+// else but the queue of decoded bytes, which is guarded by the mutex.
 class PacketReceiver {
   public:
     // The packet file is uniqueOutputPath(wantedPacket); the staging folder must not exist.
@@ -34,6 +43,10 @@ class PacketReceiver {
 
   private:
     void write(bool last, std::string_view text);
+    void handOver();
+    void unzipLoop();
+    // Waits for the extraction thread; with `cancel` it leaves what is still queued.
+    void joinUnzip(bool cancel);
     void drop();
 
     std::filesystem::path packetFile_;
@@ -41,7 +54,16 @@ class PacketReceiver {
     StreamDecoder decoder_;
     StreamingUnzip unzip_;
     std::string bytes_;  // decoded from the current piece
+    std::string batch_;  // decoded bytes not yet handed over
     bool finished_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    std::size_t queuedBytes_ = 0;
+    bool ended_ = false;  // nothing more will be queued
+    bool cancelled_ = false;
+    std::thread unzipThread_;
 };
 
 }  // namespace tv::packet
