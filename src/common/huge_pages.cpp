@@ -7,7 +7,7 @@
 namespace tv {
 
 void preferHugePages(void* data, std::size_t size) {
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    constexpr std::uintptr_t kHugePage = kHugePageBytes;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t end = (start + size) & ~(kHugePage - 1);

@@ -68,6 +68,7 @@ void PacketReceiver::handOver() {
     }
     changed_.notify_all();
     batch_.clear();
+    batch_.reserve(kBatchBytes + kBatchBytes / 2);
 }
 
 void PacketReceiver::unzipLoop() {

@@ -169,8 +169,7 @@ bool AccountDb::reload() {
     ReadPart tail;
     tail.first = lineCount(text.substr(0, middle));
     const std::size_t lines = tail.first + lineCount(text.substr(middle));
-    slots_.reserve(lines);
-    preferHugePages(slots_.data(), slots_.capacity() * sizeof(Slot));
+    reserveInHugePages(slots_, lines);
     slots_.resize(lines);
     std::exception_ptr tailFailure;
     std::thread tailReader;
