@@ -171,6 +171,7 @@ bool AccountDb::reload() {
     const std::size_t lines = tail.first + lineCount(text.substr(middle));
     reserveInHugePages(slots_, lines);
     slots_.resize(lines);
+    head.lineStarts.reserve(lines);  // the tail's are added: room now, taken only as used
     std::exception_ptr tailFailure;
     std::thread tailReader;
     if (middle < text.size()) {
