@@ -203,8 +203,12 @@ bool AccountDb::reload() {
     unread_.insert(unread_.end(), tail.unread.begin(), tail.unread.end());
     std::vector<std::size_t>& lineStarts = head.lineStarts;
     lineStarts.insert(lineStarts.end(), tail.lineStarts.begin(), tail.lineStarts.end());
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
-        for (AccountIndex* index : indexes()) index->note(slot);
+    // One index after the other, so that the notes of only one are held at a time.
+    const auto noteAll = [&](AccountIndex& index) {
+        for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+            if (slots_[slot]) index.note(slot);
+    };
+    noteAll(byEmail_);
     // An address met again: the first line wins, and the later one stays in its place as text.
     const std::vector<std::uint32_t> repeated = byEmail_.insertNoted(true);
     for (const std::uint32_t slot : repeated) {
@@ -216,7 +220,10 @@ bool AccountDb::reload() {
     std::stable_sort(unread_.begin(), unread_.end(), [](const UnreadLine& a, const UnreadLine& b) {
         return a.beforeSlot < b.beforeSlot;
     });
-    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insertNoted(false);
+    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) {
+        noteAll(*other);
+        other->insertNoted(false);
+    }
     alive_ = slots_.size() - repeated.size();
     readable_ = true;
     return true;
