@@ -1,7 +1,9 @@
 #pragma once
 // The session controller: one short TCP session on the server's configuration port that logs
 // on and then downloads the configuration (gather), uploads the full update, or uploads one
-// server command. Driven by socket signals on the GUI thread; no worker threads.
+// server command. Driven by socket signals on the GUI thread; only the extraction of a
+// downloaded packet runs on a thread of its own, inside PacketReceiver, joined before anything
+// is loaded.
 #include <QObject>
 #include <QString>
 #include <filesystem>
