@@ -261,11 +261,17 @@ bool StreamingUnzip::directoryMatches() const {
 }
 
 int StreamingUnzip::finish(const fs::path& zipPath, const fs::path& folder) {
-    if (!taken()) {
+    // unzipTo replaces a file that exists through a temporary file of its own making, whose
+    // permissions the staged file would not have: such an archive is left to it.
+    const auto exists = [&](const Streamed& e) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(folder / e.name, ec));
+    };
+    if (!taken() || std::any_of(entries_.begin(), entries_.end(), exists)) {
         refuse();
         return unzipTo(zipPath, folder);
     }
-    // As unzipTo leaves it: a target that exists is replaced, a failure stops at that entry.
+    // A failure stops at that entry, as with unzipTo.
     int result = kZipOk;
     std::error_code ec;
     for (const Streamed& e : entries_) {

@@ -32,7 +32,8 @@ class StreamingUnzip {
     // staged entries rather than running unzipTo.
     bool taken() const { return state_ == State::Directory && directoryMatches(); }
     // With the whole archive fed, which is the file zipPath: moves the staged entries into
-    // folder, or runs unzipTo(zipPath, folder). Returns unzipTo's result code.
+    // folder, or runs unzipTo(zipPath, folder) when the archive was not taken or an entry's
+    // name is taken in folder already. Returns unzipTo's result code.
     int finish(const std::filesystem::path& zipPath, const std::filesystem::path& folder);
     // Drops whatever is staged (a transfer that failed).
     void abandon() { refuse(); }

@@ -181,7 +181,9 @@ TEST_F(StreamingUnzipTest, UnusualArchivesFallBackToUnzip) {
             EXPECT_FALSE(expectSameAsUnzip(c.bytes, piece, c.what)) << c.what;
 }
 
-TEST_F(StreamingUnzipTest, StagedFilesReplaceWhatTheFolderHolds) {
+// Files of the same names are replaced as unzipTo replaces them: a link itself, never what it
+// points to, and with the permissions of unzipTo's own files.
+TEST_F(StreamingUnzipTest, WhatTheFolderHoldsIsReplacedAsUnzipReplacesIt) {
     const std::string archive = storedArchive({{"a.txt", "new a"}, {"b.txt", "new b"}});
     const fs::path outside = dir.write("outside.txt", "keep");
     const fs::path zip = dir.write("Packet.zip", archive);
@@ -196,6 +198,11 @@ TEST_F(StreamingUnzipTest, StagedFilesReplaceWhatTheFolderHolds) {
               (std::map<std::string, std::string>{{"a.txt", "new a"}, {"b.txt", "new b"}}));
     EXPECT_FALSE(fs::is_symlink(dir.path() / "work" / "b.txt"));
     EXPECT_EQ(ScratchDir::read(outside), "keep");
+    fs::create_directory(dir.path() / "reference");
+    dir.write("reference/a.txt", "old");
+    ASSERT_EQ(tv::packet::unzipTo(zip, dir.path() / "reference"), tv::packet::kZipOk);
+    EXPECT_EQ(fs::status(dir.path() / "work" / "a.txt").permissions(),
+              fs::status(dir.path() / "reference" / "a.txt").permissions());
 }
 
 TEST_F(StreamingUnzipTest, AbandonedTransferLeavesNothing) {
