@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need, and those named as
 # arguments (what one script alone needs); only what is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev zip unzip libgtest-dev libgmock-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libzip-dev zlib1g-dev zip unzip libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth time bc
           clang-format ccache help2man desktop-file-utils dpkg-dev "$@")
 missing=()

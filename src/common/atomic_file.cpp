@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/huge_pages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,15 +119,24 @@ std::string replaceFileAtomically(const std::filesystem::path& target,
 bool readWholeFile(const std::filesystem::path& path, std::string& content) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    // Read straight into the string, sized once: a large file is neither copied twice nor
+    // moved while it grows. A file that grows meanwhile goes on through the spare buffer.
     std::string data;
-    if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0)
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && st.st_size > 0) {
         data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+        preferHugePages(data.data(), data.capacity());
+        data.resize(static_cast<std::size_t>(st.st_size));
+    }
+    std::size_t size = 0;
+    char spare[65536];
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const bool inData = size < data.size();
+        char* to = inData ? data.data() + size : spare;
+        const ssize_t n = ::read(fd, to, inData ? data.size() - size : sizeof spare);
         if (n > 0) {
-            data.append(buffer, static_cast<std::size_t>(n));
+            if (!inData) data.append(spare, static_cast<std::size_t>(n));
+            size += static_cast<std::size_t>(n);
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -134,6 +145,7 @@ bool readWholeFile(const std::filesystem::path& path, std::string& content) {
         }
     }
     ::close(fd);
+    data.resize(size);
     if (ok) content = std::move(data);
     return ok;
 }

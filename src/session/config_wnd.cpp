@@ -29,6 +29,10 @@ namespace tv {
 namespace {
 
 constexpr const char* kDirectiveFile = "TVCONFIG.DIS";
+constexpr const char* kPacketFile = "Packet.zip";
+// Where the packet's files wait until the whole packet has come and been checked; hidden, and
+// removed with everything else when the work directory is emptied.
+constexpr const char* kStagingFolder = ".TVUNZIP";
 constexpr std::size_t kDirectiveLineMax = 999;
 constexpr std::size_t kCopiedSectionMax = 10000;
 
@@ -268,6 +272,8 @@ void ConfigWnd::handleReply(const std::string& line) {
                 refuse("the received data file could not be created", FailureKind::Local);
                 return;
             }
+            packet_ = std::make_unique<packet::PacketReceiver>(env_.workDir / kPacketFile,
+                                                               env_.workDir / kStagingFolder);
             sink_.reset();
             receivedCount_ = 0;
             dataMode_ = true;
@@ -335,6 +341,7 @@ void ConfigWnd::receiveData(std::string_view bytes) {
             static_cast<int>(std::min<long long>(100, receivedCount_ * 100LL / expectedSize_)));
     auto step = sink_.feed(bytes);
     received_.write(step.write.data(), static_cast<std::streamsize>(step.write.size()));
+    packet_->feed(step.write);
     if (step.ended) endOfDataBlock();
 }
 
@@ -349,6 +356,7 @@ void ConfigWnd::endOfDataBlock() {
     sendLine("QUIT");
     state_ = ReplyState::AwaitingQuitReply;
     if (!written) {
+        packet_.reset();
         log("Error writing " + receivedFile_.string());
         failure_ = "the received data could not be written";
         failureKind_ = FailureKind::Local;
@@ -361,13 +369,19 @@ void ConfigWnd::loadConfiguration() {
     env_.progress.setPercent(0);
     env_.progress.setText("Loading configuration files...");
 
+    // Decoded and mostly unpacked already; from the received file again only when the packet
+    // file could not be written on the way.
     int unpacked = packet::kZipOpenFailed;
-    std::filesystem::path packet = env_.workDir / "Packet.zip";
-    if (std::ifstream in(receivedFile_, std::ios::binary);
-        packet::decodeStream(in, packet::kBoundary, packet)) {
+    std::filesystem::path packet = env_.workDir / kPacketFile;
+    if (packet_->finish()) {
+        receivedFile_ = packet_->packetFile();
+        unpacked = packet_->unpackTo(env_.workDir);
+    } else if (std::ifstream in(receivedFile_, std::ios::binary);
+               packet::decodeStream(in, packet::kBoundary, packet)) {
         receivedFile_ = packet;
         unpacked = packet::unzipTo(packet, env_.workDir);
     }
+    packet_.reset();
     profile::clearCache();
     if (unpacked == packet::kZipOk) readDirectiveFile();
 
@@ -604,6 +618,7 @@ void ConfigWnd::close() {
     if (received_.is_open()) {
         // Part of a packet: nothing may load it later.
         received_.close();
+        packet_.reset();
         std::error_code ec;
         std::filesystem::remove(receivedFile_, ec);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The session controller: one short TCP session on the server's configuration port that logs
 // on and then downloads the configuration (gather), uploads the full update, or uploads one
-// server command. Driven by socket signals on the GUI thread; no worker threads.
+// server command. Driven by socket signals on the GUI thread; only the extraction of a
+// downloaded packet runs on a thread of its own, inside PacketReceiver, joined before anything
+// is loaded.
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "session/logon_info.h"
+#include "session/packet_receiver.h"
 #include "session/protocol.h"
 #include "session/session_host.h"
 #include "session/session_mode.h"
@@ -132,6 +135,7 @@ class ConfigWnd : public QObject {
     long uploadSize_ = 0;
     std::filesystem::path receivedFile_;
     std::ofstream received_;
+    std::unique_ptr<packet::PacketReceiver> packet_;  // the same text, decoded and unpacked
     std::filesystem::path uploadFile_;
     bool progressOpen_ = false;
     bool active_ = false;

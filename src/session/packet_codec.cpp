@@ -2,8 +2,8 @@
 
 #include "common/base64.h"
 #include "session/stdio_file.h"
+#include "session/text_decoder.h"
 
-#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -47,58 +47,6 @@ std::string headerLines(std::string_view identifier, std::string_view descriptio
     return header;
 }
 
-// Reads the text form piece by piece: each line is decoded up to its first character outside
-// the alphabet, and everything from a line that begins with the boundary on is left unread.
-class TextDecoder {
-  public:
-    explicit TextDecoder(std::string_view boundary) : boundary_(boundary) {}
-
-    struct Step {
-        std::size_t taken;  // characters consumed from the piece
-        bool atBoundary;    // the piece continues with the boundary line at `taken`
-    };
-
-    // Without `last`, stops early before a line start too short to compare with the boundary;
-    // the caller hands those characters in again with the next piece. Writes at most
-    // base64::maxDecodedSize(text.size()) bytes at out.
-    Step feed(std::string_view text, bool last, char*& out) {
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            switch (at_) {
-                case At::LineStart: {
-                    const std::string_view rest = text.substr(pos);
-                    if (!boundary_.empty()) {
-                        if (rest.starts_with(boundary_)) return {pos, true};
-                        if (!last && boundary_.starts_with(rest)) return {pos, false};
-                    }
-                    run_.reset();
-                    at_ = At::Run;
-                    break;
-                }
-                case At::Run:
-                    pos += run_.feed(text.substr(pos), out);
-                    if (pos < text.size()) at_ = At::LineRest;
-                    break;
-                case At::LineRest: {
-                    const auto* eol = static_cast<const char*>(
-                        std::memchr(text.data() + pos, '\n', text.size() - pos));
-                    if (!eol) return {text.size(), false};
-                    pos = static_cast<std::size_t>(eol - text.data()) + 1;
-                    at_ = At::LineStart;
-                    break;
-                }
-            }
-        }
-        return {pos, false};
-    }
-
-  private:
-    enum class At { LineStart, Run, LineRest };
-    std::string_view boundary_;
-    base64::RunDecoder run_;
-    At at_ = At::LineStart;
-};
-
 bool isTaken(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
@@ -107,32 +55,25 @@ bool isTaken(const fs::path& path) {
 // Decodes the whole stream into `out`; false on a read or write failure.
 bool decodeInto(std::istream& in, std::string_view boundary, std::FILE* out) {
     const std::istream::pos_type start = in.tellg();
-    std::streamoff consumed = 0;
-    TextDecoder decoder(boundary);
+    StreamDecoder decoder(boundary);
     std::vector<char> text(kDecodeChunkChars);
-    std::vector<char> bytes(base64::maxDecodedSize(text.size()));
-    std::size_t kept = 0;
+    std::string bytes;
     for (;;) {
-        in.read(text.data() + kept, static_cast<std::streamsize>(text.size() - kept));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
         if (in.bad()) return false;
-        const std::size_t size = kept + static_cast<std::size_t>(in.gcount());
         const bool last = in.eof();
-        char* end = bytes.data();
-        const auto step = decoder.feed({text.data(), size}, last, end);
-        const auto count = static_cast<std::size_t>(end - bytes.data());
-        if (std::fwrite(bytes.data(), 1, count, out) != count) return false;
-        consumed += static_cast<std::streamoff>(step.taken);
-        if (step.atBoundary) {
+        bytes.clear();
+        decoder.feed({text.data(), static_cast<std::size_t>(in.gcount())}, last, bytes);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
+        if (decoder.atBoundary()) {
             // Leave the reader at the start of the boundary line where the stream allows it.
             if (start != std::istream::pos_type(-1)) {
                 in.clear();
-                in.seekg(start + consumed);
+                in.seekg(start + static_cast<std::streamoff>(decoder.taken()));
             }
             return true;
         }
         if (last) return true;
-        kept = size - step.taken;
-        std::memmove(text.data(), text.data() + step.taken, kept);
     }
 }
 

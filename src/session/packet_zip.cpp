@@ -54,14 +54,6 @@ std::vector<fs::path> matchingFiles(const fs::path& dir, std::string_view patter
     return files;
 }
 
-// Entry names that could land outside the target folder, or nowhere.
-bool isUnsafeEntryName(const char* name) {
-    if (!name) return true;
-    const std::string_view view(name);
-    return view.empty() || view.find_first_of("/\\:") != std::string_view::npos ||
-           view.find("..") != std::string_view::npos;
-}
-
 // Where an entry is written: straight to its target when that does not exist yet (the usual
 // case, the work directory having been emptied), else to a temporary file beside it that
 // replaces the target once complete. Either way a failed read leaves neither a partial file
@@ -108,6 +100,13 @@ bool extractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target) {
 }
 
 }  // namespace
+
+bool isUnsafeEntryName(const char* name) {
+    if (!name) return true;
+    const std::string_view view(name);
+    return view.empty() || view.find_first_of("/\\:") != std::string_view::npos ||
+           view.find("..") != std::string_view::npos;
+}
 
 std::vector<fs::path> expandFileList(std::string_view fileList, bool* missing) {
     std::vector<fs::path> files;

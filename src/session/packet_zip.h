@@ -29,6 +29,9 @@ std::vector<std::filesystem::path> expandFileList(std::string_view fileList,
 // kZipOkWithWarnings; kZipNoFiles when nothing at all could be packed.
 int zipFiles(std::string_view fileList, const std::filesystem::path& zipPath);
 
+// Entry names that could land outside the target folder, or nowhere.
+bool isUnsafeEntryName(const char* name);
+
 // Extracts every entry into folder. Any unsafe entry name refuses the whole archive before
 // anything is written. Returns a result code above.
 int unzipTo(const std::filesystem::path& zipPath, const std::filesystem::path& folder);

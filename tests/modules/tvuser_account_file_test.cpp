@@ -222,6 +222,68 @@ TEST_F(AccountFile, DamagedLinesAreCountedAndKeptInTheirPlace) {
     expectLines("an account saved after reading the file again");
 }
 
+// A database of several MB is read in two halves at once: accounts, damaged lines and
+// repeated addresses on both sides of the middle and next to it end up as one file read whole.
+TEST_F(AccountFile, ALargeDatabaseReadsAsOne) {
+    const std::vector<std::string> good = accountLines(readFile(file("UserList.dat")));
+    std::vector<std::string> fields = splitFields(good[1]);
+    const auto account = [&](std::size_t n) {
+        fields[0] = "user" + std::to_string(n) + "@example.test";
+        fields[1] = "user" + std::to_string(n);
+        fields[3] = "Name " + std::to_string(n % 7);  // shared, as full names are
+        return joinFields(fields);
+    };
+    constexpr std::size_t kAccounts = 30000;  // about 5 MB
+    std::vector<std::string> lines;
+    std::size_t unreadable = 0;
+    for (std::size_t n = 0; n < kAccounts; ++n) {
+        lines.push_back(account(n));
+        if (n % 1000 == 999 || n == kAccounts / 2) {
+            lines.push_back(account(n).substr(0, 40));  // damaged
+            ++unreadable;
+        }
+        if (n % 1500 == 1499 || n == kAccounts / 2 + 1) {
+            lines.push_back(account(n - 1000));  // an address again: the first line wins
+            ++unreadable;
+        }
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    ASSERT_GT(text.size(), std::size_t{4} << 20);
+    writeFile(file("UserList.dat"), text);
+
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(api().TV_SkippedUserLines(), static_cast<int>(unreadable));
+    EXPECT_EQ(api().TV_UserCount(), static_cast<int>(kAccounts));
+    for (std::size_t n : {std::size_t{0}, kAccounts / 2, kAccounts / 2 + 1, kAccounts - 1})
+        EXPECT_EQ(recordOf("user" + std::to_string(n) + "@example.test").Mailbox,
+                  "user" + std::to_string(n));
+    // A shared full name finds its first account in the file.
+    const int named = api().TV_GetByFullName("Name 3");
+    UserInfo first{};
+    ASSERT_EQ(api().TV_GetUserInfo(named, &first), 1);
+    EXPECT_EQ(std::string(first.Email), "user3@example.test");
+    api().TV_GetFree(named);
+    // Enumeration follows the file.
+    int handle = -1;
+    const int search = api().TV_FindFirst(&handle);
+    ASSERT_GT(search, 0);
+    std::size_t n = 0;
+    for (bool more = true; more; more = api().TV_FindNext(search, &handle) == 1) {
+        UserInfo r{};
+        ASSERT_EQ(api().TV_GetUserInfo(handle, &r), 1);
+        EXPECT_EQ(std::string(r.Email), "user" + std::to_string(n++) + "@example.test");
+    }
+    api().TV_FindClose(search);
+    EXPECT_EQ(n, kAccounts);
+
+    // Written back, every line stands where it stood.
+    UserInfo added = newAccount("after", "example.test", "After");
+    ASSERT_EQ(api().TV_AddUser(&added, 0), 0);
+    lines.push_back(accountLines(readFile(file("UserList.dat"))).back());
+    EXPECT_EQ(accountLines(readFile(file("UserList.dat"))), lines);
+}
+
 TEST_F(AccountFile, OtherSpellingsOfARecordAreReadAndWrittenBackInTheLibrarysOwn) {
     const std::vector<std::string> good = accountLines(readFile(file("UserList.dat")));
     const std::vector<std::string> jsmith = splitFields(good[1]);

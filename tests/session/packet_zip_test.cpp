@@ -1,10 +1,9 @@
 #include "session/packet_zip.h"
 
+#include "archive_files.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <zip.h>
 
 #include <map>
 #include <random>
@@ -12,27 +11,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tv::test::folderContents;
 using tv::test::ScratchDir;
-
-// Writes an archive holding the given entries under exactly the given names.
-void writeArchive(const fs::path& path,
-                  const std::vector<std::pair<std::string, std::string>>& entries) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, content] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW), 0) << name;
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
-std::map<std::string, std::string> folderContents(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = ScratchDir::read(entry.path());
-    return files;
-}
+using tv::test::writeArchive;
 
 class PacketZip : public testing::Test {
   protected:

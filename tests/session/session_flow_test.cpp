@@ -273,6 +273,11 @@ TEST_F(SessionFlowTest, BrokenDownloadsAreFailuresAndLoadNothing) {
         EXPECT_FALSE(run(SessionMode::Gather)) << c.options[0];
         EXPECT_FALSE(host_.loaded) << c.options[0];
         EXPECT_EQ(!prompter_.shown.empty(), c.reported) << c.options[0];
+        // Nothing of the packet is left where a later start could load it.
+        EXPECT_FALSE(fs::exists(work_ / "UserList.dat")) << c.options[0];
+        EXPECT_EQ(fs::exists(work_ / "Packet.zip"), c.reported) << c.options[0];
+        for (const auto& entry : fs::directory_iterator(work_))
+            EXPECT_FALSE(entry.is_directory()) << entry.path();
     }
     ASSERT_FALSE(prompter_.shown.empty());
     EXPECT_EQ(prompter_.shown[0].caption, kCaptionError);

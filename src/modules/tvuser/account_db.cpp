@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/huge_pages.h"
 #include "modules/tvuser/account_line.h"
 #include "modules/tvuser/account_moves.h"
 #include "modules/tvuser/c_boundary.h"
@@ -50,6 +53,15 @@ std::string_view lineAt(std::string_view text, std::size_t begin, std::size_t& n
     std::string_view line = text.substr(begin, end - begin);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
+}
+
+// Where the line that holds the middle of the text starts; the text's end when that line is the
+// first, or when the text is too small to be worth reading in two.
+std::size_t halfwayLineStart(std::string_view text) {
+    constexpr std::size_t kSmallText = std::size_t{1} << 20;
+    if (text.size() < kSmallText) return text.size();
+    const std::size_t lineEnd = text.find('\n', text.size() / 2);
+    return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
 }
 
 // mailbox@domain with both parts fitting their fields.
@@ -147,24 +159,56 @@ bool AccountDb::reload() {
     if (!readWholeFile(userListPath_, fileText_)) return false;
     const std::string_view text = fileText_;
 
-    const std::size_t lines = lineCount(text);
-    slots_.reserve(lines);
-    for (AccountIndex* index : indexes()) index->reserve(lines);
-    std::vector<std::size_t> lineStarts;  // of each slot's line
-    lineStarts.reserve(lines);
-    for (std::size_t begin = 0, next = 0; begin < text.size(); begin = next) {
-        const std::string_view line = lineAt(text, begin, next);
-        if (line.empty() || line.front() == '#') continue;
-        std::optional<Account> account = parseAccountLine(line);
-        if (!account) {
-            unread_.push_back({slots_.size(), line});
-            continue;
-        }
-        const auto slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::move(account));
-        lineStarts.push_back(begin);
-        for (AccountIndex* index : indexes()) index->note(slot);
+    // The two halves are read at once, the second on a thread of its own. While it runs, the
+    // thread touches only the file's text, which nothing changes, its own ReadPart and the
+    // slots from tail.first on, which the vector holds already and nothing else uses; line
+    // reading keeps no state between lines (the scrambling key it reads is never set in this
+    // library). The join makes all of it visible here.
+    const std::size_t middle = halfwayLineStart(text);
+    ReadPart head;
+    ReadPart tail;
+    tail.first = lineCount(text.substr(0, middle));
+    const std::size_t lines = tail.first + lineCount(text.substr(middle));
+    reserveInHugePages(slots_, lines);
+    slots_.resize(lines);
+    head.lineStarts.reserve(lines);  // the tail's are added: room now, taken only as used
+    std::exception_ptr tailFailure;
+    std::thread tailReader;
+    if (middle < text.size()) {
+        tailReader = std::thread([&] {
+            try {
+                readPart(text.substr(middle), middle, tail);
+            } catch (...) {
+                tailFailure = std::current_exception();
+            }
+        });
     }
+    try {
+        for (AccountIndex* index : indexes()) index->reserve(lines);
+        readPart(text.substr(0, middle), 0, head);
+    } catch (...) {
+        if (tailReader.joinable()) tailReader.join();
+        throw;
+    }
+    if (tailReader.joinable()) tailReader.join();
+    if (tailFailure) std::rethrow_exception(tailFailure);
+
+    // The tail's accounts close up behind the head's.
+    std::move(slots_.begin() + static_cast<std::ptrdiff_t>(tail.first),
+              slots_.begin() + static_cast<std::ptrdiff_t>(tail.first + tail.count),
+              slots_.begin() + static_cast<std::ptrdiff_t>(head.count));
+    slots_.resize(head.count + tail.count);
+    for (UnreadLine& line : tail.unread) line.beforeSlot -= tail.first - head.count;
+    unread_ = std::move(head.unread);
+    unread_.insert(unread_.end(), tail.unread.begin(), tail.unread.end());
+    std::vector<std::size_t>& lineStarts = head.lineStarts;
+    lineStarts.insert(lineStarts.end(), tail.lineStarts.begin(), tail.lineStarts.end());
+    // One index after the other, so that the notes of only one are held at a time.
+    const auto noteAll = [&](AccountIndex& index) {
+        for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+            if (slots_[slot]) index.note(slot);
+    };
+    noteAll(byEmail_);
     // An address met again: the first line wins, and the later one stays in its place as text.
     const std::vector<std::uint32_t> repeated = byEmail_.insertNoted(true);
     for (const std::uint32_t slot : repeated) {
@@ -176,10 +220,29 @@ bool AccountDb::reload() {
     std::stable_sort(unread_.begin(), unread_.end(), [](const UnreadLine& a, const UnreadLine& b) {
         return a.beforeSlot < b.beforeSlot;
     });
-    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) other->insertNoted(false);
+    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) {
+        noteAll(*other);
+        other->insertNoted(false);
+    }
     alive_ = slots_.size() - repeated.size();
     readable_ = true;
     return true;
+}
+
+void AccountDb::readPart(std::string_view text, std::size_t offset, ReadPart& part) {
+    std::size_t slot = part.first;
+    for (std::size_t begin = 0, next = 0; begin < text.size(); begin = next) {
+        const std::string_view line = lineAt(text, begin, next);
+        if (line.empty() || line.front() == '#') continue;
+        std::optional<Account> account = parseAccountLine(line);
+        if (!account) {
+            part.unread.push_back({slot, line});
+            continue;
+        }
+        slots_[slot++] = std::move(account);
+        part.lineStarts.push_back(offset + begin);
+    }
+    part.count = slot - part.first;
 }
 
 int AccountDb::skippedLines() {

@@ -104,11 +104,20 @@ class AccountDb {
         std::size_t beforeSlot;
         std::string_view text;  // inside fileText_, without its line break
     };
+    // What reading one part of the file found. Its accounts went to the slots from `first` on.
+    struct ReadPart {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        std::vector<std::size_t> lineStarts;  // of each account's line, in the file
+        std::vector<UnreadLine> unread;
+    };
     class Change;
     static constexpr std::int64_t kNoSlot = -1;
 
     bool ensureLoaded();
     void clear();
+    // Reads the lines of text, which starts at `offset` in the file, into part.
+    void readPart(std::string_view text, std::size_t offset, ReadPart& part);
     int loadFailure() const;
     std::optional<std::uint32_t> findSlot(std::string_view address);
     std::optional<std::uint32_t> slotOf(int handle);

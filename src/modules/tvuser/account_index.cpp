@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/huge_pages.h"
 #include "modules/tvuser/byte_words.h"
 
 namespace tv::tvuser {
@@ -47,7 +48,7 @@ void AccountIndex::clear() {
 
 void AccountIndex::reserve(std::size_t count) {
     reserveTable(count);
-    noted_.reserve(count);
+    reserveInHugePages(noted_, count);
 }
 
 void AccountIndex::reserveTable(std::size_t count) {
@@ -57,7 +58,9 @@ void AccountIndex::reserveTable(std::size_t count) {
 void AccountIndex::rebuild(std::size_t capacity) {
     std::size_t size = 16;
     while (size < capacity) size *= 2;
-    std::vector<Entry> old(size, Entry{0, kEmpty});
+    std::vector<Entry> old;
+    reserveInHugePages(old, size);
+    old.assign(size, Entry{0, kEmpty});
     old.swap(table_);
     erased_ = 0;
     for (const Entry& e : old) {
@@ -84,14 +87,25 @@ std::vector<std::uint32_t> AccountIndex::insertNoted(bool unique) {
     std::erase_if(noted, [&](const Entry& n) { return !slots_[n.slot]; });
     reserveTable(live_ + erased_ + noted.size());
     constexpr std::size_t kAhead = 16;  // entries being fetched while one is placed
+    // A key many accounts share (a common full name) makes one long run of entries, which
+    // linear probing would walk from its start for each of them. Where the last entry of the
+    // same hash went is remembered instead: every place up to it is taken, and stays taken, as
+    // nothing is erased and the table does not grow meanwhile. The entries land where probing
+    // from the start would put them.
+    constexpr std::size_t kRecent = 4096;
+    std::vector<Entry> recent(kRecent, Entry{0, kEmpty});  // hash, and where it was placed
     std::vector<std::uint32_t> leftOut;
     for (std::size_t i = 0; i < noted.size(); ++i) {
         if (i + kAhead < noted.size()) __builtin_prefetch(&table_[noted[i + kAhead].hash & mask()]);
         const Entry& n = noted[i];
-        if (unique && holds(n.hash, keyOf(n.slot)))
+        if (unique && holds(n.hash, keyOf(n.slot))) {
             leftOut.push_back(n.slot);
-        else
-            place(n.hash, n.slot);
+            continue;
+        }
+        Entry& last = recent[n.hash % kRecent];
+        const std::size_t from =
+            last.slot != kEmpty && last.hash == n.hash ? (last.slot + 1) & mask() : n.hash & mask();
+        last = Entry{n.hash, static_cast<std::uint32_t>(placeFrom(from, n.hash, n.slot))};
     }
     return leftOut;
 }
@@ -107,11 +121,15 @@ bool AccountIndex::holds(std::uint32_t hash, std::string_view key) const {
 
 void AccountIndex::place(std::uint32_t hash, std::uint32_t slot) {
     if ((live_ + erased_ + 1) * 2 > table_.size()) rebuild((live_ + 1) * 4);
-    std::size_t i = hash & mask();
+    placeFrom(hash & mask(), hash, slot);
+}
+
+std::size_t AccountIndex::placeFrom(std::size_t i, std::uint32_t hash, std::uint32_t slot) {
     while (table_[i].slot != kEmpty && table_[i].slot != kErased) i = (i + 1) & mask();
     if (table_[i].slot == kErased) --erased_;
     table_[i] = Entry{hash, slot};
     ++live_;
+    return i;
 }
 
 void AccountIndex::erase(std::uint32_t slot) {

@@ -61,6 +61,9 @@ class AccountIndex {
     void reserveTable(std::size_t count);
     void rebuild(std::size_t capacity);
     void place(std::uint32_t hash, std::uint32_t slot);
+    // Places the entry at the first free place from i on, which must leave it where probing
+    // from its hash would; returns the place. The table must have room.
+    std::size_t placeFrom(std::size_t i, std::uint32_t hash, std::uint32_t slot);
     bool holds(std::uint32_t hash, std::string_view key) const;
 
     const AccountSlots& slots_;
