@@ -140,12 +140,8 @@ std::optional<Options> parse(int argc, char** argv) {
 
 // A TCP port as text, normalised; none unless it is a number from 1 to 65535.
 std::optional<std::string> checkedPort(const std::string& text) {
-    unsigned port = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || port < 1 ||
-        port > 65535)
-        return std::nullopt;
-    return std::to_string(port);
+    if (checkPort(text).verdict != ConnectOutcome::Accepted) return std::nullopt;
+    return std::to_string(std::stoul(text));
 }
 
 // The session a download is to open, every value checked and the password last, so that no

@@ -132,6 +132,12 @@ bool ConfigWnd::start() {
         fail("no host to connect to", FailureKind::Local);
         return true;
     }
+    // A port kept in HOST.INI is not checked by any dialog; 16 bits of a larger number would
+    // quietly reach another port.
+    if (checkPort(session_.port).verdict != ConnectOutcome::Accepted) {
+        fail("the port " + session_.port + " is not a number from 1 to 65535", FailureKind::Local);
+        return true;
+    }
     connectToHost();
     return true;
 }

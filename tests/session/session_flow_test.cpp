@@ -385,5 +385,15 @@ TEST_F(SessionFlowTest, ACancelledSessionSaysQuitAndKeepsTheChanges) {
         ADD_FAILURE() << "left in the work directory: " << file.path().filename();
 }
 
+// The port of the session file is not checked by any dialog.
+TEST_F(SessionFlowTest, AStoredPortOutsideTheRangeIsRefusedBeforeConnecting) {
+    ASSERT_TRUE(download()) << failure_;
+    port_ = 70000;  // its low 16 bits would be port 4464
+    host_.lines.clear();
+    EXPECT_FALSE(run(SessionMode::Update));
+    EXPECT_EQ(failure_, "the port 70000 is not a number from 1 to 65535");
+    for (const auto& line : host_.lines) EXPECT_FALSE(line.starts_with("Attempting TCP")) << line;
+}
+
 }  // namespace
 }  // namespace tv
