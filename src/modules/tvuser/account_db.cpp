@@ -203,7 +203,7 @@ bool AccountDb::reload() {
     unread_.insert(unread_.end(), tail.unread.begin(), tail.unread.end());
     std::vector<std::size_t>& lineStarts = head.lineStarts;
     lineStarts.insert(lineStarts.end(), tail.lineStarts.begin(), tail.lineStarts.end());
-    // One index after the other, so that the notes of only one are held at a time.
+    // The address index first and alone: it decides which lines are repeats.
     const auto noteAll = [&](AccountIndex& index) {
         for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
             if (slots_[slot]) index.note(slot);
@@ -220,10 +220,30 @@ bool AccountDb::reload() {
     std::stable_sort(unread_.begin(), unread_.end(), [](const UnreadLine& a, const UnreadLine& b) {
         return a.beforeSlot < b.beforeSlot;
     });
-    for (AccountIndex* other : {&byMailbox_, &byFullName_, &byMailDir_}) {
-        noteAll(*other);
-        other->insertNoted(false);
+    // The full-name index, the slowest (many accounts share a name), is built on a thread of its
+    // own beside the other two. Each side touches only its own index and reads the accounts,
+    // which nothing changes until the join.
+    const auto build = [&](AccountIndex& index) {
+        noteAll(index);
+        index.insertNoted(false);
+    };
+    std::exception_ptr nameFailure;
+    std::thread nameIndexer([&] {
+        try {
+            build(byFullName_);
+        } catch (...) {
+            nameFailure = std::current_exception();
+        }
+    });
+    try {
+        build(byMailbox_);
+        build(byMailDir_);
+    } catch (...) {
+        nameIndexer.join();
+        throw;
     }
+    nameIndexer.join();
+    if (nameFailure) std::rethrow_exception(nameFailure);
     alive_ = slots_.size() - repeated.size();
     readable_ = true;
     return true;
