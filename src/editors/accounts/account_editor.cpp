@@ -2,6 +2,7 @@
 
 #include "editors/accounts/account_edit.h"
 #include "editors/accounts/account_holder.h"
+#include "editors/accounts/account_mailbox.h"
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
 #include "store/account_source.h"
@@ -17,6 +18,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     AccountSource source(record);
     MyPropertySheet sheet(context.parent, accountEditorCaption({}));
     sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
+    sheet.addPage(std::make_unique<AccountMailbox>(context, edit, source));
     bool stored = false;
     sheet.setFinish([&] {
         if (!edit.changed()) return true;
