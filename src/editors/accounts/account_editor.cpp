@@ -1,6 +1,7 @@
 #include "editors/accounts/account_editor.h"
 
 #include "editors/accounts/account_edit.h"
+#include "editors/accounts/account_forwarding.h"
 #include "editors/accounts/account_holder.h"
 #include "editors/accounts/account_mailbox.h"
 #include "session/program_libraries.h"
@@ -19,6 +20,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     MyPropertySheet sheet(context.parent, accountEditorCaption({}));
     sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
     sheet.addPage(std::make_unique<AccountMailbox>(context, edit, source));
+    if (!edit.isSystem()) sheet.addPage(std::make_unique<AccountForwarding>(context, edit, source));
     bool stored = false;
     sheet.setFinish([&] {
         if (!edit.changed()) return true;

@@ -32,20 +32,18 @@ std::string extractionNote(std::string_view mailDir) {
 }
 
 std::string offeredStorageFormat(std::string_view stored, const std::vector<std::string>& offered) {
-    const bool listed =
-        !stored.empty() && std::any_of(offered.begin(), offered.end(), [&](const std::string& name) {
-            return equalsNoCase(name, stored);
-        });
+    const bool listed = !stored.empty() &&
+                        std::any_of(offered.begin(), offered.end(), [&](const std::string& name) {
+                            return equalsNoCase(name, stored);
+                        });
     return std::string(listed ? stored : kPlainFormat);
 }
 
 AccountMailbox::AccountMailbox(EditorContext& context, AccountEdit& edit, AccountSource& source)
     : AccountPage(QStringLiteral("Mailbox"), context.prompter, edit, source, mailboxBindings(),
                   TVUSER_PART_MAILBOX, &context.choices,
-                  {{"&View",
-                    [this](BindingRecord& record, Prompter& prompter) {
-                        return viewMessages(record, prompter);
-                    }},
+                  {{"&View", [this](BindingRecord& record,
+                                    Prompter& prompter) { return viewMessages(record, prompter); }},
                    {"&Edit MBF",
                     [this](BindingRecord& record, Prompter& prompter) {
                         return editStorageFormat(record, prompter);
@@ -64,7 +62,8 @@ void AccountMailbox::setup() {
 
 // Both buttons only start a program: they store nothing.
 bool AccountMailbox::viewMessages(const BindingRecord& record, Prompter& prompter) {
-    if (!startInstalledProgram("tvstats", {QStringLiteral("/v"), toQString(record.text("MailDir"))}))
+    if (!startInstalledProgram("tvstats",
+                               {QStringLiteral("/v"), toQString(record.text("MailDir"))}))
         prompter.inform(kProgramNotRun);
     return false;
 }

@@ -95,6 +95,10 @@ TEST_F(AccountEditorTest, TheSystemAccountIsLockedAndWarnedAbout) {
     UserInfo record = recordOf("Tervane@example.test");
     setFieldText(record.Email, "TERVANE@example.test");
     edit(record, false, [&](MyPropertySheet& sheet) {
+        auto* tabs = sheet.findChild<QTabBar*>();
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), "Account");
+        EXPECT_EQ(tabs->tabText(1), "Mailbox");
         for (const char* name : {"FullName", "Mailbox", "Domain", "AllowAccess"})
             EXPECT_FALSE(child<QWidget>(sheet, name)->isEnabled()) << name;
         EXPECT_FALSE(child<QCheckBox>(sheet, "AllowAccess")->isChecked());

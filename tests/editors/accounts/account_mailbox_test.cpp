@@ -54,7 +54,8 @@ class AccountMailboxTest : public test::AccountSheetTest {
   protected:
     void SetUp() override {
         AccountSheetTest::SetUp();
-        for (const char* name : {"RFC822.mbf", "Archive.MBF"}) std::ofstream(work_ / name) << "#\r\n";
+        for (const char* name : {"RFC822.mbf", "Archive.MBF"})
+            std::ofstream(work_ / name) << "#\r\n";
     }
 };
 
@@ -68,10 +69,12 @@ TEST_F(AccountMailboxTest, TypedAndChosenValuesAreStoredOnOk) {
         EXPECT_EQ(format->count(), 2);
         EXPECT_EQ(format->currentText(), "RFC822");  // the record names none
         auto* note = child<QLabel>(sheet, "MailDirNote");
-        EXPECT_EQ(note->text(), "Extracted attachments will be placed here:\n\n"
-                                "C:\\TERVANE\\USERS\\example.test\\jsmith\\Files\\");
+        EXPECT_EQ(note->text(),
+                  "Extracted attachments will be placed here:\n\n"
+                  "C:\\TERVANE\\USERS\\example.test\\jsmith\\Files\\");
         retype(sheet, "MailDir", "D:\\MAIL\\js\\");
-        EXPECT_EQ(note->text(), "Extracted attachments will be placed here:\n\nD:\\MAIL\\js\\Files\\");
+        EXPECT_EQ(note->text(),
+                  "Extracted attachments will be placed here:\n\nD:\\MAIL\\js\\Files\\");
         format->setFocus();
         QTest::keyClick(format, Qt::Key_A);
         EXPECT_EQ(format->currentText(), "Archive");
@@ -106,8 +109,9 @@ TEST_F(AccountMailboxTest, ALibraryRefusalKeepsThePage) {
 TEST_F(AccountMailboxTest, ViewReportsAMissingProgramAndEditMbfOpensTheChosenFormat) {
     const std::filesystem::path script = home_.path() / "editor.sh";
     const std::filesystem::path noted = home_.path() / "opened.txt";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string() << ".tmp' && mv '"
-                          << noted.string() << ".tmp' '" << noted.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << noted.string()
+                          << ".tmp' && mv '" << noted.string() << ".tmp' '" << noted.string()
+                          << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     ASSERT_EQ(setenv("VISUAL", script.c_str(), 1), 0);
     UserInfo record = recordOf("jsmith@example.test");
@@ -121,7 +125,8 @@ TEST_F(AccountMailboxTest, ViewReportsAMissingProgramAndEditMbfOpensTheChosenFor
     unsetenv("VISUAL");
     ASSERT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(prompter_.shown[0].text, kProgramNotRun);
-    for (int waited = 0; waited < 500 && !std::filesystem::exists(noted); ++waited) QTest::qWait(10);
+    for (int waited = 0; waited < 500 && !std::filesystem::exists(noted); ++waited)
+        QTest::qWait(10);
     std::string opened;
     ASSERT_TRUE(readWholeFile(noted, opened));
     EXPECT_EQ(opened, (work_ / "Archive.MBF").string());
