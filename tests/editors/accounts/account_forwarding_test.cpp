@@ -38,11 +38,11 @@ TEST_F(AccountForwardingTest, ForwardingWithoutAHostMustResolveAwayFromTheAccoun
         bool away;
     } cases[] = {
         {true, "pat@partner.test", "", true},
-        {true, "boss@example.test", "", false},        // an alias of the account itself
+        {true, "boss@example.test", "", false},  // an alias of the account itself
         {true, "BOSS@example.test", "", false},
-        {true, "JSmith@old.test", "", false},          // a wildcard back to the account
+        {true, "JSmith@old.test", "", false},  // a wildcard back to the account
         {true, "ann@old.test", "", true},
-        {true, "nobody@example.test", "", false},      // resolves to nothing
+        {true, "nobody@example.test", "", false},  // resolves to nothing
         {true, "", "", false},
         {true, "boss@example.test", "relay.test", true},  // the host takes the mail
         {false, "boss@example.test", "", true},           // not forwarding at all
@@ -57,7 +57,10 @@ TEST_F(AccountForwardingTest, ForwardingWithoutAHostMustResolveAwayFromTheAccoun
 }
 
 TEST_F(AccountForwardingTest, TheCheckBoxEnablesThePageAndAnAliasBackIsRefused) {
-    std::ofstream(work_ / "Alias.dat", std::ios::app) << "boss@example.test = jsmith@example.test\r\n";
+    const char* const followers[] = {"ForwardingAddress", "KeepForwardedMail", "ForwardHost",
+                                     "ForwardEnvelope", "ForwardPort"};
+    std::ofstream(work_ / "Alias.dat", std::ios::app)
+        << "boss@example.test = jsmith@example.test\r\n";
     UserInfo record = recordOf("jsmith@example.test");
     const bool kept = record.KeepForwardedMail != 0;
     const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
@@ -65,12 +68,10 @@ TEST_F(AccountForwardingTest, TheCheckBoxEnablesThePageAndAnAliasBackIsRefused) 
         auto* forwarding = child<QCheckBox>(sheet, "IsForwarding");
         ASSERT_NE(forwarding, nullptr);
         EXPECT_FALSE(forwarding->isChecked());
-        for (const char* name :
-             {"ForwardingAddress", "KeepForwardedMail", "ForwardHost", "ForwardEnvelope", "ForwardPort"})
+        for (const char* name : followers)
             EXPECT_FALSE(child<QWidget>(sheet, name)->isEnabled()) << name;
         QTest::mouseClick(forwarding, Qt::LeftButton);
-        for (const char* name :
-             {"ForwardingAddress", "KeepForwardedMail", "ForwardHost", "ForwardEnvelope", "ForwardPort"})
+        for (const char* name : followers)
             EXPECT_TRUE(child<QWidget>(sheet, name)->isEnabled()) << name;
         retype(sheet, "ForwardingAddress", "boss@example.test");
         click(sheet, QDialogButtonBox::Ok);
