@@ -21,6 +21,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     MyPropertySheet sheet(context.parent, accountEditorCaption({}));
     sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
     sheet.addPage(std::make_unique<AccountMailbox>(context, edit, source));
+    // The server's own account has nothing beyond its mailbox that may be edited.
     if (!edit.isSystem()) {
         sheet.addPage(std::make_unique<AccountForwarding>(context, edit, source));
         sheet.addPage(std::make_unique<AccountPage>(QStringLiteral("Options"), context.prompter,
