@@ -40,7 +40,8 @@ struct Choice {
 };
 
 // Drop-downs filled from the configuration when the page opens, instead of fixed choices.
-enum class ChoiceList { Fixed, Domains, Lists, Accounts };
+// StorageFormats: the storage-format scripts ("*.mbf") of the work directory, by name.
+enum class ChoiceList { Fixed, Domains, Lists, Accounts, StorageFormats };
 
 struct Binding {
     FieldRef field;

@@ -87,7 +87,7 @@ void BoundPage::addNote(std::string_view name, std::function<std::string(std::st
     note->setWordWrap(true);
     addBelow(note);
     watch(name, [note, text = std::move(text)](std::string_view value) {
-        note->setText(toQString(text(value)));
+        note->setText(toShownText(text(value)));
     });
 }
 

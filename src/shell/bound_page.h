@@ -33,6 +33,7 @@ class BoundPage : public SheetPage {
 
     // For a page's own setup, after this class's: a line under the controls that shows
     // text(value) of a field's control, following every change of it, the loaded value included.
+    // A CR LF in the text breaks the line.
     void addNote(std::string_view name, std::function<std::string(std::string_view)> text);
     // Runs react(value) now and on every later change of a field's control.
     void watch(std::string_view name, std::function<void(std::string_view)> react);

@@ -1,6 +1,6 @@
 #pragma once
 // What fills the drop-downs that offer parts of the configuration: the domains, the mailing
-// lists or the accounts of the work directory.
+// lists, the accounts or the storage formats of the work directory.
 #include "shell/binding.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "shell/library_choices.h"
 
+#include "platform/file_names.h"
 #include "shell/list_picker.h"
 #include "shell/qt_text.h"
 #include "store/account_names.h"
@@ -41,6 +42,9 @@ std::vector<std::string> LibraryChoices::choices(ChoiceList list) {
                 addresses.push_back(std::move(account.address));
             return addresses;
         }
+        case ChoiceList::StorageFormats:
+            return baseNamesMatching(
+                std::filesystem::path(store_.path(fileid::kMain)).parent_path(), "*.mbf");
         case ChoiceList::Fixed:
             break;
     }

@@ -11,15 +11,9 @@ namespace tv {
 
 namespace {
 
-QString shownText(const std::string& text) {
-    QString shown = toQString(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
 int show(QWidget* parent, QMessageBox::Icon icon, const char* caption, const std::string& text,
          QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, QString::fromLatin1(caption), shownText(text), buttons, parent);
+    QMessageBox box(icon, QString::fromLatin1(caption), toShownText(text), buttons, parent);
     return box.exec();
 }
 
@@ -39,7 +33,7 @@ void QtPrompter::fail(const std::string& text) {
 }
 
 int QtPrompter::choose(const std::string& text, const std::vector<std::string>& buttons) {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaptionQuestion), shownText(text),
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kCaptionQuestion), toShownText(text),
                     QMessageBox::NoButton, parent_);
     std::vector<QAbstractButton*> added;
     for (const std::string& label : buttons)

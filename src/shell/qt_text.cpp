@@ -13,4 +13,10 @@ std::string toCp1252(const QString& text) {
                                              static_cast<std::size_t>(text.size())));
 }
 
+QString toShownText(std::string_view cp1252) {
+    QString shown = toQString(cp1252);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
 }  // namespace tv

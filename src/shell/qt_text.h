@@ -12,4 +12,7 @@ QString toQString(std::string_view cp1252);
 // Characters outside Windows-1252 become '?'.
 std::string toCp1252(const QString& text);
 
+// A message or note of the server's texts, whose lines end in CR LF, as a widget shows it.
+QString toShownText(std::string_view cp1252);
+
 }  // namespace tv

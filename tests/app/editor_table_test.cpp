@@ -12,6 +12,7 @@
 #include "shell/bound_page.h"
 #include "shell/library_choices.h"
 #include "shell/my_property_sheet.h"
+#include "store/settings.h"
 #include "store/tvuser_key_store.h"
 #include "support/binding_checks.h"
 #include "support/mnemonics.h"
@@ -93,6 +94,9 @@ class EditorTableTest : public ::testing::Test {
             fs::copy_file(entry.path(), work_ / entry.path().filename());
         ASSERT_EQ(libraries_.user().load(), 0) << libraries_.user().lastError();
         ASSERT_EQ(libraries_.list().load(), 0) << libraries_.list().lastError();
+        // A new account's templates give it a free address, so that its first page may be left
+        // and every page of the account editor is built.
+        ASSERT_TRUE(Settings(keys_).set(Setting::TemplatesMailboxName, "newuser"));
     }
 
     test::ScratchDir home_;

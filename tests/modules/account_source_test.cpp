@@ -215,7 +215,7 @@ TEST_F(AccountSourceTest, RefusedValuesLeaveTheRecordAndAreReportedOnce) {
     source.write(AccountField::ForwardPort, std::string(40, '2'));
     EXPECT_EQ(source.commit(),
               "Mailbox takes at most 30 characters: the new value was not stored.\r\n"
-              "ForwardPort takes at most 39 characters: the new value was not stored.");
+              "ForwardPort takes at most 8 characters: the new value was not stored.");
 }
 
 }  // namespace

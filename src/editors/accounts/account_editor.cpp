@@ -1,7 +1,10 @@
 #include "editors/accounts/account_editor.h"
 
 #include "editors/accounts/account_edit.h"
+#include "editors/accounts/account_forwarding.h"
 #include "editors/accounts/account_holder.h"
+#include "editors/accounts/account_mailbox.h"
+#include "editors/accounts/account_options.h"
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
 #include "store/account_source.h"
@@ -17,6 +20,14 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     AccountSource source(record);
     MyPropertySheet sheet(context.parent, accountEditorCaption({}));
     sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
+    sheet.addPage(std::make_unique<AccountMailbox>(context, edit, source));
+    // The server's own account has nothing beyond its mailbox that may be edited.
+    if (!edit.isSystem()) {
+        sheet.addPage(std::make_unique<AccountForwarding>(context, edit, source));
+        sheet.addPage(std::make_unique<AccountPage>(QStringLiteral("Options"), context.prompter,
+                                                    edit, source, optionsBindings(),
+                                                    TVUSER_PART_OPTIONS));
+    }
     bool stored = false;
     sheet.setFinish([&] {
         if (!edit.changed()) return true;

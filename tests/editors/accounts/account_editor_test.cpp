@@ -1,67 +1,24 @@
 // "Account Editor" driven through its widgets over the sample site: typing on the Account page,
 // OK storing and queueing, Cancel leaving everything as it was, a failed store keeping the sheet
 // open, the system account's locked page and a new account following its templates.
-#include "editors/accounts/account_editor.h"
+#include "editors/accounts/account_sheet.h"
 
-#include "common/atomic_file.h"
 #include "editors/accounts/account_edit.h"
-#include "editors/accounts/account_site.h"
-#include "shell/my_property_sheet.h"
-#include "support/modal.h"
-#include "support/qt_application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
+#include <vector>
 
 namespace tv {
 namespace {
 
-template <typename T>
-T* child(QWidget& sheet, const char* name) {
-    T* found = sheet.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using test::child;
+using test::click;
+using test::retype;
 
-void retype(QWidget& sheet, const char* name, const QString& text) {
-    auto* edit = child<QLineEdit>(sheet, name);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
-    sheet.findChild<QDialogButtonBox*>()->button(which)->click();
-}
-
-class AccountEditorTest : public test::AccountEditorSite {
-  protected:
-    // Opens the record in the editor and plays `whileOpen`; a sheet still open then is cancelled.
-    bool edit(UserInfo& record, bool isNew,
-              const std::function<void(MyPropertySheet&)>& whileOpen) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return editAccount(context_, record, isNew);
-    }
-    std::string userList() {
-        std::string text;
-        EXPECT_TRUE(readWholeFile(work_ / "UserList.dat", text));
-        return text;
-    }
-};
+class AccountEditorTest : public test::AccountSheetTest {};
 
 TEST_F(AccountEditorTest, TypedChangesAreStoredOnOkWithTheChangeDirective) {
     UserInfo record = recordOf("jsmith@example.test");
@@ -138,6 +95,10 @@ TEST_F(AccountEditorTest, TheSystemAccountIsLockedAndWarnedAbout) {
     UserInfo record = recordOf("Tervane@example.test");
     setFieldText(record.Email, "TERVANE@example.test");
     edit(record, false, [&](MyPropertySheet& sheet) {
+        auto* tabs = sheet.findChild<QTabBar*>();
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), "Account");
+        EXPECT_EQ(tabs->tabText(1), "Mailbox");
         for (const char* name : {"FullName", "Mailbox", "Domain", "AllowAccess"})
             EXPECT_FALSE(child<QWidget>(sheet, name)->isEnabled()) << name;
         EXPECT_FALSE(child<QCheckBox>(sheet, "AllowAccess")->isChecked());

@@ -1,0 +1,83 @@
+#pragma once
+// The account editor opened over the sample site and played through its widgets: the helpers
+// its page tests share.
+#include "editors/accounts/account_editor.h"
+
+#include "common/atomic_file.h"
+#include "editors/accounts/account_site.h"
+#include "shell/my_property_sheet.h"
+#include "support/modal.h"
+#include "support/qt_application.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tv::test {
+
+template <typename T>
+T* child(QWidget& sheet, const char* name) {
+    T* found = sheet.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+inline void retype(QWidget& sheet, const char* name, const QString& text) {
+    auto* edit = child<QLineEdit>(sheet, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+inline void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
+    sheet.findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+// Clicks the push button showing that text on the page in front.
+inline void clickButton(MyPropertySheet& sheet, const QString& text) {
+    for (QPushButton* button : sheet.findChildren<QPushButton*>())
+        if (button->text() == text && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+// Clicks the tab of that title.
+inline void openTab(MyPropertySheet& sheet, const QString& title) {
+    auto* tabs = sheet.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == title) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            return;
+        }
+    ADD_FAILURE() << "no tab " << title.toStdString();
+}
+
+class AccountSheetTest : public AccountEditorSite {
+  protected:
+    // Opens the record in the editor and plays `whileOpen`; a sheet still open then is cancelled.
+    bool edit(UserInfo& record, bool isNew,
+              const std::function<void(MyPropertySheet&)>& whileOpen) {
+        WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
+            whileOpen(sheet);
+            if (sheet.isVisible()) sheet.reject();
+        });
+        return editAccount(context_, record, isNew);
+    }
+    std::string userList() {
+        std::string text;
+        EXPECT_TRUE(readWholeFile(work_ / "UserList.dat", text));
+        return text;
+    }
+};
+
+}  // namespace tv::test
