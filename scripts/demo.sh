@@ -10,6 +10,7 @@
 #   BUILD_DIR=build-x scripts/demo.sh       build somewhere else than build/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/sim_port.sh
 
 scripts/deps.sh
 build_dir=${BUILD_DIR:-build}
@@ -38,13 +39,7 @@ sim_pid=$!
 stop_simulator() { kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; }
 trap stop_simulator EXIT
 trap 'exit 130' INT TERM
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$announce")
-  [ -n "$port" ] && break
-  kill -0 "$sim_pid" 2>/dev/null || break
-  sleep 0.1
-done
+port=$(simulator_port "$announce" "$sim_pid")
 if [ -z "$port" ]; then
   echo "The simulator did not start; see $demo/simulator.log" >&2
   exit 1

@@ -4,6 +4,7 @@
 # when the program finds its run-time modules in the installed layout.
 #   installed_program_test.sh CMAKE BUILD_DIR VERSION
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/sim_port.sh"
 cmake=$1
 build=$2
 version=$3
@@ -43,13 +44,7 @@ printf 'admin:secret:administrator\n' >"$scratch/users"
 "$usr/bin/tvserver-sim" --site "$scratch/site" --users "$scratch/users" --port 0 --once \
   >"$scratch/sim.out" 2>"$scratch/sim.log" &
 sim_pid=$!
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$scratch/sim.out")
-  [ -n "$port" ] && break
-  kill -0 "$sim_pid" 2>/dev/null || break
-  sleep 0.1
-done
+port=$(simulator_port "$scratch/sim.out" "$sim_pid")
 [ -n "$port" ] || fail "the installed simulator did not start: $(cat "$scratch/sim.log")"
 
 status=0
