@@ -2,8 +2,8 @@
 // the installation default when the web rights file has none.
 #include "store/web_rights.h"
 
-#include "store/file_ids.h"
 #include "file_key_store.h"
+#include "store/file_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "editors/accounts/account_holder.h"
 #include "editors/accounts/account_mailbox.h"
 #include "editors/accounts/account_options.h"
+#include "editors/accounts/account_restrictions.h"
 #include "editors/accounts/account_web.h"
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
@@ -29,6 +30,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
                                                     edit, source, optionsBindings(),
                                                     TVUSER_PART_OPTIONS));
         sheet.addPage(accountWebPage(context, edit, source));
+        sheet.addPage(std::make_unique<AccountRestrictions>(context.prompter, edit));
     }
     bool stored = false;
     sheet.setFinish([&] {

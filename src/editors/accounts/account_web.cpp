@@ -26,10 +26,10 @@ std::unique_ptr<AccountPage> accountWebPage(EditorContext& context, AccountEdit&
     return std::make_unique<AccountPage>(
         QStringLiteral("Web"), context.prompter, edit, source, webAccessDefaultsBindings(),
         TVUSER_PART_WEB, nullptr,
-        std::vector<PageAction>{{"&Apply defaults",
-                                 [&context](BindingRecord& record, Prompter& prompter) {
-                                     return applyDefaultWebRights(context.store, record, prompter);
-                                 }}});
+        std::vector<PageAction>{
+            {"&Apply defaults", [&context](BindingRecord& record, Prompter& prompter) {
+                 return applyDefaultWebRights(context.store, record, prompter);
+             }}});
 }
 
 }  // namespace tv

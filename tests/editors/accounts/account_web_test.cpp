@@ -19,6 +19,7 @@ using test::child;
 using test::click;
 using test::clickButton;
 using test::openTab;
+using test::tick;
 
 constexpr const char* kAccount = "pjones@example.test";
 
@@ -26,11 +27,6 @@ class AccountWebTest : public test::AccountSheetTest {
   protected:
     QCheckBox* box(MyPropertySheet& sheet, AccountField right) {
         return child<QCheckBox>(sheet, std::string(FieldRef(right).name).c_str());
-    }
-    // On the box itself: a short label leaves the middle of a wide check box unclickable.
-    void tick(MyPropertySheet& sheet, AccountField right) {
-        QCheckBox* check = box(sheet, right);
-        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
     }
     void setDefaultRights(const std::string& file) {
         ASSERT_TRUE(std::filesystem::remove(work_ / "WebAcces.dat"));
@@ -51,8 +47,8 @@ TEST_F(AccountWebTest, BoxesShowAndSetTheirBitsAndTheUnshownRightIsKept) {
                             right.field == AccountField::WebEditImapRules;
             EXPECT_EQ(box(sheet, right.field)->isChecked(), on);
         }
-        tick(sheet, AccountField::WebQuillweb);
-        tick(sheet, AccountField::WebEditRealName);
+        tick(box(sheet, AccountField::WebQuillweb));
+        tick(box(sheet, AccountField::WebEditRealName));
         click(sheet, QDialogButtonBox::Ok);
         EXPECT_FALSE(sheet.isVisible());
     });
