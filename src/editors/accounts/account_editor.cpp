@@ -23,6 +23,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     MyPropertySheet sheet(context.parent, accountEditorCaption({}));
     sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
     sheet.addPage(std::make_unique<AccountMailbox>(context, edit, source));
+    AccountRestrictions* restrictions = nullptr;
     // The server's own account has nothing beyond its mailbox that may be edited.
     if (!edit.isSystem()) {
         sheet.addPage(std::make_unique<AccountForwarding>(context, edit, source));
@@ -30,7 +31,9 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
                                                     edit, source, optionsBindings(),
                                                     TVUSER_PART_OPTIONS));
         sheet.addPage(accountWebPage(context, edit, source));
-        sheet.addPage(std::make_unique<AccountRestrictions>(context.prompter, edit));
+        auto page = std::make_unique<AccountRestrictions>(context.prompter, edit);
+        restrictions = page.get();
+        sheet.addPage(std::move(page));
     }
     bool stored = false;
     sheet.setFinish([&] {
@@ -43,7 +46,8 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         return true;
     });
     sheet.execute();
-    return stored;
+    // A new account's restrictions wait in the library for the account and count only with it.
+    return stored || (!edit.isNew() && restrictions && restrictions->storedAny());
 }
 
 bool openNewAccount(EditorContext& context) {

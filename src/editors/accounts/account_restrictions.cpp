@@ -100,6 +100,7 @@ std::string AccountRestrictions::save() {
         if (!storeMailRestriction(edit_.users().api(), edit_.record(), direction, now))
             return "The account's mail restrictions could not be stored.";
         group(direction).loaded = now;
+        storedAny_ = true;
     }
     return {};
 }

@@ -21,6 +21,9 @@ class AccountRestrictions : public SheetPage {
   public:
     AccountRestrictions(Prompter& prompter, AccountEdit& edit);
 
+    // OK or Apply has stored a changed restriction in the library.
+    bool storedAny() const { return storedAny_; }
+
   protected:
     void setup() override;
     bool validate() override;
@@ -42,6 +45,7 @@ class AccountRestrictions : public SheetPage {
 
     AccountEdit& edit_;
     std::array<Group, 2> groups_;
+    bool storedAny_ = false;
 };
 
 }  // namespace tv

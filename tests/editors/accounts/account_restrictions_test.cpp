@@ -44,7 +44,7 @@ class AccountRestrictionsTest : public test::AccountSheetTest {
 TEST_F(AccountRestrictionsTest, EditsOfBothDirectionsReachTheLibraryOnOk) {
     store(MailDirection::Inbound, {true, "Sent to postmaster", {"boss@example.test", "*@x.test"}});
     UserInfo record = recordOf(kAccount);
-    edit(record, false, [&](MyPropertySheet& sheet) {
+    const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
         openTab(sheet, "Restrictions");
         EXPECT_TRUE(child<QCheckBox>(sheet, "InboundRestricted")->isChecked());
         EXPECT_EQ(child<QComboBox>(sheet, "InboundAction")->currentText(), "Sent to postmaster");
@@ -78,8 +78,9 @@ TEST_F(AccountRestrictionsTest, EditsOfBothDirectionsReachTheLibraryOnOk) {
     const MailRestriction inbound{true, "Sent to postmaster", {"*@x.test", "new@example.test"}};
     const MailRestriction outbound{
         true, "Returned to sender", {"a@example.test", "b@example.test"}};
-    EXPECT_EQ(stored(MailDirection::Inbound), inbound);
-    EXPECT_EQ(stored(MailDirection::Outbound), outbound);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(this->stored(MailDirection::Inbound), inbound);
+    EXPECT_EQ(this->stored(MailDirection::Outbound), outbound);
     EXPECT_TRUE(prompter_.shown.empty());
 }
 
