@@ -100,5 +100,26 @@ TEST_F(AccountRestrictionsTest, UnchangedOkStoresNothingAndAnUnknownActionIsKept
               (MailRestriction{true, "Held for review", {"a@example.test"}}));
 }
 
+TEST_F(AccountRestrictionsTest, AListTheLibraryRefusesKeepsThePageOpenWithAProgramError) {
+    const MailRestriction before{true, "Refused", {"first@example.test"}};
+    store(MailDirection::Inbound, before);
+    UserInfo record = recordOf(kAccount);
+    edit(record, false, [&](MyPropertySheet& sheet) {
+        openTab(sheet, "Restrictions");
+        auto* input = child<QLineEdit>(sheet, "InboundExceptionsNew");
+        // Twenty entries of 252 bytes and more take the list past its 5000 bytes.
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClicks(input, QString(250, QChar('b')) + QString::number(i));
+            clickButton(sheet, "&Add");
+        }
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+    });
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown.front().caption, kCaptionError);
+    EXPECT_EQ(prompter_.shown.front().text, "The account's mail restrictions could not be stored.");
+    EXPECT_EQ(stored(MailDirection::Inbound), before);
+}
+
 }  // namespace
 }  // namespace tv
