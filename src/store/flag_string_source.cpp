@@ -4,13 +4,9 @@
 
 namespace tv {
 
-namespace {
-
-bool holdsYes(const std::string& text, std::size_t position) {
+bool holdsYes(std::string_view text, std::size_t position) {
     return position < text.size() && (text[position] == 'Y' || text[position] == 'y');
 }
-
-}  // namespace
 
 std::string& FlagStringSource::text() {
     if (!text_) {

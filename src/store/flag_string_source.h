@@ -9,8 +9,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv {
+
+// Whether the flag at `position` is set (Y or y); a string too short to reach it says no.
+bool holdsYes(std::string_view text, std::size_t position);
 
 class FlagStringSource : public ValueSource {
   public:

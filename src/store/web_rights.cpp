@@ -1,5 +1,8 @@
 #include "store/web_rights.h"
 
+#include "common/strings.h"
+#include "store/settings_table.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -8,6 +11,9 @@
 namespace tv {
 
 namespace {
+
+// What the rights string is read up to: every offered position fits.
+constexpr std::size_t kRightsRead = 19;
 
 constexpr std::array kTable{
 #define TV_WEB_RIGHT(field, position, label) WebRight{AccountField::field, position, label},
@@ -28,6 +34,18 @@ std::size_t webRightPosition(const FieldRef& right) {
     if (found == kTable.end())
         throw std::out_of_range("not a web right: " + std::string(right.name));
     return found->position;
+}
+
+std::optional<std::string> defaultWebRights(KeyStore& store, bool& stored) {
+    stored = false;
+    const SettingDef& def = settingDef(Setting::WebDefaultAccess);
+    std::string rights = store.getString(def.section, def.key, "", kRightsRead, def.fileId);
+    if (rights.empty()) {
+        rights = def.def;
+        if (!store.setString(def.section, def.key, rights, def.fileId)) return std::nullopt;
+        stored = true;
+    }
+    return toUpper(rights);
 }
 
 }  // namespace tv

@@ -5,9 +5,12 @@
 // rights in the same order.
 #include "store/account_fields.h"
 #include "store/field_ref.h"
+#include "store/key_store.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tv {
@@ -24,5 +27,10 @@ std::span<const WebRight> webRightTable();
 // The rights-string position of a right's field; throws std::out_of_range for a field that is
 // no web right.
 std::size_t webRightPosition(const FieldRef& right);
+
+// The default rights string ([_Default_] in the web rights file) in upper case, as an account
+// is given it. An empty or missing one is first stored as the installation default (`stored`
+// then says so); nothing when that could not be stored.
+std::optional<std::string> defaultWebRights(KeyStore& store, bool& stored);
 
 }  // namespace tv

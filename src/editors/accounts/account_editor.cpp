@@ -5,6 +5,8 @@
 #include "editors/accounts/account_holder.h"
 #include "editors/accounts/account_mailbox.h"
 #include "editors/accounts/account_options.h"
+#include "editors/accounts/account_restrictions.h"
+#include "editors/accounts/account_web.h"
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
 #include "store/account_source.h"
@@ -21,12 +23,17 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     MyPropertySheet sheet(context.parent, accountEditorCaption({}));
     sheet.addPage(std::make_unique<AccountHolder>(context, edit, source));
     sheet.addPage(std::make_unique<AccountMailbox>(context, edit, source));
+    AccountRestrictions* restrictions = nullptr;
     // The server's own account has nothing beyond its mailbox that may be edited.
     if (!edit.isSystem()) {
         sheet.addPage(std::make_unique<AccountForwarding>(context, edit, source));
         sheet.addPage(std::make_unique<AccountPage>(QStringLiteral("Options"), context.prompter,
                                                     edit, source, optionsBindings(),
                                                     TVUSER_PART_OPTIONS));
+        sheet.addPage(accountWebPage(context, edit, source));
+        auto page = std::make_unique<AccountRestrictions>(context.prompter, edit);
+        restrictions = page.get();
+        sheet.addPage(std::move(page));
     }
     bool stored = false;
     sheet.setFinish([&] {
@@ -39,7 +46,8 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         return true;
     });
     sheet.execute();
-    return stored;
+    // A new account's restrictions wait in the library for the account and count only with it.
+    return stored || (!edit.isNew() && restrictions && restrictions->storedAny());
 }
 
 bool openNewAccount(EditorContext& context) {

@@ -11,7 +11,8 @@
 
 namespace tv {
 
-// One check box per web right, bound to its position of the default rights string.
+// One check box per web right, bound to its account field: over a FlagStringSource it is a
+// position of a rights string, over the account record a bit of the record.
 std::span<const Binding> webAccessDefaultsBindings();
 
 // The page over `rights`, a source of the positions of the default rights string.

@@ -9,6 +9,7 @@
 #include "support/modal.h"
 #include "support/qt_application.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,12 @@ inline void retype(QWidget& sheet, const char* name, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
+}
+
+// Clicks a check box on its box: a short label leaves the middle of a wide check box unclickable.
+inline void tick(QCheckBox* box) {
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
 }
 
 inline void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
