@@ -5,6 +5,7 @@
 #include "editors/accounts/account_holder.h"
 #include "editors/accounts/account_mailbox.h"
 #include "editors/accounts/account_options.h"
+#include "editors/accounts/account_quotas.h"
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
 #include "store/account_source.h"
@@ -27,6 +28,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         sheet.addPage(std::make_unique<AccountPage>(QStringLiteral("Options"), context.prompter,
                                                     edit, source, optionsBindings(),
                                                     TVUSER_PART_OPTIONS));
+        sheet.addPage(std::make_unique<AccountQuotas>(context, edit, source));
     }
     bool stored = false;
     sheet.setFinish([&] {
