@@ -82,9 +82,8 @@ TEST_F(AccountQuotasTest, PruningControlsShowTheStoredValuesDisabled) {
         const struct {
             const char* name;
             QString shown;
-        } disabled[] = {{"MaxInactive", "30"},
-                        {"MaxMessageAge", "60"},
-                        {"MaxDeletedIMAPMessageAge", "7"}};
+        } disabled[] = {
+            {"MaxInactive", "30"}, {"MaxMessageAge", "60"}, {"MaxDeletedIMAPMessageAge", "7"}};
         for (const auto& field : disabled) {
             SCOPED_TRACE(field.name);
             auto* line = child<QLineEdit>(sheet, field.name);
