@@ -11,9 +11,8 @@ struct ForwardPortCase {
 };
 
 inline constexpr ForwardPortCase kForwardPortCases[] = {
-    {"25", true},        {"000025", true}, {"00065535", true},
-    {"65536", false},    {"0", false},     {"00000000", false},
-    {"99999999", false},
+    {"25", true}, {"000025", true},    {"00065535", true},  {"65536", false},
+    {"0", false}, {"00000000", false}, {"99999999", false},
 };
 
 }  // namespace tv::test
