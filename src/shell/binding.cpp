@@ -39,6 +39,12 @@ Binding Binding::enabledWhile(std::string_view name, std::string_view value) con
     return b;
 }
 
+Binding Binding::shownDisabled() const {
+    Binding b = *this;
+    b.disabled = true;
+    return b;
+}
+
 Binding Binding::range(int from, int to) const {
     Binding b = *this;
     b.low = from;

@@ -63,12 +63,16 @@ struct Binding {
     // has that radio or drop-down choice made.
     std::string_view enabledBy = {};
     std::string_view enablingValue = {};
+    // Loaded and saved as any other, but never enabled: the user sees the value and cannot change
+    // it.
+    bool disabled = false;
 
     // Modifiers, for tables that read as declarations.
     Binding inGroup(std::string_view title) const;
     Binding indented(int depth = 1) const;
     Binding afterGap() const;
     Binding enabledWhile(std::string_view name, std::string_view value = {}) const;
+    Binding shownDisabled() const;
     Binding range(int from, int to) const;
     Binding corrected(Correction how) const;
     Binding typed() const;  // an editable drop-down

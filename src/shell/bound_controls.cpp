@@ -188,6 +188,10 @@ void BoundControls::linkEnabling() {
 void BoundControls::updateEnabled() const {
     for (std::size_t i = 0; i < table_.size(); ++i) {
         const Binding& b = table_[i];
+        if (b.disabled) {
+            setEnabled(controls_[i], false);
+            continue;
+        }
         if (b.enabledBy.empty()) continue;
         const std::string now = controlValue(bindingIndex(table_, b.enabledBy));
         const bool on = b.enablingValue.empty() ? isYes(now) : equalsNoCase(now, b.enablingValue);

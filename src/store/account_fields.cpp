@@ -1,5 +1,7 @@
 #include "store/account_fields.h"
 
+#include "store/account_limits.h"
+
 #include "store/user_info.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "account_site.h"
+#include "support/forward_port_cases.h"
 
 namespace tv::test {
 namespace {
@@ -195,6 +196,18 @@ TEST_F(Verify, EachPartRefusesWhatIsWrongInIt) {
         if (c.code) {
             EXPECT_NE(message(c.code), "Unknown error") << c.what;
         }
+    }
+}
+
+TEST_F(Verify, ForwardPortsAsTheForwardingPageTakesThem) {
+    for (const ForwardPortCase& c : kForwardPortCases) {
+        UserInfo r = newAccount("mlee", "example.test", "Mary Lee");
+        r.IsForwarding = 1;
+        setText(r.ForwardHost, "mx.test");
+        setText(r.ForwardPort, std::string(c.typed));
+        EXPECT_EQ(api().TV_VerifyUserInfo(&r, TVUSER_PART_FORWARDING),
+                  c.accepted ? 0 : TVUSER_MSG_FORWARD_PORT_INVALID)
+            << c.typed;
     }
 }
 

@@ -152,5 +152,34 @@ TEST_F(BoundControlsTest, BrowsePutsTheChosenDirectoryInTheField) {
     EXPECT_EQ(get<QLineEdit>("Dir")->text(), QStringLiteral("E:\\QUEUE\\"));
 }
 
+// A control shown disabled keeps its value through show and take, whatever would enable it.
+TEST(BoundControlsDisabledTest, ShowsAndGivesBackItsValueButNeverEnables) {
+    static const Binding table[] = {
+        checkBox(testField("Enabled", "No", 16), "&Enabled"),
+        numberField(testField("Days", "0", 4), "&Days").enabledWhile("Enabled").shownDisabled(),
+        checkBox(testField("Locked", "No", 16), "&Locked").shownDisabled(),
+    };
+    QWidget page;
+    BoundControls controls(table, nullptr);
+    controls.create(&page);
+    controls.layOut(page);
+    MapSource source;
+    source.values = {{"Days", "30"}, {"Locked", "Yes"}};
+    BindingRecord record(table);
+    record.load(source);
+    controls.show(record);
+    qobject_cast<QCheckBox*>(controls.field("Enabled"))->setChecked(true);
+    for (const char* name : {"Days", "Locked"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(controls.field(name)->isEnabled());
+    }
+    EXPECT_FALSE(controls.label("Days")->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(controls.field("Days"))->text(), QStringLiteral("30"));
+    controls.take(record);
+    EXPECT_EQ(record.text("Days"), "30");
+    EXPECT_EQ(record.text("Locked"), "Yes");
+    EXPECT_EQ(record.text("Enabled"), "Yes");
+}
+
 }  // namespace
 }  // namespace tv

@@ -5,6 +5,7 @@
 #include "editors/accounts/account_holder.h"
 #include "editors/accounts/account_mailbox.h"
 #include "editors/accounts/account_options.h"
+#include "editors/accounts/account_quotas.h"
 #include "editors/accounts/account_restrictions.h"
 #include "editors/accounts/account_web.h"
 #include "session/program_libraries.h"
@@ -30,10 +31,11 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         sheet.addPage(std::make_unique<AccountPage>(QStringLiteral("Options"), context.prompter,
                                                     edit, source, optionsBindings(),
                                                     TVUSER_PART_OPTIONS));
-        sheet.addPage(accountWebPage(context, edit, source));
+        sheet.addPage(std::make_unique<AccountQuotas>(context, edit, source));
         auto page = std::make_unique<AccountRestrictions>(context.prompter, edit);
         restrictions = page.get();
         sheet.addPage(std::move(page));
+        sheet.addPage(accountWebPage(context, edit, source));
     }
     bool stored = false;
     sheet.setFinish([&] {

@@ -35,6 +35,10 @@ std::span<const Binding> accountBindings() {
     return table;
 }
 
+unsigned accountPageParts(bool isNew) {
+    return isNew ? TVUSER_PART_IDENTITY | TVUSER_PART_MAILBOX : TVUSER_PART_IDENTITY;
+}
+
 QString accountEditorCaption(std::string_view fullName) {
     const QString title = QStringLiteral("Account Editor");
     return fullName.empty() ? title : title + QStringLiteral(" - ") + toQString(fullName);
@@ -42,7 +46,7 @@ QString accountEditorCaption(std::string_view fullName) {
 
 AccountHolder::AccountHolder(EditorContext& context, AccountEdit& edit, AccountSource& source)
     : AccountPage(QStringLiteral("Account"), context.prompter, edit, source, accountBindings(),
-                  TVUSER_PART_IDENTITY | TVUSER_PART_MAILBOX, &context.choices,
+                  accountPageParts(edit.isNew()), &context.choices,
                   {{"A&liases",
                     [this](BindingRecord&, Prompter& prompter) {
                         // The alias file is written when its editor closes with OK.

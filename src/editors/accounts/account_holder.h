@@ -11,6 +11,11 @@ namespace tv {
 
 std::span<const Binding> accountBindings();
 
+// The parts of the record the library checks when the Account page is left. A new account's
+// message directory and format come from its templates as the page is typed, so they are checked
+// here; an existing account's are the Mailbox page's alone and may be left as they are.
+unsigned accountPageParts(bool isNew);
+
 // The sheet's caption for that full name.
 QString accountEditorCaption(std::string_view fullName);
 

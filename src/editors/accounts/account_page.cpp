@@ -3,7 +3,7 @@
 namespace tv {
 
 AccountPage::AccountPage(const QString& title, Prompter& prompter, AccountEdit& edit,
-                         AccountSource& source, std::span<const Binding> table, unsigned parts,
+                         ValueSource& source, std::span<const Binding> table, unsigned parts,
                          ChoiceSource* choices, std::vector<PageAction> actions)
     : BoundPage(
           title, prompter, source, table,

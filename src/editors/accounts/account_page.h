@@ -1,7 +1,7 @@
 #pragma once
-// A page of the account editor: its bindings edit the working record through an AccountSource,
-// and leaving it or OK moves the page into the record and has the library check the page's
-// share of it.
+// A page of the account editor: its bindings edit the working record through an AccountSource
+// (or a source that adds to it), and leaving it or OK moves the page into the record and has the
+// library check the page's share of it.
 #include "editors/accounts/account_edit.h"
 #include "shell/bound_page.h"
 #include "store/account_source.h"
@@ -15,7 +15,7 @@ class AccountPage : public BoundPage {
 
   public:
     // `parts` is the library's verification mask of the page.
-    AccountPage(const QString& title, Prompter& prompter, AccountEdit& edit, AccountSource& source,
+    AccountPage(const QString& title, Prompter& prompter, AccountEdit& edit, ValueSource& source,
                 std::span<const Binding> table, unsigned parts, ChoiceSource* choices = nullptr,
                 std::vector<PageAction> actions = {});
 

@@ -8,6 +8,7 @@
 #include "modules/tvuser/account_record.h"
 #include "modules/tvuser/file_ids.h"
 #include "platform/profile.h"
+#include "store/account_limits.h"
 #include "store/file_ids.h"
 #include "store/tvuser_account_api.h"
 
@@ -15,13 +16,12 @@ namespace tv::tvuser {
 namespace {
 
 constexpr int kDomainsFile = 1;
-constexpr std::size_t kMailboxChars = 30;
 constexpr std::size_t kMailFormatChars = 31;
 constexpr std::size_t kListNameChars = 75;
 constexpr std::size_t kWindowsDomainChars = 15;
-constexpr std::uint32_t kFourDigits = 9999;
-constexpr std::uint32_t kMaxDiskSpace = 999999u * 1000u;  // six digits of KB
-constexpr unsigned long kMaxPort = 65535;
+constexpr std::uint32_t kMaxCount = accountlimit::largestWithDigits(accountlimit::kCountDigits);
+constexpr std::uint32_t kMaxDiskSpace =
+    accountlimit::largestWithDigits(accountlimit::kDiskSpaceDigits) * 1000u;  // bytes
 
 bool isControl(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -95,7 +95,7 @@ int checkIdentity(UserInfo& r) {
     if (!mailboxField) return TVUSER_MSG_MAILBOX_TOO_LONG;
     const std::string mailbox = trim(*mailboxField);
     if (mailbox.empty()) return TVUSER_MSG_MAILBOX_EMPTY;
-    if (mailbox.size() > kMailboxChars) return TVUSER_MSG_MAILBOX_TOO_LONG;
+    if (mailbox.size() > accountlimit::kMailboxChars) return TVUSER_MSG_MAILBOX_TOO_LONG;
     if (!isMailboxName(mailbox)) return TVUSER_MSG_MAILBOX_CHARACTERS;
 
     const auto domainField = terminated(r.Domain);
@@ -155,10 +155,10 @@ int checkForwarding(const UserInfo& r) {
     const auto port = terminated(r.ForwardPort);
     if (!port) return TVUSER_MSG_FORWARD_PORT_INVALID;
     if (!port->empty()) {
-        const bool digits =
-            port->size() <= 5 && port->find_first_not_of("0123456789") == std::string_view::npos;
+        const bool digits = port->size() <= accountlimit::kForwardPortDigits &&
+                            port->find_first_not_of("0123456789") == std::string_view::npos;
         if (!digits || std::stoul(std::string(*port)) == 0 ||
-            std::stoul(std::string(*port)) > kMaxPort)
+            std::stoul(std::string(*port)) > accountlimit::kMaxForwardPort)
             return TVUSER_MSG_FORWARD_PORT_INVALID;
     }
 
@@ -179,16 +179,16 @@ int checkForwarding(const UserInfo& r) {
 }
 
 int checkQuotas(const UserInfo& r) {
-    if (r.MaxMessageCount > kFourDigits) return TVUSER_MSG_MESSAGE_COUNT_TOO_BIG;
+    if (r.MaxMessageCount > kMaxCount) return TVUSER_MSG_MESSAGE_COUNT_TOO_BIG;
     if (r.MaxDiskSpace > kMaxDiskSpace) return TVUSER_MSG_DISK_SPACE_TOO_BIG;
-    if (r.MaxInactive > kFourDigits || r.MaxMessageAge > kFourDigits ||
-        r.MaxDeletedIMAPMessageAge > kFourDigits)
+    if (r.MaxInactive > kMaxCount || r.MaxMessageAge > kMaxCount ||
+        r.MaxDeletedIMAPMessageAge > kMaxCount)
         return TVUSER_MSG_PRUNING_DAYS_TOO_BIG;
     return 0;
 }
 
 int checkMultiFetch(const UserInfo& r) {
-    if (r.MaxUIDLCount > kFourDigits || r.MaxMessageSize > kFourDigits)
+    if (r.MaxUIDLCount > kMaxCount || r.MaxMessageSize > kMaxCount)
         return TVUSER_MSG_MULTIFETCH_LIMIT_TOO_BIG;
     return 0;
 }

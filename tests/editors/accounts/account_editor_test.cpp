@@ -47,6 +47,30 @@ TEST_F(AccountEditorTest, TypedChangesAreStoredOnOkWithTheChangeDirective) {
     EXPECT_EQ(fieldText(now.MailDir), fieldText(opened.MailDir));
 }
 
+// The Account page leaves the message directory to the Mailbox page: an existing account whose
+// directory the library would refuse can still be renamed, and its directory stays as it was.
+TEST_F(AccountEditorTest, AnExistingAccountsUnusualDirectoryDoesNotHoldUpTheAccountPage) {
+    UserInfo start = recordOf("jsmith@example.test");
+    setFieldText(start.MailDir, "mail/jsmith");
+    const int account = api().TV_GetByEmail("jsmith@example.test");
+    ASSERT_GE(account, 0);
+    ASSERT_EQ(api().TV_SetUserInfo(account, &start), 0);
+    api().TV_GetFree(account);
+    ASSERT_NE(api().TV_VerifyUserInfo(&start, TVUSER_PART_MAILBOX), 0);
+
+    UserInfo record = recordOf("jsmith@example.test");
+    const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+        retype(sheet, "FullName", "Johnny Smith");
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(prompter_.shown.empty());
+    const UserInfo now = recordOf("jsmith@example.test");
+    EXPECT_EQ(fieldText(now.FullName), "Johnny Smith");
+    EXPECT_EQ(fieldText(now.MailDir), "mail/jsmith");
+}
+
 TEST_F(AccountEditorTest, CancelStoresNothingAndQueuesNothing) {
     const std::string before = userList();
     UserInfo record = recordOf("jsmith@example.test");

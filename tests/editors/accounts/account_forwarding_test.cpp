@@ -4,6 +4,7 @@
 
 #include "editors/accounts/account_sheet.h"
 #include "editors/rules/alias_directory.h"
+#include "support/forward_port_cases.h"
 
 #include <QCheckBox>
 
@@ -92,6 +93,35 @@ TEST_F(AccountForwardingTest, TheCheckBoxEnablesThePageAndAnAliasBackIsRefused) 
     EXPECT_EQ(now.KeepForwardedMail != 0, !kept);
     EXPECT_EQ(fieldText(now.ForwardingAddress), "john@partner.test");
     EXPECT_EQ(fieldText(now.ForwardPort), "2525");
+}
+
+// Every port the page takes (eight digits, leading zeros included) the library keeps, and the
+// page refuses what the library would, with the library's message.
+TEST_F(AccountForwardingTest, TypedPortsAreKeptOrRefusedAsTheLibraryChecksThem) {
+    for (const test::ForwardPortCase& c : test::kForwardPortCases) {
+        SCOPED_TRACE(std::string(c.typed));
+        prompter_.shown.clear();
+        UserInfo record = recordOf("jsmith@example.test");
+        const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+            openTab(sheet, "Forwarding");
+            auto* forwarding = child<QCheckBox>(sheet, "IsForwarding");
+            // An accepted case leaves the account forwarding for the next.
+            if (!forwarding->isChecked()) QTest::mouseClick(forwarding, Qt::LeftButton);
+            retype(sheet, "ForwardingAddress", "john@partner.test");
+            retype(sheet, "ForwardHost", "mx.partner.test");
+            retype(sheet, "ForwardPort", QString::fromLatin1(c.typed.data(), c.typed.size()));
+            click(sheet, QDialogButtonBox::Ok);
+            EXPECT_EQ(sheet.isVisible(), !c.accepted);
+        });
+        EXPECT_EQ(stored, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(fieldText(recordOf("jsmith@example.test").ForwardPort), c.typed);
+            EXPECT_TRUE(prompter_.shown.empty());
+        } else {
+            ASSERT_EQ(prompter_.shown.size(), 1u);
+            EXPECT_EQ(prompter_.shown[0].text, message(TVUSER_MSG_FORWARD_PORT_INVALID));
+        }
+    }
 }
 
 }  // namespace
