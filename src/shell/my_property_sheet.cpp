@@ -32,7 +32,7 @@ void MyPropertySheet::addPage(std::unique_ptr<SheetPage> page) {
     const QSignalBlocker quiet(tabs_);
     SheetPage* raw = page.release();
     tabs_->addTab(raw, raw->windowTitle());
-    connect(raw, &SheetPage::storedAtOnce, this, [this] { applied_ = true; });
+    connect(raw, &SheetPage::storedAtOnce, this, [this] { applied_ = storedAtOnce_ = true; });
 }
 
 SheetPage* MyPropertySheet::page(int index) const {

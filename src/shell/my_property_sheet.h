@@ -31,6 +31,9 @@ class MyPropertySheet : public QDialog {
     // Runs the sheet modally. True when it closed with OK, or when Apply or a page's button
     // wrote settings before it was cancelled: either way settings were written.
     bool execute();
+    // Whether a page's button stored settings at once (they stay stored even if the sheet was
+    // then cancelled).
+    bool storedAtOnce() const { return storedAtOnce_; }
 
     int currentIndex() const { return current_; }
     SheetPage* page(int index) const;
@@ -50,6 +53,7 @@ class MyPropertySheet : public QDialog {
     int current_ = -1;
     std::function<bool()> finish_;
     bool applied_ = false;
+    bool storedAtOnce_ = false;
     bool opened_ = false;
 };
 

@@ -49,7 +49,10 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     });
     sheet.execute();
     // A new account's restrictions wait in the library for the account and count only with it.
-    return stored || (!edit.isNew() && restrictions && restrictions->storedAny());
+    // What a page's button stored at once (the aliases, the default web rights) stays stored
+    // whether the sheet closed with OK or not.
+    return stored || sheet.storedAtOnce() ||
+           (!edit.isNew() && restrictions && restrictions->storedAny());
 }
 
 bool openNewAccount(EditorContext& context) {

@@ -97,5 +97,22 @@ TEST_F(AccountWebTest, ApplyDefaultsSetsEachBoxFromItsLetter) {
     EXPECT_TRUE(prompter_.shown.empty());
 }
 
+// The installation default stored by the button stays stored when the sheet is then cancelled:
+// the editor says the configuration changed, so that the change is uploaded.
+TEST_F(AccountWebTest, DefaultsStoredByTheButtonCountAsAChangeEvenAfterCancel) {
+    setDefaultRights("");
+    UserInfo record = recordOf(kAccount);
+    const bool changed = edit(record, false, [&](MyPropertySheet& sheet) {
+        openTab(sheet, "Web");
+        clickButton(sheet, "&Apply defaults");
+        click(sheet, QDialogButtonBox::Cancel);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(changed);
+    std::string written;
+    EXPECT_TRUE(readWholeFile(work_ / "WebAcces.dat", written));
+    EXPECT_NE(written.find("YYNNNYNYNNNNNNYNY"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tv
