@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "store/tvlist_loader.h"
@@ -176,6 +177,22 @@ void BM_RemoveFromAll(benchmark::State& state) {
         benchmark::DoNotOptimize(site().api().TV_ListRemoveFromAll("nobody@example.test"));
 }
 BENCHMARK(BM_RemoveFromAll)->Unit(benchmark::kMillisecond);
+
+// A mass deletion of 1,000 accounts: their addresses leave every list in one pass. None is a
+// member, so each iteration finds the same lists.
+void BM_RemoveManyFromAll(benchmark::State& state) {
+    if (!site().ready()) return state.SkipWithError("TVList.so could not be loaded");
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 1000; ++i)
+        addresses.push_back("gone" + std::to_string(i) + "@example.test");
+    std::vector<const char*> names;
+    for (const std::string& a : addresses) names.push_back(a.c_str());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            site().api().TV_ListRemoveManyFromAll(names.data(), static_cast<int>(names.size())));
+    }
+}
+BENCHMARK(BM_RemoveManyFromAll)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAllListFiles(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(site().readAll());

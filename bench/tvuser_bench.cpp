@@ -213,6 +213,38 @@ void BM_RenameDomain(benchmark::State& state) {
 }
 BENCHMARK(BM_RenameDomain)->Unit(benchmark::kMillisecond)->Iterations(4);
 
+// An import's store and a mass deletion: 10,000 new accounts added in one batch, then deleted in
+// one batch (each iteration does both, leaving the database as it was).
+void BM_AddThenDeleteBatch(benchmark::State& state) {
+    const tv::TvUserApi& api = site().api();
+    constexpr int kBatch = 10000;
+    std::vector<UserInfo> records(kBatch);
+    std::vector<std::string> addresses;
+    for (int i = 0; i < kBatch; ++i) {
+        UserInfo& r = records[static_cast<std::size_t>(i)];
+        api.TV_InitUserInfo(&r);
+        const std::string mailbox = "batch" + std::to_string(i);
+        tv::setFieldText(r.Mailbox, mailbox);
+        tv::setFieldText(r.Domain, "example.test");
+        tv::setFieldText(r.Email, mailbox + "@example.test");
+        tv::setFieldText(r.FullName, "Batch User " + std::to_string(i));
+        tv::setFieldText(r.Password, "secret12");
+        tv::setFieldText(r.MailDir, "C:\\TERVANE\\USERS\\example.test\\" + mailbox + "\\");
+        addresses.push_back(mailbox + "@example.test");
+    }
+    std::vector<const char*> names;
+    for (const std::string& a : addresses) names.push_back(a.c_str());
+    std::vector<int> codes(kBatch);
+    for (auto _ : state) {
+        if (api.TV_AddUsers(records.data(), kBatch, codes.data()) != kBatch)
+            state.SkipWithError("the batch was not stored");
+        if (api.TV_DeleteUsers(names.data(), kBatch, TVUSER_PART_ALL) != kBatch)
+            state.SkipWithError("the batch was not deleted");
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_AddThenDeleteBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -106,7 +106,10 @@ typedef struct TVListFindState {
     /* list, each changed list replaced as a whole; every other byte of it stays as it     */      \
     /* was. Returns the number of lists changed, -1 when any of them could not be          */      \
     /* rewritten (those stay as they were; the others are still changed).                 */       \
-    X(int, TV_ListRemoveFromAll, (const char* address))
+    X(int, TV_ListRemoveFromAll, (const char* address))                                            \
+    /* The same for many addresses in one pass over the lists: each list is read and, when */      \
+    /* it held any of them, rewritten once.                                                */      \
+    X(int, TV_ListRemoveManyFromAll, (const char* const* addresses, int count))
 
 // The library builds with hidden symbols; only the entry points are exported.
 #if defined(__GNUC__)

@@ -106,6 +106,13 @@
     /* Deletes the account and all that the library keeps for it (restrictions, pruning  */    \
     /* flag, web rights); parts must include TVUSER_PART_IDENTITY. 1 on success.         */    \
     X(int, TV_DeleteUser, (const char* address, int parts))                                    \
+    /* Batch forms, one write of UserList.dat for the lot. TV_AddUsers checks and stores   */  \
+    /* each record as TV_AddUser does; results[i] gets its 0 or message number. Returns    */  \
+    /* how many were stored, -1 when the write failed and none was.                        */  \
+    X(int, TV_AddUsers, (const UserInfo* records, int count, int* results))                    \
+    /* Deletes the accounts of those addresses that name one, as TV_DeleteUser; returns how */ \
+    /* many, -1 when the write failed and none was deleted.                                 */ \
+    X(int, TV_DeleteUsers, (const char* const* addresses, int count, int parts))               \
     X(int, TV_UserCount, (void))                                                               \
     /* Rereads UserList.dat: 1 when it could be read (a missing file is an empty database). */ \
     /* While it cannot be read the database is empty and refuses every change.            */   \

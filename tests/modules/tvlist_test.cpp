@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -380,6 +381,36 @@ TEST_F(TvList, RemoveFromAllKeepsTheLineEndsOfTheRest) {
     EXPECT_EQ(api().TV_ListRemoveFromAll("gone@example.test"), 1);
     EXPECT_EQ(home_.read(work_ / "lf@example.test.grp"),
               "; Private = N\n\nkept@example.test Kept\n");
+}
+
+// Many addresses in one pass: each list holding any of them is rewritten once, and left as the
+// one-address form leaves it after each address in turn.
+TEST_F(TvList, RemoveManyFromAllMatchesTheOneAddressForm) {
+    home_.write(fs::path(TVLIST_WORK_DIR_NAME) / "two@example.test.grp",
+                "; Private = N\r\n\r\na@example.test A\r\nb@example.test B\r\n"
+                "c@example.test C\r\n");
+    const auto lists = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(work_))
+            files[entry.path().filename().string()] = home_.read(entry.path());
+        return files;
+    };
+    const auto before = lists();
+    const std::vector<std::string> gone = {"A@example.test", "carol@sales.example.test",
+                                           "c@EXAMPLE.test", "nobody@example.test", ""};
+    for (const std::string& address : gone) api().TV_ListRemoveFromAll(address.c_str());
+    const auto oneByOne = lists();
+    for (const auto& [name, text] : before)
+        home_.write(fs::path(TVLIST_WORK_DIR_NAME) / name, text);
+
+    std::vector<const char*> names;
+    for (const std::string& address : gone) names.push_back(address.c_str());
+    EXPECT_EQ(api().TV_ListRemoveManyFromAll(names.data(), static_cast<int>(names.size())), 3);
+    EXPECT_EQ(lists(), oneByOne);
+    EXPECT_EQ(home_.read(work_ / "two@example.test.grp"),
+              "; Private = N\r\n\r\nb@example.test B\r\n");
+    EXPECT_EQ(api().TV_ListRemoveManyFromAll(names.data(), static_cast<int>(names.size())), 0);
+    EXPECT_EQ(api().TV_ListRemoveManyFromAll(nullptr, 3), 0);
 }
 
 }  // namespace

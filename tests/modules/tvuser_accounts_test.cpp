@@ -109,6 +109,54 @@ TEST_F(Accounts, AFailedWriteTakesTheChangeBack) {
     EXPECT_EQ(addresses(), kSiteAccounts);
 }
 
+// The batch forms take each record or address as the one-at-a-time forms would, in one write.
+TEST_F(Accounts, BatchAddAndDelete) {
+    std::vector<UserInfo> records = {
+        newAccount("mlee", "example.test", "Mary Lee"),
+        newAccount("JSmith", "example.test", "Another John"),  // taken
+        newAccount("zed", "nowhere.test", "Zed"),              // unknown domain
+        newAccount("MLEE", "example.test", "Mary Lee again"),  // named twice in the batch
+        newAccount("kim", "sales.example.test", "Kim Park"),
+    };
+    std::vector<int> codes(records.size(), -7);
+    EXPECT_EQ(api().TV_AddUsers(records.data(), static_cast<int>(records.size()), codes.data()), 2);
+    EXPECT_EQ(codes, (std::vector<int>{0, TVUSER_MSG_ADDRESS_IN_USE, TVUSER_MSG_DOMAIN_UNKNOWN,
+                                       TVUSER_MSG_ADDRESS_IN_USE, 0}));
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    std::vector<std::string> expected = kSiteAccounts;
+    expected.insert(expected.end(), {"mlee@example.test", "kim@sales.example.test"});
+    EXPECT_EQ(addresses(), expected);
+
+    const std::vector<const char*> gone = {"KIM@sales.example.test", "nobody@example.test",
+                                           "pjones@example.test", "kim@sales.example.test"};
+    EXPECT_EQ(api().TV_DeleteUsers(gone.data(), static_cast<int>(gone.size()), TVUSER_PART_WEB), 0)
+        << "accounts go only with their identity part";
+    EXPECT_EQ(api().TV_DeleteUsers(gone.data(), static_cast<int>(gone.size()), TVUSER_PART_ALL), 2);
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    std::erase(expected, "kim@sales.example.test");
+    std::erase(expected, "pjones@example.test");
+    EXPECT_EQ(addresses(), expected);
+}
+
+// A batch whose write fails stores or deletes none of it, and says so for each record.
+TEST_F(Accounts, AFailedBatchWriteChangesNothing) {
+    ASSERT_EQ(api().TV_UserCount(), 6);
+    fs::remove(file("UserList.dat"));
+    fs::create_directory(file("UserList.dat"));
+    const auto before = snapshotDir(work_);
+    std::vector<UserInfo> records = {newAccount("mlee", "example.test", "Mary Lee"),
+                                     newAccount("jsmith", "example.test", "Taken")};
+    records[0].WebConfigBits = TV_WEB_QUILLWEB;  // would need rights of its own
+    std::vector<int> codes(records.size());
+    EXPECT_EQ(api().TV_AddUsers(records.data(), 2, codes.data()), -1);
+    EXPECT_EQ(codes,
+              (std::vector<int>{TVUSER_MSG_DATABASE_NOT_WRITTEN, TVUSER_MSG_ADDRESS_IN_USE}));
+    const std::vector<const char*> gone = {"pjones@example.test", "jsmith@example.test"};
+    EXPECT_EQ(api().TV_DeleteUsers(gone.data(), 2, TVUSER_PART_ALL), -1);
+    EXPECT_EQ(snapshotDir(work_), before);
+    EXPECT_EQ(addresses(), kSiteAccounts);
+}
+
 TEST_F(Accounts, EnumerationKeepsItsPlace) {
     EXPECT_EQ(addresses(), kSiteAccounts);
 

@@ -12,6 +12,30 @@ using tv::tvuser::copyOut;
 using tv::tvuser::guarded;
 using tv::tvuser::optionalText;
 
+namespace {
+
+// Rewrites every list from which `remove` dropped members: the number of lists changed, -1 when
+// any could not be read or rewritten.
+template <class Remove>
+int removeFromAllLists(Remove&& remove) {
+    int changed = 0;
+    bool failed = false;
+    for (const ListFile& list : allListFiles()) {
+        std::string content;
+        if (!tv::readWholeFile(list.path, content)) {
+            failed = true;
+        } else if (remove(content)) {
+            if (tv::replaceFileAtomically(list.path, content).empty())
+                ++changed;
+            else
+                failed = true;
+        }
+    }
+    return failed ? -1 : changed;
+}
+
+}  // namespace
+
 extern "C" {
 
 void TV_ListSetHomeDir(const char* programHome) {
@@ -54,20 +78,21 @@ int TV_ListRemoveFromAll(const char* address) {
     return guarded(-1, [&] {
         const std::string_view member = optionalText(address);
         if (member.empty()) return 0;
-        int changed = 0;
-        bool failed = false;
-        for (const ListFile& list : allListFiles()) {
-            std::string content;
-            if (!tv::readWholeFile(list.path, content)) {
-                failed = true;
-            } else if (removeMember(content, member)) {
-                if (tv::replaceFileAtomically(list.path, content).empty())
-                    ++changed;
-                else
-                    failed = true;
-            }
+        return removeFromAllLists(
+            [&](std::string& content) { return removeMember(content, member); });
+    });
+}
+
+int TV_ListRemoveManyFromAll(const char* const* addresses, int count) {
+    return guarded(-1, [&] {
+        AddressSet members;
+        for (int i = 0; addresses && i < count; ++i) {
+            if (const std::string_view a = optionalText(addresses[i]); !a.empty())
+                members.insert(a);
         }
-        return failed ? -1 : changed;
+        if (members.empty()) return 0;
+        return removeFromAllLists(
+            [&](std::string& content) { return removeMembers(content, members); });
     });
 }
 

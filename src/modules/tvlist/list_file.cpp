@@ -86,6 +86,11 @@ bool removeMember(std::string& content, std::string_view address) {
     // than a search comparing byte by byte ignoring case) rules them out cheaply.
     if (address.empty() || toLower(content).find(toLower(address)) == std::string::npos)
         return false;
+    return removeMembers(content, AddressSet{address});
+}
+
+bool removeMembers(std::string& content, const AddressSet& addresses) {
+    if (addresses.empty()) return false;
     std::string kept;
     kept.reserve(content.size());
     bool inMembers = false;
@@ -98,7 +103,7 @@ bool removeMember(std::string& content, std::string_view address) {
         rest.remove_prefix(whole.size());
         if (!inMembers) {
             inMembers = text.empty();
-        } else if (auto m = parseMemberLine(text); m && equalsNoCase(m->address, address)) {
+        } else if (auto m = parseMemberLine(text); m && addresses.contains(m->address)) {
             dropped = true;
             continue;
         }

@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "common/strings.h"
 
 namespace tv::tvlist {
 
@@ -36,5 +39,8 @@ std::vector<Member> readMembers(const std::filesystem::path& file);
 // Drops from the member block of a list file's content every member line of that address
 // (ignoring case); all other bytes stay. Returns whether anything was dropped.
 bool removeMember(std::string& content, std::string_view address);
+// The same for every address of the set.
+using AddressSet = std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual>;
+bool removeMembers(std::string& content, const AddressSet& addresses);
 
 }  // namespace tv::tvlist

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "modules/tvuser/account_db.h"
 #include "modules/tvuser/account_defaults.h"
@@ -200,6 +201,29 @@ int TV_AddUser(const UserInfo* record, int /*flags*/) {
 int TV_DeleteUser(const char* address, int parts) {
     if ((static_cast<unsigned>(parts) & TVUSER_PART_IDENTITY) == 0) return 0;
     return guarded(0, [&] { return oneIfDone(accountDb().remove(addressArg(address))); });
+}
+
+int TV_AddUsers(const UserInfo* records, int count, int* results) {
+    if (!records || !results || count <= 0) return 0;
+    return guarded(-1, [&] {
+        return accountDb().addMany(
+            [&](std::size_t i, UserInfo& r) {
+                r = records[i];
+                return verifyRecord(r, TVUSER_PART_ALL);
+            },
+            {results, static_cast<std::size_t>(count)});
+    });
+}
+
+int TV_DeleteUsers(const char* const* addresses, int count, int parts) {
+    if ((static_cast<unsigned>(parts) & TVUSER_PART_IDENTITY) == 0 || !addresses || count <= 0)
+        return 0;
+    return guarded(-1, [&] {
+        std::vector<std::string_view> named;
+        named.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) named.push_back(addressArg(addresses[i]));
+        return accountDb().removeMany(named);
+    });
 }
 
 int TV_UserCount(void) {

@@ -486,28 +486,59 @@ bool AccountDb::read(int handle, UserInfo& record) {
 }
 
 int AccountDb::add(const UserInfo& record) {
-    if (!ensureLoaded()) return loadFailure();
-    writeWaitingMoves();
-    const std::string_view address = fieldText(record.Email);
-    if (!isStorableAddress(address)) return TVUSER_MSG_ADDRESS_INVALID;
-    if (exists(address)) return TVUSER_MSG_ADDRESS_IN_USE;
+    int code = 0;
+    addMany(
+        [&](std::size_t, UserInfo& r) {
+            r = record;
+            return 0;
+        },
+        {&code, 1});
+    return code;
+}
 
-    Account account(stored(record));
-    if (const auto w = waiting_.find(std::string(address)); w != waiting_.end()) {
-        account.setRestriction(kInbound, (w->second)[kInbound]);
-        account.setRestriction(kOutbound, (w->second)[kOutbound]);
+int AccountDb::addMany(const RecordSource& source, std::span<int> codes) {
+    if (!ensureLoaded()) {
+        std::fill(codes.begin(), codes.end(), loadFailure());
+        return 0;
     }
-    waiting_.clear();
-
+    writeWaitingMoves();
     const WebRightsFile web = webRights();
     const WebRightsFile::Snapshot before = web.snapshot();
-    if (!web.store(address, record.WebConfigBits, true)) {
-        web.restore(before);
-        return TVUSER_MSG_DATABASE_NOT_WRITTEN;
-    }
     Change change(*this);
-    change.append(std::move(account));
-    return commit(change, &before);
+    int added = 0;
+    UserInfo record;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        codes[i] = source(i, record);
+        if (codes[i] != 0) continue;
+        const std::string_view address = fieldText(record.Email);
+        // Appended accounts are indexed at once, so a batch that names an address twice
+        // stores it once.
+        codes[i] = !isStorableAddress(address) ? TVUSER_MSG_ADDRESS_INVALID
+                   : exists(address)           ? TVUSER_MSG_ADDRESS_IN_USE
+                   : !web.store(address, record.WebConfigBits, true)
+                       ? TVUSER_MSG_DATABASE_NOT_WRITTEN
+                       : 0;
+        if (codes[i] != 0) continue;
+        Account account(stored(record));
+        if (const auto w = waiting_.find(std::string(address)); w != waiting_.end()) {
+            account.setRestriction(kInbound, (w->second)[kInbound]);
+            account.setRestriction(kOutbound, (w->second)[kOutbound]);
+        }
+        change.append(std::move(account));
+        ++added;
+    }
+    waiting_.clear();
+    if (added == 0) {
+        web.restore(before);
+        return 0;
+    }
+    if (commit(change, &before) != 0) {
+        for (int& code : codes) {
+            if (code == 0) code = TVUSER_MSG_DATABASE_NOT_WRITTEN;
+        }
+        return -1;
+    }
+    return added;
 }
 
 int AccountDb::replace(int handle, const UserInfo& record) {
@@ -543,16 +574,28 @@ int AccountDb::replace(int handle, const UserInfo& record) {
 
 int AccountDb::remove(std::string_view address) {
     if (!ensureLoaded()) return loadFailure();
+    const int removed = removeMany({&address, 1});
+    return removed == 1   ? 0
+           : removed == 0 ? TVUSER_MSG_NO_SUCH_ACCOUNT
+                          : TVUSER_MSG_DATABASE_NOT_WRITTEN;
+}
+
+int AccountDb::removeMany(std::span<const std::string_view> addresses) {
+    if (!ensureLoaded()) return -1;
     writeWaitingMoves();
-    const auto slot = findSlot(address);
-    if (!slot) return TVUSER_MSG_NO_SUCH_ACCOUNT;
-    const std::string removed(address);
     Change change(*this);
-    change.put(*slot, std::nullopt);
-    if (const int failure = commit(change)) return failure;
+    std::vector<std::string> removed;
+    for (const std::string_view address : addresses) {
+        const auto slot = findSlot(address);
+        if (!slot) continue;  // not an account, or named twice
+        removed.emplace_back(slots_[*slot]->email());
+        change.put(*slot, std::nullopt);
+    }
+    if (removed.empty()) return 0;
+    if (commit(change) != 0) return -1;
     // A section left behind names no account and is dropped when the address is used again.
-    webRights().remove(removed);
-    return 0;
+    webRights().move({}, removed);
+    return static_cast<int>(removed.size());
 }
 
 int AccountDb::setDomain(int handle, std::string_view domain) {

@@ -20,7 +20,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,8 +71,18 @@ class AccountDb {
     bool read(int handle, UserInfo& record);
     // Changes; each returns 0 or the number of the message that says why nothing changed.
     int add(const UserInfo& record);
+    // Adds codes.size() records in one write of the file; record(i, r) fills r with the i-th
+    // and returns 0, or the number of the message that says why it is not to be stored. codes[i]
+    // gets 0 for a record stored, else why not; the result is the number stored, -1 when the
+    // write failed (then nothing is stored and every record that was to be stored says so).
+    // Records are made one at a time: a large batch is never held whole.
+    using RecordSource = std::function<int(std::size_t, UserInfo&)>;
+    int addMany(const RecordSource& record, std::span<int> codes);
     int replace(int handle, const UserInfo& record);
     int remove(std::string_view address);
+    // Removes the accounts of the addresses that name one, in one write: the number removed,
+    // -1 when the write failed (then none is).
+    int removeMany(std::span<const std::string_view> addresses);
     int setDomain(int handle, std::string_view domain);
     int changeAddress(const UserInfo& oldRecord, std::string_view newAddress, bool relocate);
     // Accounts changed, or -1 when they could not be written.
