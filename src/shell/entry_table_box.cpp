@@ -75,6 +75,10 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
     column->addLayout(grid);
     column->addLayout(buttons);
 
+    // One control of its page: tab order places it, its table first, as a whole.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(table_);
+
     connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (const std::optional<std::size_t> row = selected())
             showFields(config_.toFields(rows_[*row]));
