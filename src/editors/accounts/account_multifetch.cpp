@@ -96,19 +96,29 @@ EntryTableConfig AccountMultiFetch::hostTable() {
     config.fields = {
         {QStringLiteral("EntryServer"), QStringLiteral("Server")},
         {QStringLiteral("EntryLogon"), QStringLiteral("Logon")},
-        {QStringLiteral("EntryPassword"), QStringLiteral("Password"), false, true},
-        {QStringLiteral("EntryEnabled"), QStringLiteral("Ena&ble this entry"), true},
-        {QStringLiteral("EntryUseApop"),
-         QStringLiteral("Use APOP (Password field contains shared secret)"), true},
-        {QStringLiteral("EntryLeaveCopy"),
-         QStringLiteral("&Leave a copy of message on  POP server"), true},
+        {.name = QStringLiteral("EntryPassword"),
+         .label = QStringLiteral("Password"),
+         .masked = true},
+        {.name = QStringLiteral("EntryEnabled"),
+         .label = QStringLiteral("Ena&ble this entry"),
+         .flag = true},
+        {.name = QStringLiteral("EntryUseApop"),
+         .label = QStringLiteral("Use APOP (Password field contains shared secret)"),
+         .flag = true},
+        {.name = QStringLiteral("EntryLeaveCopy"),
+         .label = QStringLiteral("&Leave a copy of message on  POP server"),
+         .flag = true},
     };
     using Action = EntryTableButton::Action;
     config.buttons = {
         {QStringLiteral("&Add"), Action::Add},
         {QStringLiteral("&Remove"), Action::Remove},
         {QStringLiteral("E&nable"), Action::Change,
-         [](TableRow& row) { row[3] = yesNo(!isYes(row[3])); }},
+         [](TableRow& row) {
+             MultiFetchEntry entry = entryOf(row);
+             entry.enabled = yesNo(!isYes(entry.enabled));
+             row = rowOf(entry);
+         }},
         {QStringLiteral("Re&place"), Action::Replace},
     };
     // Server and logon read back trimmed, so they are taken so.

@@ -5,6 +5,7 @@
 
 #include "common/scramble.h"
 #include "editors/accounts/account_edit.h"
+#include "shell/list_config.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -77,6 +78,10 @@ TEST_F(AccountMultiFetchTest, EntriesEditedInTheControlsAreWrittenOnOkWithOtherL
             EXPECT_EQ(hosts->header()->sectionSize(i), columns[i].second);
         }
         EXPECT_EQ(cell(sheet, 0, 2), "-legacy");
+        // The separator in a field would split the line into other fields.
+        compose(sheet, "pop, one.test", "one", "secret1");
+        clickButton(sheet, "&Add");
+        EXPECT_EQ(hosts->topLevelItemCount(), 1);
 
         // Enabled, mail removed; then (the boxes as they were) APOP with a copy left on the
         // server.
@@ -108,7 +113,8 @@ TEST_F(AccountMultiFetchTest, EntriesEditedInTheControlsAreWrittenOnOkWithOtherL
         EXPECT_FALSE(sheet.isVisible());
     });
     EXPECT_TRUE(stored);
-    EXPECT_TRUE(prompter_.shown.empty());
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].text, kUnstorableRefusal);
     EXPECT_EQ(entries(), kOthers + "# collected hourly\r\n" +
                              "pjones@example.test, pop.one.test, uno, " + scramble("secret1") +
                              ", No, Yes, No\r\n" + "pjones@example.test, pop.two.test, two, " +
