@@ -88,8 +88,19 @@ bool MyPropertySheet::applyPages() {
     return true;
 }
 
+bool MyPropertySheet::confirmPages() {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (!page(i)->isSetUp()) continue;
+        if (!page(i)->confirm()) {
+            showPage(i);
+            return false;
+        }
+    }
+    return true;
+}
+
 void MyPropertySheet::onOk() {
-    if (applyPages() && (!finish_ || finish_())) accept();
+    if (applyPages() && confirmPages() && (!finish_ || finish_())) accept();
 }
 
 void MyPropertySheet::onApply() {

@@ -1,7 +1,8 @@
 #pragma once
 // The tabbed editor: pages in a fixed order behind tabs, OK / Cancel / Apply. Leaving the
-// visible page validates it; OK validates the visible page and then applies every page that
-// has been shown. The close box is Cancel.
+// visible page validates it; OK validates the visible page, applies every page that has been
+// shown and then confirms each, so that what a page keeps for OK is written by OK alone. The
+// close box is Cancel.
 #include "shell/sheet_page.h"
 
 #include <QDialog>
@@ -24,8 +25,8 @@ class MyPropertySheet : public QDialog {
     // The sheet owns its pages; they appear in the order added.
     void addPage(std::unique_ptr<SheetPage> page);
 
-    // Runs on OK once every shown page has been applied: an editor that keeps its data in
-    // memory stores it here. False keeps the sheet open; finish has said why.
+    // Runs on OK once every shown page has been applied and confirmed: an editor that keeps its
+    // data in memory stores it here. False keeps the sheet open; finish has said why.
     void setFinish(std::function<bool()> finish) { finish_ = std::move(finish); }
 
     // Runs the sheet modally. True when it closed with OK, or when Apply or a page's button
@@ -44,6 +45,7 @@ class MyPropertySheet : public QDialog {
     void onTabChanged(int index);
     void showPage(int index);  // without validating the page being left
     bool applyPages();
+    bool confirmPages();
     void onOk();
     void onApply();
 

@@ -33,7 +33,7 @@ void PageDialog::setVisible(bool visible) {
 }
 
 void PageDialog::accept() {
-    if (page_->apply()) QDialog::accept();
+    if (page_->apply() && page_->confirm()) QDialog::accept();
 }
 
 }  // namespace tv

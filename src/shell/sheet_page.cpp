@@ -21,4 +21,12 @@ bool SheetPage::apply() {
     return true;
 }
 
+bool SheetPage::confirm() {
+    if (const std::string error = saveOnOk(); !error.empty()) {
+        prompter_.fail(error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tv

@@ -28,9 +28,14 @@ class SheetPage : public QWidget {
     // OK or Apply: a page that does not validate writes nothing and returns false; a page whose
     // save fails shows why as a Program Error and returns false.
     [[nodiscard]] bool apply();
+    // OK only, once every shown page has been applied and before the sheet's own finish: stores
+    // what the page keeps back until the whole sheet is confirmed. A failed save shows why as a
+    // Program Error and returns false.
+    [[nodiscard]] bool confirm();
 
   signals:
-    // The page stored settings outside OK and Apply (a button that acts at once).
+    // The page stored settings that stay stored whatever the sheet does next: a button that acts
+    // at once, or what OK stored before a later step kept the sheet open.
     void storedAtOnce();
 
   protected:
@@ -44,6 +49,8 @@ class SheetPage : public QWidget {
     virtual bool validate() = 0;
     // Writes the page's settings. Returns what went wrong, empty when everything was written.
     [[nodiscard]] virtual std::string save() = 0;
+    // Writes what waits for OK. Returns what went wrong, empty when everything was written.
+    [[nodiscard]] virtual std::string saveOnOk() { return {}; }
 
   private:
     Prompter& prompter_;

@@ -57,6 +57,9 @@ void checkPages(QDialog& dialog) {
             EXPECT_EQ(test::windowMnemonicClashes(dialog), std::vector<std::string>{})
                 << tabs->tabText(i).toStdString();
         }
+    // A page that refused to be left would leave the next one unbuilt.
+    for (const SheetPage* page : dialog.findChildren<SheetPage*>())
+        EXPECT_TRUE(page->isSetUp()) << page->windowTitle().toStdString();
     for (const BoundPage* page : dialog.findChildren<BoundPage*>()) {
         if (!page->isSetUp()) continue;
         SCOPED_TRACE(page->windowTitle().toStdString());
@@ -122,7 +125,11 @@ TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFil
                 pressOk(dialog);
         });
         EXPECT_EQ(row.open(context), !row.creates);
-        EXPECT_TRUE(prompter_.shown.empty());
+        // A page may tell what it cannot do for something new yet when it is first shown; every
+        // page was built, so no refusal hides among the notices.
+        for (const auto& shown : prompter_.shown)
+            EXPECT_TRUE(row.creates && shown.caption == kCaptionInformation) << shown.text;
+        prompter_.shown.clear();
         EXPECT_TRUE(pending_.empty());
         const auto after = snapshot(work_);
         std::vector<std::string> changed;

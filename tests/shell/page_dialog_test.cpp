@@ -41,6 +41,7 @@ TEST_F(PageDialogTest, ThePageIsLoadedWhenTheDialogOpensAndSavedOnOk) {
     EXPECT_TRUE(dialog->execute());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Probe"));
     EXPECT_EQ(page->saves, 1);
+    EXPECT_EQ(page->confirms, 1);
 }
 
 TEST_F(PageDialogTest, ARefusedOkKeepsTheDialogOpenAndWritesNothing) {
@@ -52,6 +53,7 @@ TEST_F(PageDialogTest, ARefusedOkKeepsTheDialogOpenAndWritesNothing) {
     });
     EXPECT_FALSE(dialog->execute());
     EXPECT_EQ(page->saves, 0);
+    EXPECT_EQ(page->confirms, 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "No.");
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -265,6 +266,38 @@ TEST_F(PropertySheetTest, OkAppliesEveryShownPageAndReportsOk) {
     EXPECT_EQ(stored("Retry", "NotifyWhenQueued"), "No");
     EXPECT_EQ(stored("Retry", "MinutesToQueue"), "60");
     EXPECT_EQ(stored("Special", "ArchiveRecipient"), "Caf\xe9 \x80");
+}
+
+// What a page keeps for OK is written by OK alone, after every page was applied and before the
+// sheet's finish; when it fails the finish does not run and the sheet stays open on that page.
+TEST_F(PropertySheetTest, WhatAPageKeepsForOkIsWrittenByOkAloneBeforeTheFinish) {
+    ProbePage* first = addProbe();
+    ProbePage* second = addProbe();
+    std::vector<int> confirmsAtFinish;
+    sheet->setFinish([&] {
+        confirmsAtFinish.push_back(second->confirms);
+        return true;
+    });
+    second->confirmError = "Disk full";
+    const bool ok = execute([&] {
+        selectTab(1);
+        press(QDialogButtonBox::Apply);
+        EXPECT_EQ(second->saves, 1);
+        EXPECT_EQ(second->confirms, 0);
+        selectTab(0);
+        press(QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(tabShown(), 1);
+        EXPECT_TRUE(confirmsAtFinish.empty());
+        second->confirmError.clear();
+        press(QDialogButtonBox::Ok);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(first->confirms, 2);
+    EXPECT_EQ(confirmsAtFinish, std::vector<int>{2});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionError);
+    EXPECT_EQ(prompter.shown[0].text, "Disk full");
 }
 
 TEST_F(PropertySheetTest, ApplyWritesAndStaysOpenSoALaterCancelStillReportsTheChange) {

@@ -4,6 +4,7 @@
 #include "editors/accounts/account_forwarding.h"
 #include "editors/accounts/account_holder.h"
 #include "editors/accounts/account_mailbox.h"
+#include "editors/accounts/account_multifetch.h"
 #include "editors/accounts/account_options.h"
 #include "editors/accounts/account_quotas.h"
 #include "editors/accounts/account_restrictions.h"
@@ -36,6 +37,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         restrictions = page.get();
         sheet.addPage(std::move(page));
         sheet.addPage(accountWebPage(context, edit, source));
+        sheet.addPage(std::make_unique<AccountMultiFetch>(context, edit, source));
     }
     bool stored = false;
     sheet.setFinish([&] {

@@ -1,0 +1,161 @@
+#include "shell/entry_table_box.h"
+
+#include "shell/qt_text.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kYes = "Yes";
+constexpr const char* kNo = "No";
+
+}  // namespace
+
+EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const QString& name,
+                             QWidget* parent)
+    : QWidget(parent),
+      config_(std::move(config)),
+      prompter_(prompter),
+      table_(new QTreeWidget(this)) {
+    table_->setObjectName(name);
+    table_->setRootIsDecorated(false);
+    table_->setAllColumnsShowFocus(true);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList titles;
+    for (const TableColumn& column : config_.columns) titles << column.title;
+    table_->setHeaderLabels(titles);
+    table_->header()->setStretchLastSection(false);
+    for (std::size_t i = 0; i < config_.columns.size(); ++i)
+        table_->header()->resizeSection(static_cast<int>(i), config_.columns[i].width);
+
+    auto* grid = new QGridLayout;
+    for (const EntryField& field : config_.fields) {
+        const int row = grid->rowCount();
+        if (field.flag) {
+            auto* box = new QCheckBox(field.label, this);
+            box->setObjectName(field.name);
+            grid->addWidget(box, row, 0, 1, 2);
+            fields_.push_back(box);
+            continue;
+        }
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(field.name);
+        edit->setMaxLength(field.maxLength);
+        if (field.masked) edit->setEchoMode(QLineEdit::Password);
+        auto* label = new QLabel(field.label, this);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        fields_.push_back(edit);
+    }
+    grid->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    for (const EntryTableButton& button : config_.buttons) {
+        auto* push = new QPushButton(button.label, this);
+        push->setAutoDefault(false);
+        buttons->addWidget(push);
+        connect(push, &QPushButton::clicked, this, [this, &button] { act(button); });
+    }
+    buttons->addStretch();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(table_, 1);
+    column->addLayout(grid);
+    column->addLayout(buttons);
+
+    // One control of its page: tab order places it, its table first, as a whole.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(table_);
+
+    connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (const std::optional<std::size_t> row = selected())
+            showFields(config_.toFields(rows_[*row]));
+    });
+}
+
+void EntryTableBox::setRows(std::vector<TableRow> rows) {
+    table_->clear();
+    rows_.clear();
+    for (TableRow& row : rows) appendRow(std::move(row));
+}
+
+void EntryTableBox::appendRow(TableRow row) {
+    rows_.push_back(std::move(row));
+    new QTreeWidgetItem(table_);
+    showRow(rows_.size() - 1);
+}
+
+TableRow EntryTableBox::fields() const {
+    TableRow values;
+    for (QWidget* field : fields_) {
+        if (auto* box = qobject_cast<QCheckBox*>(field))
+            values.emplace_back(box->isChecked() ? kYes : kNo);
+        else
+            values.push_back(toCp1252(static_cast<QLineEdit*>(field)->text()));
+    }
+    return values;
+}
+
+void EntryTableBox::showFields(const TableRow& values) {
+    for (std::size_t i = 0; i < fields_.size() && i < values.size(); ++i) {
+        if (auto* box = qobject_cast<QCheckBox*>(fields_[i]))
+            box->setChecked(values[i] == kYes);
+        else
+            static_cast<QLineEdit*>(fields_[i])->setText(toQString(values[i]));
+    }
+}
+
+void EntryTableBox::act(const EntryTableButton& button) {
+    const std::optional<std::size_t> row = selected();
+    switch (button.action) {
+        case EntryTableButton::Action::Add:
+            if (std::optional<TableRow> made = config_.toRow(fields(), prompter_))
+                appendRow(std::move(*made));
+            return;
+        case EntryTableButton::Action::Remove:
+            if (!row) return;
+            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*row));
+            delete table_->takeTopLevelItem(static_cast<int>(*row));
+            // Nothing stays selected, so that the next click on any row fills the fields.
+            table_->clearSelection();
+            return;
+        case EntryTableButton::Action::Replace:
+            if (!row) return;
+            if (std::optional<TableRow> made = config_.toRow(fields(), prompter_)) {
+                rows_[*row] = std::move(*made);
+                showRow(*row);
+            }
+            return;
+        case EntryTableButton::Action::Change:
+            if (!row) return;
+            button.change(rows_[*row]);
+            showRow(*row);
+            return;
+    }
+}
+
+std::optional<std::size_t> EntryTableBox::selected() const {
+    const QList<QTreeWidgetItem*> items = table_->selectedItems();
+    if (items.isEmpty()) return std::nullopt;
+    return static_cast<std::size_t>(table_->indexOfTopLevelItem(items.front()));
+}
+
+void EntryTableBox::showRow(std::size_t row) {
+    QTreeWidgetItem* item = table_->topLevelItem(static_cast<int>(row));
+    for (std::size_t column = 0; column < rows_[row].size(); ++column)
+        item->setText(static_cast<int>(column), toQString(rows_[row][column]));
+}
+
+}  // namespace tv

@@ -1,0 +1,82 @@
+#pragma once
+// A table of entries edited in place: fields under the table compose an entry, and buttons add
+// it as a row, put it over the selected row, remove the selected row or change it by a rule of
+// the page. Selecting a row fills the fields from it. The page says how the fields become a row
+// and back, and refuses what it cannot store. Cells stay Windows-1252 bytes; only what is shown
+// is converted.
+#include "session/prompter.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QTreeWidget;
+
+namespace tv {
+
+using TableRow = std::vector<std::string>;
+
+struct TableColumn {
+    QString title;
+    int width;  // pixels
+};
+
+// A text field with its label, or a check box (its field reads "Yes" or "No").
+struct EntryField {
+    QString name;  // of the control, for tests
+    QString label;
+    bool flag = false;
+    bool masked = false;  // a text typed as dots
+    int maxLength = 255;
+};
+
+struct EntryTableButton {
+    enum class Action { Add, Remove, Replace, Change };
+    QString label;
+    Action action;
+    std::function<void(TableRow& row)> change = {};  // Change: what it does to the selected row
+};
+
+struct EntryTableConfig {
+    std::vector<TableColumn> columns;
+    std::vector<EntryField> fields;
+    std::vector<EntryTableButton> buttons;  // in a row under the fields, in this order
+    // The row for the fields, one value per field; nothing when they are refused (the page has
+    // said why).
+    std::function<std::optional<TableRow>(const TableRow& fields, Prompter& prompter)> toRow;
+    // The fields that a selected row fills.
+    std::function<TableRow(const TableRow& row)> toFields;
+};
+
+class EntryTableBox : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `name` names the table.
+    EntryTableBox(EntryTableConfig config, Prompter& prompter, const QString& name,
+                  QWidget* parent = nullptr);
+
+    void setRows(std::vector<TableRow> rows);
+    const std::vector<TableRow>& rows() const { return rows_; }
+
+  private:
+    TableRow fields() const;
+    void showFields(const TableRow& values);
+    void act(const EntryTableButton& button);
+    std::optional<std::size_t> selected() const;
+    void appendRow(TableRow row);
+    void showRow(std::size_t row);
+
+    EntryTableConfig config_;
+    Prompter& prompter_;
+    QTreeWidget* table_;
+    std::vector<QWidget*> fields_;
+    std::vector<TableRow> rows_;
+};
+
+}  // namespace tv
