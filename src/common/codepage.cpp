@@ -33,6 +33,37 @@ bool isLowSurrogate(char16_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
+void appendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {  // every Windows-1252 character lies in the basic plane
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The code point that starts at bytes[at], advancing at past it; nothing for bytes that are not
+// a shortest, valid UTF-8 form.
+std::optional<char32_t> nextUtf8(std::string_view bytes, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(bytes[at++]);
+    if (lead < 0x80) return lead;
+    const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || lead > 0xF4 || at + extra > bytes.size()) return std::nullopt;
+    char32_t c = lead & (0x3F >> extra);
+    for (std::size_t i = 0; i < extra; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[at++]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return c;
+}
+
 }  // namespace
 
 std::u16string cp1252ToUtf16(std::string_view bytes) {
@@ -49,6 +80,24 @@ std::string utf16ToCp1252(std::u16string_view text) {
         out.push_back(fromUtf16(text[i]));
         // A character beyond the basic plane is one '?', not one per surrogate.
         if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
+    }
+    return out;
+}
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) appendUtf8(toUtf16(static_cast<unsigned char>(c)), out);
+    return out;
+}
+
+std::optional<std::string> utf8ToCp1252(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::optional<char32_t> c = nextUtf8(bytes, at);
+        if (!c) return std::nullopt;
+        out.push_back(*c > 0xFFFF ? '?' : fromUtf16(static_cast<char16_t>(*c)));
     }
     return out;
 }

@@ -39,6 +39,14 @@ std::filesystem::path browseForSaveFile(QWidget* parent, const QString& title) {
     return QFile::encodeName(QFileDialog::getSaveFileName(parent, title)).toStdString();
 }
 
+std::filesystem::path browseForOpenFile(QWidget* parent, const QString& title,
+                                        const QString& filters) {
+    if (std::optional<std::string> answer = std::exchange(nextAnswer(), std::nullopt))
+        return *answer;
+    return QFile::encodeName(QFileDialog::getOpenFileName(parent, title, {}, filters))
+        .toStdString();
+}
+
 void setNextDirectoryAnswer(std::optional<std::string> answer) {
     nextAnswer() = std::move(answer);
 }

@@ -17,8 +17,11 @@ std::string browseForFile(QWidget* parent, const std::string& start = {});
 
 // Opens a chooser of a file to write, titled `title`; the chosen file, or empty when cancelled.
 std::filesystem::path browseForSaveFile(QWidget* parent, const QString& title);
+// The same for a local file to read, offering the filters ("Name (*.a *.b);;Other (*.c)").
+std::filesystem::path browseForOpenFile(QWidget* parent, const QString& title,
+                                        const QString& filters);
 
-// Widget tests: the next browseForDirectory, browseForFile or browseForSaveFile returns this answer
+// Widget tests: the next chooser of this file returns this answer
 // instead of opening the chooser (an empty string plays Cancel).
 void setNextDirectoryAnswer(std::optional<std::string> answer);
 

@@ -15,6 +15,15 @@ class PendingDirectives;
 class ProgramLibraries;
 class Prompter;
 
+// The main window's commands, for editors that start others (a "&New" beside a drop-down).
+class CommandRunner {
+  public:
+    virtual ~CommandRunner() = default;
+    virtual bool isCommandEnabled(int command) const = 0;
+    // Runs the command when it is enabled; false when it is not.
+    virtual bool runCommand(int command) = 0;
+};
+
 struct EditorContext {
     QWidget* parent;
     KeyStore& store;
@@ -22,8 +31,9 @@ struct EditorContext {
     const std::filesystem::path& workDir;
     ProgramLibraries& libraries;
     PendingDirectives& pending;
-    ChoiceSource& choices;  // fills the drop-downs that list domains, lists or accounts
-    std::string selection;  // the selected "Tools" item (gateway, list or catalog name)
+    ChoiceSource& choices;              // fills the drop-downs that list domains, lists or accounts
+    std::string selection;              // the selected "Tools" item (gateway, list or catalog name)
+    CommandRunner* commands = nullptr;  // none where an editor runs on its own (tests)
 };
 
 // Runs the editor; true when it closed with OK (the configuration has changed).

@@ -48,7 +48,7 @@ struct ShellContext {
     HostBook& hosts;
 };
 
-class PaneWnd : public QMainWindow {
+class PaneWnd : public QMainWindow, public CommandRunner {
     Q_OBJECT
   public:
     static constexpr const char* kTitle = "TVConfig - Tervane Remote Configuration Client";
@@ -84,8 +84,8 @@ class PaneWnd : public QMainWindow {
     void showSplash();
 
     // Runs the command when it is enabled; false when it is not.
-    bool runCommand(int command);
-    bool isCommandEnabled(int command) const;
+    bool runCommand(int command) override;
+    bool isCommandEnabled(int command) const override;
     bool isCommandChecked(int command) const;
     QAction* action(int command) const;
     CommandState commandState() const;

@@ -16,15 +16,17 @@
 
 namespace tv {
 
-ProgressWindow::ProgressWindow(QWidget* parent)
+ProgressWindow::ProgressWindow(QWidget* parent, Kind kind)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       status_(new QLabel(this)),
       bar_(new QProgressBar(this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
-    setWindowTitle(QStringLiteral("Progress..."));
+    setWindowTitle(kind == Kind::Progress ? QStringLiteral("Progress...")
+                                          : QStringLiteral("Tervane System Message..."));
     setWindowModality(Qt::ApplicationModal);
     bar_->setRange(0, 100);
+    bar_->setVisible(kind == Kind::Progress);
     status_->setMinimumWidth(status_->fontMetrics().averageCharWidth() * 50);
     cancel_->setObjectName(QStringLiteral("CancelButton"));
     cancel_->hide();

@@ -1,6 +1,7 @@
 #pragma once
-// "Progress...": one status line and a percentage for long operations. A session offers Cancel;
-// then Escape and the close box cancel too.
+// "Progress...": one status line and a percentage for long operations; or the program's message
+// window, "Tervane System Message...", with its text alone. Work may offer Cancel; then Escape
+// and the close box cancel too.
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +17,8 @@ class ProgressWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    enum class Kind { Progress, Message };
+    explicit ProgressWindow(QWidget* parent = nullptr, Kind kind = Kind::Progress);
 
     // Both paint at once: the work that drives them keeps the event loop waiting.
     void setText(std::string_view text);

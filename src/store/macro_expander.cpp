@@ -190,11 +190,21 @@ void MacroExpander::include(std::string& text, const UserInfo* record, const Cal
     }
 }
 
-void MacroExpander::applyTemplates(UserInfo& record) {
+MacroExpander::AccountTemplates MacroExpander::readTemplates() {
     Settings settings(store_);
-    setFieldText(record.Mailbox, expand(settings.get(Setting::TemplatesMailboxName), &record));
-    setFieldText(record.Password, expand(settings.get(Setting::TemplatesPOPPassword), &record));
-    setFieldText(record.MailDir, expand(settings.get(Setting::TemplatesRootMailPath), &record));
+    return {settings.get(Setting::TemplatesMailboxName),
+            settings.get(Setting::TemplatesPOPPassword),
+            settings.get(Setting::TemplatesRootMailPath)};
+}
+
+void MacroExpander::applyTemplates(UserInfo& record) {
+    applyTemplates(record, readTemplates());
+}
+
+void MacroExpander::applyTemplates(UserInfo& record, const AccountTemplates& templates) {
+    setFieldText(record.Mailbox, expand(templates.mailbox, &record));
+    setFieldText(record.Password, expand(templates.password, &record));
+    setFieldText(record.MailDir, expand(templates.mailDir, &record));
 }
 
 }  // namespace tv

@@ -35,9 +35,17 @@ class MacroExpander {
     std::string expand(std::string text, const UserInfo* record = nullptr,
                        const CalendarEvent* event = nullptr, std::ostream* output = nullptr);
 
+    // The [Templates] texts a new account's fields are made from.
+    struct AccountTemplates {
+        std::string mailbox, password, mailDir;
+    };
+    AccountTemplates readTemplates();
+
     // A new account's mailbox, password and message directory from the [Templates] settings, in
     // that order, each cut to its field.
     void applyTemplates(UserInfo& record);
+    // The same from templates read before: many accounts made from one reading.
+    void applyTemplates(UserInfo& record, const AccountTemplates& templates);
 
   private:
     void include(std::string& text, const UserInfo* record, const CalendarEvent* event,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -35,6 +36,29 @@ TEST(Codepage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(tv::utf16ToCp1252(std::u16string{u'a', char16_t(0xD800)}), "a?");
     EXPECT_EQ(tv::utf16ToCp1252(std::u16string{char16_t(0xDC00), u'b'}), "?b");
     EXPECT_EQ(tv::utf16ToCp1252(u""), "");
+}
+
+TEST(Codepage, EveryByteRoundTripsThroughUtf8) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(tv::utf8ToCp1252(tv::cp1252ToUtf8(all)), all);
+    EXPECT_EQ(tv::cp1252ToUtf8("Jos\xE9 \x80"), "Jos\xC3\xA9 \xE2\x82\xAC");
+}
+
+TEST(Codepage, Utf8ThatIsNotUtf8IsRefused) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"plain", "plain"},
+        {"Jos\xC3\xA9 M\xC3\xBCller", "Jos\xE9 M\xFCller"},
+        {"\xE4\xB8\xAD \xF0\x9F\x98\x80", "? ?"},  // outside the code page
+        {"Jos\xE9", std::nullopt},                 // Windows-1252, not UTF-8
+        {"\xC3", std::nullopt},                    // cut short
+        {"\xA9", std::nullopt},                    // stray continuation byte
+        {"\xC0\xAF", std::nullopt},                // overlong '/'
+        {"\xED\xA0\x80", std::nullopt},            // a surrogate
+        {"\xF4\x90\x80\x80", std::nullopt},        // beyond U+10FFFF
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(tv::utf8ToCp1252(bytes), expected) << bytes;
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ namespace {
 constexpr std::string_view kSystemPrefix = "Tervane@";
 constexpr std::string_view kRefused = "Refused";
 
-std::string applicationDir() {
-    return executableDir().string() + '/';
-}
-
 }  // namespace
 
 bool isSystemAccount(const UserInfo& record) {
@@ -30,6 +26,14 @@ std::string dynamicAuthenticationNote(std::string_view password) {
         return "The account is NOT currently using Dynamic NT Authentication.";
     return "Dynamically authenticating account on NT domain: '" +
            cutAtFirst(password.substr(2), '\\') + "'";
+}
+
+void composeAddress(UserInfo& record) {
+    setFieldText(record.Email, fieldText(record.Mailbox) + '@' + fieldText(record.Domain));
+}
+
+MacroExpander templateExpander(KeyStore& store) {
+    return MacroExpander(store, executableDir().string() + '/');
 }
 
 std::string& lastUsedDomain() {
@@ -45,10 +49,10 @@ AccountEdit::AccountEdit(UserInfo& record, bool isNew, TvUserLibrary& users, Key
       system_(isSystemAccount(record)),
       users_(users),
       store_(store),
-      templates_(store, applicationDir()) {}
+      templates_(templateExpander(store)) {}
 
 void AccountEdit::composeAddress() {
-    setFieldText(record_.Email, fieldText(record_.Mailbox) + '@' + fieldText(record_.Domain));
+    tv::composeAddress(record_);
 }
 
 void AccountEdit::applyTemplates() {

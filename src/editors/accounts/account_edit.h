@@ -24,6 +24,12 @@ bool isSystemAccount(const UserInfo& record);
 // authenticates on that domain.
 std::string dynamicAuthenticationNote(std::string_view password);
 
+// Email from the mailbox and the domain.
+void composeAddress(UserInfo& record);
+
+// The expander of the account templates, over the program's own directory.
+MacroExpander templateExpander(KeyStore& store);
+
 // The domain of the last account added, offered to the next new account for the life of the
 // program.
 std::string& lastUsedDomain();
