@@ -157,6 +157,29 @@ TEST_F(Accounts, AFailedBatchWriteChangesNothing) {
     EXPECT_EQ(addresses(), kSiteAccounts);
 }
 
+// A reload reads the file again whenever it is not the one the library last read or wrote, even
+// when rewritten in place at the same size.
+TEST_F(Accounts, ReloadSeesAFileChangedBehindTheLibrary) {
+    ASSERT_EQ(recordOf("jsmith@example.test").FullName, std::string("John Smith"));
+    std::string text = readFile(file("UserList.dat"));
+    const std::size_t at = text.find("|John Smith|");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "|Jane Smith|");
+    {
+        std::ofstream out(file("UserList.dat"), std::ios::binary | std::ios::in);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(recordOf("jsmith@example.test").FullName, std::string("Jane Smith"));
+
+    // Unchanged since: still there, and handles end as after any reload.
+    const int h = api().TV_GetByEmail("jsmith@example.test");
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    EXPECT_EQ(emailOf(api(), h), "");
+    api().TV_GetFree(h);
+    EXPECT_EQ(recordOf("jsmith@example.test").FullName, std::string("Jane Smith"));
+}
+
 TEST_F(Accounts, EnumerationKeepsItsPlace) {
     EXPECT_EQ(addresses(), kSiteAccounts);
 

@@ -115,8 +115,9 @@ class Import {
         const UserInfo& r = entry.record;
         const bool added = entry.refusal.empty() && entry.code == 0;
         ++(added ? result_.added : result_.failed);
-        const std::string reason =
-            !entry.refusal.empty() ? entry.refusal : added ? "" : users_.messageText(entry.code);
+        const std::string reason = !entry.refusal.empty() ? entry.refusal
+                                   : added                ? ""
+                                                          : users_.messageText(entry.code);
         const std::string mailbox = cp1252ToUtf8(fieldText(r.Mailbox));
         const std::string mailDir = cp1252ToUtf8(fieldText(r.MailDir));
         // The password is never written.
@@ -199,8 +200,8 @@ ImportOutcome importAccounts(const ImportRequest& request, TvUserLibrary& users,
     if (!in) return {std::nullopt, "The file " + request.file.string() + " could not be read."};
     std::ofstream log(request.logFile, std::ios::binary | std::ios::app);
     if (!log)
-        return {std::nullopt, "The import log " + request.logFile.string() +
-                                  " could not be opened for writing."};
+        return {std::nullopt,
+                "The import log " + request.logFile.string() + " could not be opened for writing."};
     log << logStamp() << " Text File Import Log - using " << request.file.string() << "\r\n\r\n";
 
     Import import(users, store, request.domain, log);

@@ -132,16 +132,36 @@ void AccountDb::clear() {
     fileText_.shrink_to_fit();
     alive_ = 0;
     for (AccountIndex* index : indexes()) index->clear();
-    // Handles and enumerations the program still holds now name nothing.
-    for (Handle& h : handles_) h.slot = kNoSlot;
-    for (Search& s : searches_) s.next = SIZE_MAX;
+    forgetHandles();
+    readStamp_.reset();
     fileBehind_ = false;
     movedFrom_.clear();
     waiting_.clear();
     unread_.clear();
 }
 
+void AccountDb::forgetHandles() {
+    // Handles and enumerations the program still holds now name nothing.
+    for (Handle& h : handles_) h.slot = kNoSlot;
+    for (Search& s : searches_) s.next = SIZE_MAX;
+}
+
+std::optional<AccountDb::FileStamp> AccountDb::stampOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                     std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 bool AccountDb::reload() {
+    // A large database costs most of a second to read; the window asks again right after the
+    // download has read it.
+    if (loaded_ && readable_ && readStamp_ && !fileBehind_ && movedFrom_.empty() &&
+        workDir() == workDir_ && stampOf(filePath(kUserListFile)) == readStamp_) {
+        forgetHandles();
+        waiting_.clear();
+        return true;
+    }
     if (loaded_) catchUp();  // what waits belongs to the files it was read from
     clear();
     loaded_ = true;
@@ -156,6 +176,8 @@ bool AccountDb::reload() {
         readable_ = !error;
         return readable_;
     }
+    // Taken first: a file replaced while it is read is read again next time.
+    const std::optional<FileStamp> stamp = stampOf(userListPath_);
     if (!readWholeFile(userListPath_, fileText_)) return false;
     const std::string_view text = fileText_;
 
@@ -246,6 +268,7 @@ bool AccountDb::reload() {
     if (nameFailure) std::rethrow_exception(nameFailure);
     alive_ = slots_.size() - repeated.size();
     readable_ = true;
+    readStamp_ = stamp;
     return true;
 }
 
@@ -430,7 +453,11 @@ bool AccountDb::writeFile() {
         if (next == slots_.size()) unreadBefore(SIZE_MAX, piece);
         return !piece.empty();
     };
-    if (!replaceFileAtomically(userListPath_, nextPiece, kFileMode).empty()) return false;
+    if (!replaceFileAtomically(userListPath_, nextPiece, kFileMode).empty()) {
+        readStamp_.reset();  // the file may or may not have been replaced
+        return false;
+    }
+    readStamp_ = stampOf(userListPath_);
     fileBehind_ = false;
     return true;
 }

@@ -17,6 +17,8 @@
 // A change is made in memory and the whole file is then replaced; when the write fails the
 // change is taken back, in memory and in the web rights file alike. Changes of the domain
 // cascade made while an enumeration is open wait until it ends (see tvuser_account_api.h).
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -44,7 +46,8 @@ class AccountDb {
 
     // Reads the database of the current work directory: true when it could be read (a missing
     // file is an empty database). While it cannot be read, the database is empty and every
-    // change is refused.
+    // change is refused. A file that is still the one last read or written is not read again:
+    // only the handles and enumerations end, as they do after a reading.
     bool reload();
     // Lines kept because they hold no account that could be read.
     int skippedLines();
@@ -154,8 +157,20 @@ class AccountDb {
     int commit(Change& change, const WebRightsFile::Snapshot* web = nullptr);
     bool deferring() const { return openSearches_ > 0; }
 
+    // What tells one version of the database file from another.
+    struct FileStamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t modified = 0;  // nanoseconds
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> stampOf(const std::filesystem::path& file);
+    void forgetHandles();
+
     bool loaded_ = false;
     bool readable_ = false;
+    std::optional<FileStamp> readStamp_;  // of the file memory holds; nothing when unknown
     std::filesystem::path workDir_;
     std::filesystem::path userListPath_;
     std::filesystem::path webRightsPath_;

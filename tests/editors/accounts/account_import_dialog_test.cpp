@@ -24,8 +24,8 @@ class AccountImportDialog : public test::AccountEditorSite {
   protected:
     void SetUp() override {
         AccountEditorSite::SetUp();
-        ASSERT_TRUE(Settings(keys_).set(Setting::TemplatesMailboxName,
-                                        "$USERFIRSTINITIAL$$USERLASTNAME$"));
+        ASSERT_TRUE(
+            Settings(keys_).set(Setting::TemplatesMailboxName, "$USERFIRSTINITIAL$$USERLASTNAME$"));
         ASSERT_TRUE(replaceFileAtomically(file_, "Ann One\r\nBen Two,bentwo\r\n").empty());
     }
 

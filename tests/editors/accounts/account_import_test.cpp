@@ -65,7 +65,7 @@ TEST(ImportLineReader, LineEndsEncodingsAndLongLines) {
         {"a\r\r\nb\n\n", {"a", "", "b", ""}},
         {"\xEF\xBB\xBFJos\xC3\xA9", {"Jos\xE9"}},  // byte-order mark dropped, UTF-8 taken in
         {"Jos\xE9\nM\xC3\xBCller", {"Jos\xE9", "M\xFCller"}},  // each line on its own
-        {"\xEF\xBB", {"\xEF\xBB"}},                        // not a byte-order mark
+        {"\xEF\xBB", {"\xEF\xBB"}},                            // not a byte-order mark
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -85,9 +85,7 @@ TEST(ImportLineReader, LineEndsEncodingsAndLongLines) {
 
 class Progress : public ImportProgress {
   public:
-    void importing(std::string_view fullName) override {
-        names.emplace_back(fullName);
-    }
+    void importing(std::string_view fullName) override { names.emplace_back(fullName); }
     void finishing(std::string_view text) override { finished = text; }
     bool cancelled() override { return cancelAfter && names.size() >= *cancelAfter; }
 
@@ -100,8 +98,8 @@ class AccountImport : public test::AccountEditorSite {
   protected:
     void SetUp() override {
         AccountEditorSite::SetUp();
-        ASSERT_TRUE(Settings(keys_).set(Setting::TemplatesMailboxName,
-                                        "$USERFIRSTINITIAL$$USERLASTNAME$"));
+        ASSERT_TRUE(
+            Settings(keys_).set(Setting::TemplatesMailboxName, "$USERFIRSTINITIAL$$USERLASTNAME$"));
         ASSERT_TRUE(Settings(keys_).set(Setting::TemplatesPOPPassword, "pw$USERLASTNAME$"));
     }
 
@@ -220,9 +218,8 @@ TEST_F(AccountImport, AFailedWriteAddsNoneAndSaysSo) {
 
 TEST_F(AccountImport, AFileOrLogThatCannotBeOpenedImportsNothing) {
     const std::size_t accounts = static_cast<std::size_t>(api().TV_UserCount());
-    ImportOutcome outcome =
-        importAccounts({home_.path() / "missing.txt", log_, "example.test"}, libraries_.user(),
-                       keys_, work_, progress_);
+    ImportOutcome outcome = importAccounts({home_.path() / "missing.txt", log_, "example.test"},
+                                           libraries_.user(), keys_, work_, progress_);
     EXPECT_FALSE(outcome.result);
     EXPECT_NE(outcome.error.find("missing.txt could not be read"), std::string::npos);
 
