@@ -114,6 +114,28 @@ TEST_F(AccountAutoRespTest, SwitchedOffTheResponderKeepsNothingOfIt) {
     EXPECT_TRUE(prompter_.shown.empty());
 }
 
+// The page is checked as it is left and again on OK: a responder with nothing but exclusions
+// stays on between the two, so that they are kept.
+TEST_F(AccountAutoRespTest, SwitchedOnItStaysOnWhenThePageIsLeft) {
+    UserInfo record = recordOf("pjones@example.test");
+    edit(record, false, [&](MyPropertySheet& sheet) {
+        openTab(sheet, "Auto Resp");
+        auto* enabled = child<QCheckBox>(sheet, "AutoRespEnabled");
+        EXPECT_FALSE(enabled->isChecked());
+        tick(enabled);
+        QTest::keyClicks(child<QLineEdit>(sheet, "AutoRespExclusionsNew"), "*@list.test");
+        clickButton(sheet, "A&dd");
+        openTab(sheet, "Web");
+        openTab(sheet, "Auto Resp");
+        EXPECT_TRUE(enabled->isChecked());
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(std::string_view(record.AutoRespExclusions, 13),
+              std::string_view("*@list.test\0\0", 13));
+    EXPECT_TRUE(prompter_.shown.empty());
+}
+
 TEST(AccountAutoRespSwitch, TheResponderShowsOnWhileItHasSomethingToDo) {
     struct Case {
         const char* name;
