@@ -36,11 +36,14 @@ constexpr const char* kAccount = "ann@sales.example.test";
 
 class AccountAutoRespTest : public test::AccountSheetTest {
   protected:
+    // Picks a list with the keyboard, from the top of the drop-down down.
     static void choose(MyPropertySheet& sheet, const char* name, const QString& list) {
         auto* combo = child<QComboBox>(sheet, name);
-        const int index = combo->findText(list);
-        ASSERT_GE(index, 0) << list.toStdString();
-        combo->setCurrentIndex(index);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != list; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(combo->currentText(), list);
     }
 };
 
