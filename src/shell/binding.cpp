@@ -64,8 +64,18 @@ Binding Binding::typed() const {
     return b;
 }
 
+Binding Binding::orNone() const {
+    Binding b = *this;
+    b.noneChoice = true;
+    return b;
+}
+
 Binding checkBox(FieldRef field, std::string_view label) {
     return make(field, Control::Check, label);
+}
+
+Binding switchBox(std::string_view name, std::string_view label) {
+    return checkBox(FieldRef(FieldSource::Page, 0, name, "No", 3), label);
 }
 
 Binding textField(FieldRef field, std::string_view label, std::string_view suffix) {
@@ -106,8 +116,16 @@ Binding directoryField(FieldRef field, std::string_view label) {
     return make(field, Control::Directory, label);
 }
 
-Binding fileField(FieldRef field, std::string_view label) {
-    return make(field, Control::File, label);
+Binding fileField(FieldRef field, std::string_view label, const FileChooser& chooser) {
+    Binding b = make(field, Control::File, label);
+    b.chooser = &chooser;
+    return b;
+}
+
+Binding entryList(FieldRef field, std::string_view label, const EntryListTexts& texts) {
+    Binding b = make(field, Control::EntryList, label);
+    b.entries = &texts;
+    return b;
 }
 
 Binding readOnlyText(FieldRef field, std::string_view label) {

@@ -23,6 +23,7 @@ enum class Control {
     Slider,     // a number within a range, set by dragging
     Directory,  // edit field with a Browse button that picks a directory
     File,       // edit field with a Browse button that picks a file
+    EntryList,  // a list of entries, added from a box below it and removed one by one
     ReadOnly,   // shown, never written
     TimeOfDay,  // "HH:MM", 24-hour clock
 };
@@ -39,6 +40,16 @@ struct Choice {
     std::string_view label;
 };
 
+// The Browse button of a file field and the chooser it opens, which starts in the application
+// directory. Filters in the toolkit's form: "Scripts (*.rsp);;All files (*)".
+struct FileChooser {
+    std::string_view button;
+    std::string_view title;
+    std::string_view filters;
+};
+
+struct EntryListTexts;  // shell/entry_list_box.h
+
 // Drop-downs filled from the configuration when the page opens, instead of fixed choices.
 // StorageFormats: the storage-format scripts ("*.mbf") of the work directory, by name.
 enum class ChoiceList { Fixed, Domains, Lists, Accounts, StorageFormats };
@@ -50,8 +61,9 @@ struct Binding {
     std::string_view suffix;  // a unit shown after the field ("minutes"), or empty
     std::span<const Choice> choices = {};
     ChoiceList fill = ChoiceList::Fixed;
-    bool editable = false;  // a drop-down that also takes typed text
-    int low = 0;            // range of a number or slider; a number outside it is refused
+    bool editable = false;    // a drop-down that also takes typed text
+    bool noneChoice = false;  // a drop-down that also offers an empty first choice: no value
+    int low = 0;              // range of a number or slider; a number outside it is refused
     int high = INT_MAX;
     Correction correction = Correction::None;
     // Layout: consecutive bindings of one group share a group box of that title; an indent
@@ -66,6 +78,8 @@ struct Binding {
     // Loaded and saved as any other, but never enabled: the user sees the value and cannot change
     // it.
     bool disabled = false;
+    const FileChooser* chooser = nullptr;     // of a file field
+    const EntryListTexts* entries = nullptr;  // of an entry list
 
     // Modifiers, for tables that read as declarations.
     Binding inGroup(std::string_view title) const;
@@ -75,13 +89,22 @@ struct Binding {
     Binding shownDisabled() const;
     Binding range(int from, int to) const;
     Binding corrected(Correction how) const;
-    Binding typed() const;  // an editable drop-down
+    Binding typed() const;   // an editable drop-down
+    Binding orNone() const;  // a drop-down whose value may be empty
 
     bool isFlag() const { return control == Control::Check; }
-    bool isWritten() const { return control != Control::ReadOnly; }
+    bool isKeptByPage() const { return field.source == FieldSource::Page; }
+    bool isWritten() const { return control != Control::ReadOnly && !isKeptByPage(); }
+    // A switch: a check box kept by the page, see switchBox.
+    bool isSwitch() const { return isFlag() && isKeptByPage(); }
 };
 
 Binding checkBox(FieldRef field, std::string_view label);
+// A check box that no keeper stores, for the fields that are enabled while it is checked: it
+// loads checked when any of them other than a check box or a list holds a value; loaded
+// unchecked, it clears the check boxes among them. While it is unchecked those fields are saved
+// as their defaults, so that switching it off erases them.
+Binding switchBox(std::string_view name, std::string_view label);
 Binding textField(FieldRef field, std::string_view label, std::string_view suffix = {});
 Binding numberField(FieldRef field, std::string_view label, std::string_view suffix = {});
 Binding passwordField(FieldRef field, std::string_view label);
@@ -91,7 +114,9 @@ Binding dropDown(FieldRef field, std::string_view label, ChoiceList fill);
 Binding slider(FieldRef field, std::string_view label, int low, int high,
                std::string_view suffix = {});
 Binding directoryField(FieldRef field, std::string_view label);
-Binding fileField(FieldRef field, std::string_view label);
+Binding fileField(FieldRef field, std::string_view label, const FileChooser& chooser);
+// A multi-string field, edited as a list under its caption (the label).
+Binding entryList(FieldRef field, std::string_view label, const EntryListTexts& texts);
 Binding readOnlyText(FieldRef field, std::string_view label);
 Binding timeOfDay(FieldRef field, std::string_view label);
 

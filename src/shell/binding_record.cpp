@@ -58,8 +58,33 @@ long long BindingRecord::number(std::string_view name) const {
 }
 
 void BindingRecord::load(ValueSource& source) {
-    for (std::size_t i = 0; i < table_.size(); ++i) values_[i] = source.read(table_[i].field);
+    for (std::size_t i = 0; i < table_.size(); ++i)
+        if (!table_[i].isKeptByPage()) values_[i] = source.read(table_[i].field);
     loaded_ = values_;
+    if (!switchesDerived_) deriveSwitches();
+    switchesDerived_ = true;
+}
+
+// A cleared check box differs from what was read, so that saving stores it cleared.
+void BindingRecord::deriveSwitches() {
+    for (std::size_t s = 0; s < table_.size(); ++s) {
+        if (!table_[s].isSwitch()) continue;
+        bool on = false;
+        for (std::size_t i = 0; i < table_.size(); ++i)
+            on = on || (enabledBySwitch(i) == s && !table_[i].isFlag() &&
+                        table_[i].control != Control::EntryList && !values_[i].empty());
+        values_[s] = loaded_[s] = on ? "Yes" : "No";
+        if (on) continue;
+        for (std::size_t i = 0; i < table_.size(); ++i)
+            if (enabledBySwitch(i) == s && table_[i].isFlag()) values_[i] = table_[i].field.def;
+    }
+}
+
+std::size_t BindingRecord::enabledBySwitch(std::size_t i) const {
+    const Binding& b = table_[i];
+    if (b.enabledBy.empty()) return table_.size();
+    const std::size_t by = bindingIndex(table_, b.enabledBy);
+    return table_[by].isSwitch() ? by : table_.size();
 }
 
 void BindingRecord::correct() {
@@ -88,8 +113,12 @@ bool BindingRecord::anyChanged() const {
 
 void BindingRecord::save(ValueSource& source) const {
     if (!anyChanged()) return;
-    for (std::size_t i = 0; i < table_.size(); ++i)
-        if (table_[i].isWritten()) source.write(table_[i].field, values_[i]);
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        if (!table_[i].isWritten()) continue;
+        const std::size_t by = enabledBySwitch(i);
+        const bool off = by < table_.size() && !isYes(values_[by]);
+        source.write(table_[i].field, off ? std::string(table_[i].field.def) : values_[i]);
+    }
 }
 
 bool restoreDefaults(BindingRecord& record, Prompter& /*prompter*/) {

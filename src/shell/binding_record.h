@@ -32,7 +32,8 @@ class BindingRecord {
     // follow; 0 when there is none.
     long long number(std::string_view name) const;
 
-    // Every value, remembered as read.
+    // Every value, remembered as read. The first load derives the switches from the values they
+    // enable; a later one (the source as the page left it) keeps them as the user set them.
     void load(ValueSource& source);
     // The silent corrections of the table, in table order.
     void correct();
@@ -42,13 +43,19 @@ class BindingRecord {
     bool changed(std::size_t i) const { return values_.at(i) != loaded_.at(i); }
     bool anyChanged() const;
     // Writes every value once any of them differs from what was read, and nothing otherwise,
-    // so that an unchanged page leaves every file as it was; the caller commits the source.
+    // so that an unchanged page leaves every file as it was; the caller commits the source. A
+    // field enabled by a switch that is off is written as its default.
     void save(ValueSource& source) const;
 
   private:
+    void deriveSwitches();
+    // The position of the switch that enables binding i; the table's size when none does.
+    std::size_t enabledBySwitch(std::size_t i) const;
+
     std::span<const Binding> table_;
     std::vector<std::string> values_;
     std::vector<std::string> loaded_;
+    bool switchesDerived_ = false;
 };
 
 // A page's cross-field checks and silent corrections, in the page's order: the first failed

@@ -1,14 +1,18 @@
 #include "shell/bound_controls.h"
 
 #include "common/strings.h"
+#include "platform/module_loader.h"
 #include "platform/profile.h"
 #include "shell/browse_for_directory.h"
 #include "shell/choice_source.h"
+#include "shell/entry_list_box.h"
 #include "shell/my_combo_box.h"
 #include "shell/qt_text.h"
+#include "store/multi_string.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,6 +90,10 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
     const QString name = toQString(b.field.name);
     if (b.control == Control::Check) {
         c.field = new QCheckBox(toQString(b.label), parent);
+    } else if (b.control == Control::EntryList) {
+        // The box names its list after the field and carries its own caption.
+        c.field = new EntryListBox(b.label, *b.entries, name, parent);
+        return c;
     } else {
         c.label = makeLabel(b.label, parent);
         if (isLineEdit(b.control)) {
@@ -100,14 +108,17 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
             if (b.control == Control::ReadOnly) edit->setReadOnly(true);
             c.field = edit;
             if (b.control == Control::Directory || b.control == Control::File) {
-                auto* button = new QPushButton(QStringLiteral("Browse..."), parent);
+                const FileChooser* chooser = b.chooser;
+                auto* button = new QPushButton(
+                    chooser ? toQString(chooser->button) : QStringLiteral("Browse..."), parent);
                 button->setObjectName(name + QStringLiteral("Browse"));
                 button->setAutoDefault(false);
-                const bool directory = b.control == Control::Directory;
-                QObject::connect(button, &QPushButton::clicked, edit, [edit, directory] {
-                    const std::string start = toCp1252(edit->text());
+                QObject::connect(button, &QPushButton::clicked, edit, [edit, chooser] {
                     const std::string chosen =
-                        directory ? browseForDirectory(edit, start) : browseForFile(edit, start);
+                        chooser ? browseForFile(edit, toQString(chooser->title),
+                                                QFile::decodeName(executableDir().c_str()),
+                                                toQString(chooser->filters))
+                                : browseForDirectory(edit, toCp1252(edit->text()));
                     if (!chosen.empty()) edit->setText(toQString(chosen));
                 });
                 c.browse = button;
@@ -166,6 +177,7 @@ void BoundControls::fillChoices(const Binding& b, QWidget* widget) {
             combo->addItem(toQString(choice.label), toQString(choice.value));
         return;
     }
+    if (b.noneChoice) combo->addItem(QString(), QString());
     if (!choices_) return;
     for (const std::string& entry : choices_->choices(b.fill))
         combo->addItem(toQString(entry), toQString(entry));
@@ -296,6 +308,8 @@ void BoundControls::orderTabs() const {
     for (const Controls& c : controls_) {
         if (c.radios) {
             for (QAbstractButton* button : c.radios->buttons()) chain(button);
+        } else if (auto* list = qobject_cast<EntryListBox*>(c.field)) {
+            for (QWidget* part : list->tabOrder()) chain(part);
         } else {
             chain(c.field);
         }
@@ -328,6 +342,8 @@ std::string BoundControls::controlValue(std::size_t i) const {
         case Control::TimeOfDay:
             return toCp1252(
                 static_cast<QTimeEdit*>(w)->time().toString(QString::fromLatin1(kTimeFormat)));
+        case Control::EntryList:
+            return joinMultiString(static_cast<EntryListBox*>(w)->entries());
         default:
             return toCp1252(static_cast<QLineEdit*>(w)->text());
     }
@@ -350,6 +366,8 @@ std::string BoundControls::shownValue(std::size_t i, const std::string& text) co
             return std::to_string(clampedNumber(b, text));
         case Control::TimeOfDay:
             return toCp1252(timeOf(text).toString(QString::fromLatin1(kTimeFormat)));
+        case Control::EntryList:
+            return joinMultiString(splitMultiString(text));
         default:
             return text.substr(0, b.field.maxLen);
     }
@@ -391,6 +409,9 @@ void BoundControls::show(const BindingRecord& record) const {
                 break;
             case Control::TimeOfDay:
                 static_cast<QTimeEdit*>(w)->setTime(timeOf(text));
+                break;
+            case Control::EntryList:
+                static_cast<EntryListBox*>(w)->setEntries(splitMultiString(text));
                 break;
             default:
                 static_cast<QLineEdit*>(w)->setText(toQString(text));

@@ -25,11 +25,11 @@ std::string browseForDirectory(QWidget* parent, const std::string& start) {
                                                       toQString(start)));
 }
 
-std::string browseForFile(QWidget* parent, const std::string& start) {
+std::string browseForFile(QWidget* parent, const QString& title, const QString& start,
+                          const QString& filters) {
     if (std::optional<std::string> answer = std::exchange(nextAnswer(), std::nullopt))
         return *answer;
-    return toCp1252(
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Select File"), toQString(start)));
+    return toCp1252(QFileDialog::getOpenFileName(parent, title, start, filters));
 }
 
 std::filesystem::path browseForSaveFile(QWidget* parent, const QString& title) {

@@ -12,8 +12,10 @@ namespace tv {
 // Opens "Select Directory" at `start`; the chosen directory, or empty when cancelled.
 std::string browseForDirectory(QWidget* parent, const std::string& start = {});
 
-// Opens "Select File" at `start`; the chosen file, or empty when cancelled.
-std::string browseForFile(QWidget* parent, const std::string& start = {});
+// Opens a chooser of a file to read, titled `title`, at `start`, offering the toolkit's
+// `filters`; the chosen file, or empty when cancelled.
+std::string browseForFile(QWidget* parent, const QString& title, const QString& start,
+                          const QString& filters);
 
 // Opens a chooser of a file to write, titled `title`; the chosen file, or empty when cancelled.
 std::filesystem::path browseForSaveFile(QWidget* parent, const QString& title);

@@ -10,31 +10,33 @@
 
 namespace tv {
 
-EntryListBox::EntryListBox(const EntryListLabels& labels, const QString& name, QWidget* parent)
-    : QWidget(parent), list_(new QListWidget(this)), input_(new QLineEdit(this)) {
+EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts,
+                           const QString& name, QWidget* parent)
+    : QWidget(parent),
+      list_(new QListWidget(this)),
+      input_(new QLineEdit(this)),
+      add_(new QPushButton(toQString(texts.add), this)),
+      remove_(new QPushButton(toQString(texts.remove), this)) {
     list_->setObjectName(name);
     input_->setObjectName(name + QStringLiteral("New"));
-    input_->setMaxLength(labels.inputMax);
-    auto* caption = new QLabel(labels.caption, this);
-    caption->setBuddy(list_);
-    auto* inputLabel = new QLabel(labels.input, this);
+    input_->setMaxLength(texts.inputMax);
+    auto* captionLabel = new QLabel(toQString(caption), this);
+    captionLabel->setBuddy(list_);
+    auto* inputLabel = new QLabel(toQString(texts.input), this);
     inputLabel->setBuddy(input_);
-    auto* add = new QPushButton(labels.add, this);
-    auto* remove = new QPushButton(labels.remove, this);
-    connect(add, &QPushButton::clicked, this, &EntryListBox::addTyped);
-    connect(remove, &QPushButton::clicked, this, &EntryListBox::removeSelected);
+    connect(add_, &QPushButton::clicked, this, &EntryListBox::addTyped);
+    connect(remove_, &QPushButton::clicked, this, &EntryListBox::removeSelected);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(caption, 0, 0, 1, 2);
+    grid->addWidget(captionLabel, 0, 0, 1, 2);
     grid->addWidget(list_, 1, 0, 1, 2);
-    grid->addWidget(remove, 2, 1);
+    grid->addWidget(remove_, 2, 1);
     grid->addWidget(inputLabel, 3, 0, 1, 2);
     grid->addWidget(input_, 4, 0);
-    grid->addWidget(add, 4, 1);
-    setTabOrder(list_, remove);
-    setTabOrder(remove, input_);
-    setTabOrder(input_, add);
+    grid->addWidget(add_, 4, 1);
+    const std::vector<QWidget*> order = tabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void EntryListBox::setEntries(const std::vector<std::string>& entries) {
@@ -54,6 +56,10 @@ void EntryListBox::addTyped() {
     if (!input_->text().trimmed().isEmpty()) list_->addItem(input_->text());
     input_->clear();
     input_->setFocus();
+}
+
+std::vector<QWidget*> EntryListBox::tabOrder() const {
+    return {list_, remove_, input_, add_};
 }
 
 void EntryListBox::removeSelected() {

@@ -6,18 +6,20 @@
 #include <QWidget>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace tv {
 
-struct EntryListLabels {
-    QString caption;  // above the list
-    QString input;    // beside the box for a new entry
-    QString add;
-    QString remove;
+// What an entry list shows beside its caption.
+struct EntryListTexts {
+    std::string_view input;  // beside the box for a new entry
+    std::string_view add;
+    std::string_view remove;
     int inputMax = 255;  // characters a new entry takes
 };
 
@@ -26,10 +28,13 @@ class EntryListBox : public QWidget {
 
   public:
     // `name` names the list, `name` + "New" the box for a new entry (for tests and tab order).
-    EntryListBox(const EntryListLabels& labels, const QString& name, QWidget* parent = nullptr);
+    EntryListBox(std::string_view caption, const EntryListTexts& texts, const QString& name,
+                 QWidget* parent = nullptr);
 
     void setEntries(const std::vector<std::string>& entries);
     std::vector<std::string> entries() const;
+    // The list, its remove button, the box for a new entry and its add button, in Tab order.
+    std::vector<QWidget*> tabOrder() const;
 
   private:
     void addTyped();
@@ -37,6 +42,8 @@ class EntryListBox : public QWidget {
 
     QListWidget* list_;
     QLineEdit* input_;
+    QPushButton* add_;
+    QPushButton* remove_;
 };
 
 }  // namespace tv

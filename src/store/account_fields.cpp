@@ -19,6 +19,8 @@ constexpr std::string_view defaultOf(AccountFieldKind kind) {
         case AccountFieldKind::Flag:
         case AccountFieldKind::Right:
             return "No";
+        case AccountFieldKind::MultiString:
+            return std::string_view("\0", 1);  // the empty list
         default:
             return "0";
     }
@@ -55,6 +57,8 @@ constexpr bool fits(const AccountFieldDef& f) {
             return f.width == 4 && largest - 1 <= kMax;
         case AccountFieldKind::Kilobytes:
             return f.width == 4 && (largest - 1) * 1000 <= kMax;
+        case AccountFieldKind::MultiString:
+            return f.maxLen + 1 == f.width;  // room for the closing empty entry
     }
     return false;
 }

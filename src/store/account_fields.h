@@ -15,6 +15,9 @@ enum class AccountFieldKind : std::uint8_t {
     Right,      // one bit of WebConfigBits
     Number,     // 32-bit unsigned, as decimal text
     Kilobytes,  // 32-bit unsigned bytes, read and written in KB of 1000 bytes
+    // Entries each ended by NUL, the list ended by an empty entry; read and written in that
+    // form, at most maxLen bytes of entries
+    MultiString,
 };
 
 enum class AccountField {
@@ -27,7 +30,7 @@ struct AccountFieldDef {
     AccountField id;
     std::string_view name;  // the field's name, also the name of its control
     std::string_view def;   // what a zeroed record reads as
-    std::size_t maxLen;     // most characters, or digits of a number
+    std::size_t maxLen;     // most characters, digits of a number, bytes of a list's entries
     AccountFieldKind kind;
     std::size_t offset;  // of its bytes in the record
     std::size_t width;

@@ -12,6 +12,7 @@ inline constexpr std::size_t kForwardPortDigits = 8;  // leading zeros count
 inline constexpr std::uint32_t kMaxForwardPort = 65535;
 inline constexpr std::size_t kCountDigits = 4;      // messages, days, MultiFetch limits
 inline constexpr std::size_t kDiskSpaceDigits = 6;  // KB of 1000 bytes
+inline constexpr std::size_t kListNameChars = 75;   // lists the auto responder adds to
 
 // The largest number written with that many decimal digits.
 constexpr std::uint32_t largestWithDigits(std::size_t digits) {

@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "platform/profile.h"
 #include "store/account_fields.h"
+#include "store/multi_string.h"
 
 #include <cassert>
 #include <charconv>
@@ -53,6 +54,9 @@ std::string AccountSource::read(const FieldRef& field) {
             return std::to_string(loadNumber(bytes));
         case AccountFieldKind::Kilobytes:
             return std::to_string(loadNumber(bytes) / kBytesPerKilobyte);
+        case AccountFieldKind::MultiString:
+            return joinMultiString(splitMultiString(
+                std::string_view(reinterpret_cast<const char*>(bytes), def.width)));
     }
     return {};
 }
@@ -95,6 +99,19 @@ void AccountSource::write(const FieldRef& field, std::string_view value) {
             // The same number written back keeps what lies below a whole KB.
             if (kilobytes && loadNumber(bytes) / kBytesPerKilobyte == number) return;
             storeNumber(bytes, kilobytes ? number * kBytesPerKilobyte : number);
+            return;
+        }
+        case AccountFieldKind::MultiString: {
+            // Read back as the record will hold it: entries each ended by NUL, then the end.
+            const std::string list = joinMultiString(splitMultiString(value));
+            if (list.size() > def.width) {
+                refused_.refuse(
+                    def.name, "takes at most " + std::to_string(def.maxLen) + " bytes of entries");
+                return;
+            }
+            // A shorter list leaves nothing of the longer one behind its end.
+            std::memset(bytes, 0, def.width);
+            std::memcpy(bytes, list.data(), list.size());
             return;
         }
     }

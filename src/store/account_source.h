@@ -3,8 +3,7 @@
 // record, which the caller holds for the whole edit and stores through the user database library
 // itself when the sheet closes with OK. Writes change the record at once; a value the field
 // cannot hold leaves it as it was and is reported by the next commit. Bytes of the record that
-// no declared field covers (the reserved bytes, the exclusion list, the right no page offers)
-// are never touched.
+// no declared field covers (the reserved bytes, the right no page offers) are never touched.
 #include "store/refusals.h"
 #include "store/user_info.h"
 #include "store/value_source.h"
@@ -18,7 +17,7 @@ class AccountSource : public ValueSource {
     explicit AccountSource(UserInfo& record) : record_(record) {}
 
     // Text up to its terminator; flags "Yes" or "No"; numbers in decimal, the disk space in KB
-    // of 1000 bytes.
+    // of 1000 bytes; a list as its entries, each ended by NUL, and the closing NUL.
     std::string read(const FieldRef& field) override;
     // A value that reads as the field already does changes nothing, so that a flag stored as
     // another nonzero byte and bytes below 1000 of the disk space stay as they are.

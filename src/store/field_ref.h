@@ -13,7 +13,9 @@
 
 namespace tv {
 
-enum class FieldSource : std::uint8_t { Setting, Account, List };
+// Page: a value the page keeps itself (a switch derived from other fields); never read from or
+// written to a value source.
+enum class FieldSource : std::uint8_t { Setting, Account, List, Page };
 
 struct FieldRef {
     FieldSource source;

@@ -5,6 +5,7 @@
 
 #include "account_site.h"
 #include "store/account_fields.h"
+#include "support/record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ namespace tv::test {
 
 namespace {
 
-std::vector<unsigned char> bytesOf(const UserInfo& r) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&r);
-    return {p, p + sizeof r};
-}
-
 // A valid value that differs from what the field reads now.
 std::string otherValue(const AccountFieldDef& def, const std::string& now) {
     switch (def.kind) {
@@ -29,6 +25,8 @@ std::string otherValue(const AccountFieldDef& def, const std::string& now) {
         case AccountFieldKind::Flag:
         case AccountFieldKind::Right:
             return now == "Yes" ? "No" : "Yes";
+        case AccountFieldKind::MultiString:  // one entry filling the field
+            return std::string(def.maxLen - 1, 'Q') + std::string(2, '\0');
         default: {
             const std::string largest(def.maxLen, '9');
             return now == largest ? "1" : largest;
@@ -195,6 +193,8 @@ TEST_F(AccountSourceTest, RefusedValuesLeaveTheRecordAndAreReportedOnce) {
          "MaxDiskSpace takes a whole number of at most 6 digits: the new value was not stored."},
         {AccountField::MaxInactive, "3 days",
          "MaxInactive takes a whole number of at most 4 digits: the new value was not stored."},
+        {AccountField::AutoRespExclusions, std::string(5000, 'x') + std::string(2, '\0'),
+         "AutoRespExclusions takes at most 5000 bytes of entries: the new value was not stored."},
     };
     const UserInfo original = recordOf("pjones@example.test");
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimeEdit>
@@ -49,6 +50,8 @@ inline bool hasKindType(const Binding& b, QWidget* control) {
             return qobject_cast<QSlider*>(control) != nullptr;
         case Control::TimeOfDay:
             return qobject_cast<QTimeEdit*>(control) != nullptr;
+        case Control::EntryList:  // the list; its box for a new entry is named after it
+            return qobject_cast<QListWidget*>(control) != nullptr;
         default: {
             auto* edit = qobject_cast<QLineEdit*>(control);
             return edit && edit->maxLength() == static_cast<int>(b.field.maxLen);

@@ -1,5 +1,6 @@
 #include "editors/accounts/account_editor.h"
 
+#include "editors/accounts/account_auto_resp.h"
 #include "editors/accounts/account_edit.h"
 #include "editors/accounts/account_forwarding.h"
 #include "editors/accounts/account_holder.h"
@@ -37,6 +38,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         restrictions = page.get();
         sheet.addPage(std::move(page));
         sheet.addPage(accountWebPage(context, edit, source));
+        sheet.addPage(accountAutoRespPage(context, edit, source));
         sheet.addPage(std::make_unique<AccountMultiFetch>(context, edit, source));
     }
     bool stored = false;

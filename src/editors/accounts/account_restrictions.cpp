@@ -48,10 +48,8 @@ QWidget* AccountRestrictions::createGroup(MailDirection direction) {
     auto* box = new QGroupBox(this);
     controls.restricted = new QCheckBox(QString::fromLatin1(texts.restricted), box);
     controls.restricted->setObjectName(name + QStringLiteral("Restricted"));
-    controls.exceptions =
-        new EntryListBox({QString::fromLatin1(texts.except), QStringLiteral("New address"),
-                          QString::fromLatin1(texts.add), QString::fromLatin1(texts.remove), 255},
-                         name + QStringLiteral("Exceptions"), box);
+    controls.exceptions = new EntryListBox(texts.except, {"New address", texts.add, texts.remove},
+                                           name + QStringLiteral("Exceptions"), box);
     controls.action = new QComboBox(box);
     controls.action->setObjectName(name + QStringLiteral("Action"));
     for (const char* action : kActions) controls.action->addItem(QString::fromLatin1(action));

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kDomainsFile = 1;
 constexpr std::size_t kMailFormatChars = 31;
-constexpr std::size_t kListNameChars = 75;
 constexpr std::size_t kWindowsDomainChars = 15;
 constexpr std::uint32_t kMaxCount = accountlimit::largestWithDigits(accountlimit::kCountDigits);
 constexpr std::uint32_t kMaxDiskSpace =
@@ -213,7 +212,8 @@ int checkAutoResp(const UserInfo& r) {
         return TVUSER_MSG_AUTORESP_FILE_INVALID;
     for (const auto* list : {&r.AutoRespAddToList, &r.AutoRespRemoveFromList}) {
         const auto name = terminated(*list);
-        if (!name || name->size() > kListNameChars || (!name->empty() && !looksLikeAddress(*name)))
+        if (!name || name->size() > accountlimit::kListNameChars ||
+            (!name->empty() && !looksLikeAddress(*name)))
             return TVUSER_MSG_AUTORESP_LIST_INVALID;
     }
     if (!isExclusionList(r)) return TVUSER_MSG_AUTORESP_EXCLUSIONS_INVALID;

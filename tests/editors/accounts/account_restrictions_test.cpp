@@ -19,6 +19,7 @@ namespace {
 using test::child;
 using test::click;
 using test::clickButton;
+using test::listEntries;
 using test::openTab;
 using test::tick;
 
@@ -32,13 +33,6 @@ class AccountRestrictionsTest : public test::AccountSheetTest {
     void store(MailDirection direction, const MailRestriction& restriction) {
         ASSERT_TRUE(storeMailRestriction(api(), recordOf(kAccount), direction, restriction));
     }
-    static std::vector<std::string> shownList(MyPropertySheet& sheet, const char* name) {
-        std::vector<std::string> entries;
-        auto* list = child<QListWidget>(sheet, name);
-        for (int row = 0; list && row < list->count(); ++row)
-            entries.push_back(list->item(row)->text().toStdString());
-        return entries;
-    }
 };
 
 TEST_F(AccountRestrictionsTest, EditsOfBothDirectionsReachTheLibraryOnOk) {
@@ -48,7 +42,7 @@ TEST_F(AccountRestrictionsTest, EditsOfBothDirectionsReachTheLibraryOnOk) {
         openTab(sheet, "Restrictions");
         EXPECT_TRUE(child<QCheckBox>(sheet, "InboundRestricted")->isChecked());
         EXPECT_EQ(child<QComboBox>(sheet, "InboundAction")->currentText(), "Sent to postmaster");
-        EXPECT_EQ(shownList(sheet, "InboundExceptions"),
+        EXPECT_EQ(listEntries(sheet, "InboundExceptions"),
                   (std::vector<std::string>{"boss@example.test", "*@x.test"}));
         EXPECT_FALSE(child<QCheckBox>(sheet, "OutboundRestricted")->isChecked());
         EXPECT_EQ(child<QComboBox>(sheet, "OutboundAction")->currentText(), "Refused");

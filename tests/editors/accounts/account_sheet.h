@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tv::test {
 
@@ -28,6 +30,15 @@ T* child(QWidget& sheet, const char* name) {
     T* found = sheet.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
+}
+
+// The entries a list box shows, top to bottom.
+inline std::vector<std::string> listEntries(QWidget& sheet, const char* name) {
+    std::vector<std::string> entries;
+    auto* list = child<QListWidget>(sheet, name);
+    for (int row = 0; list && row < list->count(); ++row)
+        entries.push_back(list->item(row)->text().toStdString());
+    return entries;
 }
 
 inline void retype(QWidget& sheet, const char* name, const QString& text) {
