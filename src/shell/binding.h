@@ -66,6 +66,9 @@ struct Binding {
     // Loaded and saved as any other, but never enabled: the user sees the value and cannot change
     // it.
     bool disabled = false;
+    // An edit field that takes only the characters (Windows-1252 bytes) this accepts: others are
+    // never typed or pasted in. Null takes every character.
+    bool (*takes)(char) = nullptr;
 
     // Modifiers, for tables that read as declarations.
     Binding inGroup(std::string_view title) const;
@@ -76,6 +79,7 @@ struct Binding {
     Binding range(int from, int to) const;
     Binding corrected(Correction how) const;
     Binding typed() const;  // an editable drop-down
+    Binding takingOnly(bool (*accepts)(char)) const;
 
     bool isFlag() const { return control == Control::Check; }
     bool isWritten() const { return control != Control::ReadOnly; }
