@@ -13,15 +13,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "generated_accounts.h"
 #include "store/tvuser_loader.h"
-#include "store/user_info_text.h"
 
 namespace fs = std::filesystem;
 
@@ -42,12 +41,6 @@ std::string accountAddress(int i) {
     return "user" + std::to_string(i) + "@" + domain;
 }
 
-void writeText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 // A program home holding the generated site, with the library loaded for it.
 class Site {
   public:
@@ -61,9 +54,10 @@ class Site {
         for (const std::string& d : kOtherDomains) {
             if (d != "example.test") domains += "[" + d + "]\r\nIP=192.0.2.20\r\n";
         }
-        writeText(work_ / "Tervane.ini", "[Domain]\r\nDomainName=example.test\r\n");
-        writeText(work_ / "Domains.dat", domains + "[" + kBigDomain + "]\r\nIP=192.0.2.21\r\n");
-        writeText(work_ / "WebAcces.dat", "[_Default_]\r\nAccess=YYNNNYNYNNNNNNYNY\r\n");
+        tv::bench::writeText(work_ / "Tervane.ini", "[Domain]\r\nDomainName=example.test\r\n");
+        tv::bench::writeText(work_ / "Domains.dat",
+                             domains + "[" + kBigDomain + "]\r\nIP=192.0.2.21\r\n");
+        tv::bench::writeText(work_ / "WebAcces.dat", "[_Default_]\r\nAccess=YYNNNYNYNNNNNNYNY\r\n");
 
         library_ = std::make_unique<tv::TvUserLibrary>(home_);
         if (library_->load() != 0) throw std::runtime_error("TVUser.so: " + library_->lastError());
@@ -81,41 +75,12 @@ class Site {
     const tv::TvUserApi& api() const { return library_->api(); }
 
   private:
-    // One account stored by the library gives the line format; the others are copies of its
-    // line with their own address, mailbox, domain, full name and message directory.
     void generate() {
-        UserInfo r;
-        api().TV_InitUserInfo(&r);
-        tv::setFieldText(r.Mailbox, "template");
-        tv::setFieldText(r.Domain, "example.test");
-        tv::setFieldText(r.Email, "template@example.test");
-        tv::setFieldText(r.FullName, "Template User");
-        tv::setFieldText(r.Password, "secret12");
-        tv::setFieldText(r.MailDir, "C:\\TERVANE\\USERS\\example.test\\template\\");
-        if (api().TV_AddUser(&r, 0) != 0) throw std::runtime_error("template account refused");
-        std::string text;
-        {
-            std::ifstream in(work_ / "UserList.dat", std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        const std::size_t lineStart = text.find("\ntemplate@") + 1;
-        const std::string header = text.substr(0, lineStart);
-        std::string rest = text.substr(lineStart);
-        for (int skip = 0; skip < 5; ++skip) rest = rest.substr(rest.find('|') + 1);
-
-        text = header;
-        text.reserve(static_cast<std::size_t>(kAccounts) * (rest.size() + 120));
+        tv::bench::generateAccounts(api(), work_, kAccounts, accountAddress);
         std::string web = "[_Default_]\r\nAccess=YYNNNYNYNNNNNNYNY\r\n";
-        for (int i = 0; i < kAccounts; ++i) {
-            const std::string address = accountAddress(i);
-            const std::string mailbox = address.substr(0, address.find('@'));
-            const std::string domain = address.substr(address.find('@') + 1);
-            text += address + "|" + mailbox + "|" + domain + "|User Number " + std::to_string(i) +
-                    "|C:\\TERVANE\\USERS\\" + domain + "\\" + mailbox + "\\|" + rest;
-            if (i < kOwnWebRights) web += "[" + address + "]\r\nAccess=YYYNNYNYNNNNNNYNY\r\n";
-        }
-        writeText(work_ / "UserList.dat", text);
-        writeText(work_ / "WebAcces.dat", web);
+        for (int i = 0; i < kOwnWebRights; ++i)
+            web += "[" + accountAddress(i) + "]\r\nAccess=YYYNNYNYNNNNNNYNY\r\n";
+        tv::bench::writeText(work_ / "WebAcces.dat", web);
     }
 
     fs::path home_;

@@ -45,6 +45,12 @@ Binding Binding::shownDisabled() const {
     return b;
 }
 
+Binding Binding::takingOnly(bool (*accepts)(char)) const {
+    Binding b = *this;
+    b.takes = accepts;
+    return b;
+}
+
 Binding Binding::range(int from, int to) const {
     Binding b = *this;
     b.low = from;

@@ -80,6 +80,9 @@ struct Binding {
     bool disabled = false;
     const FileChooser* chooser = nullptr;     // of a file field
     const EntryListTexts* entries = nullptr;  // of an entry list
+    // An edit field that takes only the characters (Windows-1252 bytes) this accepts: others are
+    // never typed or pasted in. Null takes every character.
+    bool (*takes)(char) = nullptr;
 
     // Modifiers, for tables that read as declarations.
     Binding inGroup(std::string_view title) const;
@@ -91,6 +94,7 @@ struct Binding {
     Binding corrected(Correction how) const;
     Binding typed() const;   // an editable drop-down
     Binding orNone() const;  // a drop-down whose value may be empty
+    Binding takingOnly(bool (*accepts)(char)) const;
 
     bool isFlag() const { return control == Control::Check; }
     bool isKeptByPage() const { return field.source == FieldSource::Page; }

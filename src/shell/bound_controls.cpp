@@ -40,6 +40,24 @@ int fieldWidth(const QWidget& edit, std::size_t maxLen) {
     return edit.fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars;
 }
 
+// Refuses a text holding a character the binding does not take, so that the field keeps its
+// text when such a character is typed or pasted.
+class CharacterValidator : public QValidator {
+  public:
+    CharacterValidator(bool (*takes)(char), QObject* parent) : QValidator(parent), takes_(takes) {}
+
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input) {
+            const std::string byte = toCp1252(QString(c));  // "?" when the code page has none
+            if ((byte == "?" && c != u'?') || !takes_(byte[0])) return Invalid;
+        }
+        return Acceptable;
+    }
+
+  private:
+    bool (*takes_)(char);
+};
+
 QLabel* makeLabel(std::string_view text, QWidget* parent) {
     return text.empty() ? nullptr : new QLabel(toQString(text), parent);
 }
@@ -104,6 +122,7 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
                     QRegularExpression(QStringLiteral("[0-9]*")), edit));
                 edit->setFixedWidth(fieldWidth(*edit, b.field.maxLen));
             }
+            if (b.takes) edit->setValidator(new CharacterValidator(b.takes, edit));
             if (b.control == Control::Password) edit->setEchoMode(QLineEdit::Password);
             if (b.control == Control::ReadOnly) edit->setReadOnly(true);
             c.field = edit;

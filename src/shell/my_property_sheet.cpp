@@ -7,6 +7,9 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -17,6 +20,7 @@ MyPropertySheet::MyPropertySheet(QWidget* parent, const QString& title, int star
           QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this)),
       startPage_(startPage) {
     setWindowTitle(title);
+    tabs_->setElideMode(Qt::ElideNone);  // a title is shown whole or scrolled to, never cut
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons_);
@@ -48,10 +52,26 @@ void MyPropertySheet::setVisible(bool visible) {
     if (visible && !opened_ && tabs_->count() > 0) {
         opened_ = true;
         showPage(startPage_ >= 0 && startPage_ < tabs_->count() ? startPage_ : 0);
+        fitTabTitles();
         adjustSize();
         centreOnScreen(*this);
     }
     QDialog::setVisible(visible);
+}
+
+// Wide enough for every tab title, so that no tab hides behind the tab bar's scroll arrows;
+// never wider than the screen, where the arrows stay the way to the tabs that do not fit. The
+// tab widget asks for the whole bar only while it has no arrows to fall back on.
+void MyPropertySheet::fitTabTitles() {
+    tabs_->setUsesScrollButtons(false);
+    layout()->invalidate();
+    const int wanted = minimumSizeHint().width();
+    tabs_->setUsesScrollButtons(true);
+    layout()->invalidate();
+    create();  // the window's frame is known once it exists
+    const QMargins margins = windowHandle()->frameMargins();
+    const int frame = margins.left() + margins.right();
+    setMinimumWidth(std::min(wanted, screenArea(*this).width() - frame));
 }
 
 // The tab widget has already switched: the old page is put back in front while it is

@@ -44,6 +44,7 @@ class MyPropertySheet : public QDialog {
   private:
     void onTabChanged(int index);
     void showPage(int index);  // without validating the page being left
+    void fitTabTitles();
     bool applyPages();
     bool confirmPages();
     void onOk();

@@ -43,13 +43,13 @@ QPoint centredIn(QSize window, const QRect& area) {
             area.y() + (area.height() - window.height()) / 2};
 }
 
+}  // namespace
+
 QRect screenArea(const QWidget& window) {
     const QWidget* anchor = window.parentWidget() ? window.parentWidget() : &window;
     QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     return screen->availableGeometry();
 }
-
-}  // namespace
 
 QPoint centredOverParent(QSize window, const QRect& parent, const QRect& screen) {
     const QPoint corner = centredIn(window, parent.adjusted(0, kParentTopOffset, 0, 0));

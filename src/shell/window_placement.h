@@ -17,6 +17,9 @@ namespace tv {
 // reach outside the screen.
 QPoint centredOverParent(QSize window, const QRect& parent, const QRect& screen);
 
+// The available area of the screen a window opens on: its parent's screen, else its own.
+QRect screenArea(const QWidget& window);
+
 // Moves the window, size unchanged (frame included), to the centre of its screen.
 void centreOnScreen(QWidget& window);
 

@@ -7,6 +7,7 @@
 
 #include "account_site.h"
 #include "support/forward_port_cases.h"
+#include "support/mailbox_name_cases.h"
 
 namespace tv::test {
 namespace {
@@ -208,6 +209,26 @@ TEST_F(Verify, ForwardPortsAsTheForwardingPageTakesThem) {
         EXPECT_EQ(api().TV_VerifyUserInfo(&r, TVUSER_PART_FORWARDING),
                   c.accepted ? 0 : TVUSER_MSG_FORWARD_PORT_INVALID)
             << c.typed;
+    }
+}
+
+// Every name taken is also stored, and found again once the database is read back from its file.
+TEST_F(Verify, MailboxNamesAsTheAccountPageTakesThem) {
+    for (const MailboxNameCase& c : kMailboxNameCases) {
+        const std::string address = std::string(c.name) + "@example.test";
+        UserInfo r = newAccount("mlee", "example.test", "Mary Lee");
+        setText(r.Mailbox, std::string(c.name));
+        EXPECT_EQ(api().TV_VerifyUserInfo(&r, TVUSER_PART_IDENTITY),
+                  c.accepted ? 0 : TVUSER_MSG_MAILBOX_CHARACTERS)
+            << c.name;
+        if (c.accepted) EXPECT_EQ(api().TV_AddUser(&r, 0), 0) << c.name;
+    }
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+    for (const MailboxNameCase& c : kMailboxNameCases) {
+        if (!c.accepted) continue;
+        const int account = api().TV_GetByEmail((std::string(c.name) + "@example.test").c_str());
+        EXPECT_NE(account, -1) << c.name;
+        api().TV_GetFree(account);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
 #include <QTimeEdit>
 #include <QWidget>
 
@@ -179,6 +180,32 @@ TEST(BoundControlsDisabledTest, ShowsAndGivesBackItsValueButNeverEnables) {
     EXPECT_EQ(record.text("Days"), "30");
     EXPECT_EQ(record.text("Locked"), "Yes");
     EXPECT_EQ(record.text("Enabled"), "Yes");
+}
+
+// A field that takes only some characters keeps them out whether typed or pasted, and
+// characters the code page lacks with them; a text set by the page itself is shown as it is.
+TEST(BoundControlsCharactersTest, AFieldTakesOnlyTheCharactersItsBindingAccepts) {
+    static const Binding table[] = {
+        textField(testField("Name", "", 20), "&Name").takingOnly([](char c) {
+            return c != ' ' && c != '?';
+        }),
+    };
+    QWidget page;
+    BoundControls controls(table, nullptr);
+    controls.create(&page);
+    auto* edit = qobject_cast<QLineEdit*>(controls.field("Name"));
+    QTest::keyClicks(edit, QStringLiteral("a b?c"));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("\u00e9"), {});
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral("\u0141"), {});
+    EXPECT_EQ(edit->text(), QStringLiteral("abc\u00e9"));
+    edit->insert(QStringLiteral("d e"));  // as pasted
+    EXPECT_EQ(edit->text(), QStringLiteral("abc\u00e9"));
+    MapSource source;
+    source.values = {{"Name", "x y"}};
+    BindingRecord record(table);
+    record.load(source);
+    controls.show(record);
+    EXPECT_EQ(edit->text(), QStringLiteral("x y"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "shell/bound_page.h"
+#include "shell/window_placement.h"
 #include "store/file_ids.h"
 #include "store/file_key_store.h"
 #include "store/key_store_source.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,41 @@ TEST_F(PropertySheetTest, ApplyWritesAndStaysOpenSoALaterCancelStillReportsTheCh
         press(QDialogButtonBox::Cancel);
     });
     EXPECT_TRUE(ok);
+}
+
+// Shown on the offscreen screen (800 pixels wide), a sheet of nine tabs whose titles fit on it
+// shows every title whole; titles that need more than the screen give a sheet as wide as the
+// screen, and the tab bar's scroll arrows reach the rest.
+TEST_F(PropertySheetTest, TheSheetIsWideEnoughForItsTabsWithinTheScreen) {
+    const struct {
+        const char* what;
+        QString repeatedInTitles;
+        bool fits;
+    } cases[] = {
+        {"titles that fit", QStringLiteral("Restrict"), true},
+        {"titles wider than the screen", QStringLiteral("Restrictions and exceptions"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet = std::make_unique<MyPropertySheet>(nullptr, QStringLiteral("Sheet"));
+        for (int i = 0; i < 9; ++i)
+            sheet->addPage(
+                std::make_unique<ProbePage>(c.repeatedInTitles + QString::number(i), prompter));
+        sheet->show();
+        QCoreApplication::processEvents();
+        const QTabBar* bar = sheet->findChild<QTabBar*>();
+        bool arrows = false;
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            arrows = arrows || arrow->isVisible();
+        EXPECT_EQ(arrows, !c.fits);
+        EXPECT_LE(sheet->frameGeometry().width(), screenArea(*sheet).width());
+        if (c.fits) {
+            for (int i = 0; i < bar->count(); ++i)
+                EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << i;
+        } else {
+            EXPECT_GT(sheet->width(), screenArea(*sheet).width() * 9 / 10);
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "session/program_libraries.h"
 #include "shell/choice_source.h"
 #include "shell/qt_text.h"
+#include "store/mailbox_name.h"
 #include "store/settings.h"
 #include "store/user_info_text.h"
 
@@ -26,7 +27,7 @@ constexpr const char* kCommentsNotShown = "Field not presently accessible via TV
 std::span<const Binding> accountBindings() {
     static const Binding table[] = {
         textField(AccountField::FullName, "Full name"),
-        textField(AccountField::Mailbox, "Mailbox name"),
+        textField(AccountField::Mailbox, "Mailbox name").takingOnly(accountlimit::isMailboxChar),
         dropDown(AccountField::Domain, "@", ChoiceList::Domains),
         checkBox(AccountField::AllowAccess,
                  "This &account may be accessed with POP/IMAP mail clients"),

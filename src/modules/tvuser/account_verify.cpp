@@ -10,6 +10,7 @@
 #include "platform/profile.h"
 #include "store/account_limits.h"
 #include "store/file_ids.h"
+#include "store/mailbox_name.h"
 #include "store/tvuser_account_api.h"
 
 namespace tv::tvuser {
@@ -60,17 +61,6 @@ bool looksLikeAddress(std::string_view text) {
            text.find('@', at + 1) == std::string_view::npos && !hasBlankOrControl(text);
 }
 
-// Letters, digits and . - _ + ' & = ~; no dot at either end, no two in a row. The name is also
-// a logon name and a directory name on the server.
-bool isMailboxName(std::string_view name) {
-    const auto allowed = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               std::string_view(".-_+'&=~").find(c) != std::string_view::npos;
-    };
-    return !name.empty() && std::all_of(name.begin(), name.end(), allowed) && name.front() != '.' &&
-           name.back() != '.' && name.find("..") == std::string_view::npos;
-}
-
 // The primary domain or a secondary domain of the domains file.
 bool isKnownDomain(std::string_view domain) {
     const std::string primary = profile::getString(filePath(fileid::kMain), "Domain", "DomainName");
@@ -95,7 +85,7 @@ int checkIdentity(UserInfo& r) {
     const std::string mailbox = trim(*mailboxField);
     if (mailbox.empty()) return TVUSER_MSG_MAILBOX_EMPTY;
     if (mailbox.size() > accountlimit::kMailboxChars) return TVUSER_MSG_MAILBOX_TOO_LONG;
-    if (!isMailboxName(mailbox)) return TVUSER_MSG_MAILBOX_CHARACTERS;
+    if (!accountlimit::isMailboxName(mailbox)) return TVUSER_MSG_MAILBOX_CHARACTERS;
 
     const auto domainField = terminated(r.Domain);
     if (!domainField) return TVUSER_MSG_DOMAIN_UNKNOWN;

@@ -4,6 +4,8 @@
 #include "editors/accounts/account_sheet.h"
 
 #include "editors/accounts/account_edit.h"
+#include "shell/qt_text.h"
+#include "support/mailbox_name_cases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +100,36 @@ TEST_F(AccountEditorTest, AnAddressInUseKeepsThePageAndOnlyTheCaseOfItsOwnPasses
     EXPECT_TRUE(stored);
     EXPECT_EQ(prompter_.shown.size(), 1u);
     EXPECT_EQ(fieldText(recordOf("jsmith@example.test").Mailbox), "JSMITH");
+}
+
+// A name the library takes the page takes as typed and stores; a name it refuses never reaches
+// the database: the field does not take the character, or the library's message keeps the page.
+TEST_F(AccountEditorTest, TypedMailboxNamesAreKeptOrRefusedAsTheLibraryChecksThem) {
+    std::string current = "jsmith@example.test";
+    for (const test::MailboxNameCase& c : test::kMailboxNameCases) {
+        const std::string name(c.name);
+        SCOPED_TRACE(name);
+        prompter_.shown.clear();
+        UserInfo record = recordOf(current);
+        bool typed = false;
+        const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+            retype(sheet, "Mailbox", toQString(name));
+            typed = child<QLineEdit>(sheet, "Mailbox")->text() == toQString(name);
+            if (!typed) return;
+            click(sheet, QDialogButtonBox::Ok);
+            EXPECT_EQ(sheet.isVisible(), !c.accepted);
+        });
+        EXPECT_EQ(stored, c.accepted);
+        EXPECT_EQ(exists(name + "@example.test"), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(typed);
+            EXPECT_TRUE(prompter_.shown.empty());
+            current = name + "@example.test";
+        } else if (typed) {
+            ASSERT_EQ(prompter_.shown.size(), 1u);
+            EXPECT_EQ(prompter_.shown[0].text, message(TVUSER_MSG_MAILBOX_CHARACTERS));
+        }
+    }
 }
 
 TEST_F(AccountEditorTest, AFailedStoreIsAProgramErrorAndTheSheetStaysOpen) {

@@ -81,7 +81,7 @@ TEST_F(AccountForwardingTest, TheCheckBoxEnablesThePageAndAnAliasBackIsRefused) 
         QTest::keyClicks(child<QLineEdit>(sheet, "ForwardPort"), "25x87654321");
         EXPECT_EQ(child<QLineEdit>(sheet, "ForwardPort")->text(), "25876543");
         retype(sheet, "ForwardPort", "2525");
-        QTest::mouseClick(child<QCheckBox>(sheet, "KeepForwardedMail"), Qt::LeftButton);
+        test::tick(child<QCheckBox>(sheet, "KeepForwardedMail"));
         click(sheet, QDialogButtonBox::Ok);
         EXPECT_FALSE(sheet.isVisible());
     });

@@ -45,7 +45,14 @@ inline void retype(QWidget& sheet, const char* name, const QString& text) {
     auto* edit = child<QLineEdit>(sheet, name);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    // A character beyond ASCII comes as a key that carries only its text, as from a keyboard
+    // layout that has it.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(edit, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 // Clicks a check box on its box: a short label leaves the middle of a wide check box unclickable.
