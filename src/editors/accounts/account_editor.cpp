@@ -38,9 +38,10 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         sheet.addPage(accountWebPage(context, edit, source));
     }
     bool stored = false;
+    AccountCascade cascade(context);
     sheet.setFinish([&] {
         if (!edit.changed()) return true;
-        if (const std::string error = edit.storeRecord(context.pending); !error.empty()) {
+        if (const std::string error = edit.storeRecord(context.pending, cascade); !error.empty()) {
             context.prompter.fail(error);
             return false;
         }
