@@ -24,6 +24,9 @@ struct EditorContext {
     PendingDirectives& pending;
     ChoiceSource& choices;  // fills the drop-downs that list domains, lists or accounts
     std::string selection;  // the selected "Tools" item (gateway, list or catalog name)
+    // Told the domain of each account an editor added: the main window regenerates that
+    // domain's Everyone list.
+    std::function<void(const std::string& domain)> accountAdded = {};
 };
 
 // Runs the editor; true when it closed with OK (the configuration has changed).

@@ -535,7 +535,8 @@ void PaneWnd::openEditor(const EditorOpener& open) {
                           context_.libraries,
                           pending_,
                           choices_,
-                          tools_->selectedText()};
+                          tools_->selectedText(),
+                          [this](const std::string& domain) { accountsAdded(domain); }};
     if (!open(context)) return;
     setChangesNotUploaded(true);
     if (loaded_) rebuildToolPane();

@@ -11,6 +11,7 @@
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
 #include "store/account_source.h"
+#include "store/user_info_text.h"
 
 #include <memory>
 
@@ -49,6 +50,8 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         return true;
     });
     sheet.execute();
+    if (stored && edit.isNew() && context.accountAdded)
+        context.accountAdded(fieldText(record.Domain));
     // A new account's restrictions wait in the library for the account and count only with it.
     // What a page's button stored at once (the aliases, the default web rights) stays stored
     // whether the sheet closed with OK or not.

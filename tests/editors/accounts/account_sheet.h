@@ -8,13 +8,7 @@
 #include "shell/my_property_sheet.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
-
-#include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTest>
+#include "support/sheet_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,52 +16,6 @@
 #include <string>
 
 namespace tv::test {
-
-template <typename T>
-T* child(QWidget& sheet, const char* name) {
-    T* found = sheet.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-inline void retype(QWidget& sheet, const char* name, const QString& text) {
-    auto* edit = child<QLineEdit>(sheet, name);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-// Clicks a check box on its box: a short label leaves the middle of a wide check box unclickable.
-inline void tick(QCheckBox* box) {
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-}
-
-inline void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
-    sheet.findChild<QDialogButtonBox*>()->button(which)->click();
-}
-
-// Clicks the push button showing that text on the page in front.
-inline void clickButton(MyPropertySheet& sheet, const QString& text) {
-    for (QPushButton* button : sheet.findChildren<QPushButton*>())
-        if (button->text() == text && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
-// Clicks the tab of that title.
-inline void openTab(MyPropertySheet& sheet, const QString& title) {
-    auto* tabs = sheet.findChild<QTabBar*>();
-    ASSERT_NE(tabs, nullptr);
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == title) {
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-            return;
-        }
-    ADD_FAILURE() << "no tab " << title.toStdString();
-}
 
 class AccountSheetTest : public AccountEditorSite {
   protected:
