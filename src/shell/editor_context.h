@@ -31,8 +31,11 @@ struct EditorContext {
     const std::filesystem::path& workDir;
     ProgramLibraries& libraries;
     PendingDirectives& pending;
-    ChoiceSource& choices;              // fills the drop-downs that list domains, lists or accounts
-    std::string selection;              // the selected "Tools" item (gateway, list or catalog name)
+    ChoiceSource& choices;  // fills the drop-downs that list domains, lists or accounts
+    std::string selection;  // the selected "Tools" item (gateway, list or catalog name)
+    // Told the domain of each account an editor added: the main window regenerates that
+    // domain's Everyone list.
+    std::function<void(const std::string& domain)> accountAdded = {};
     CommandRunner* commands = nullptr;  // none where an editor runs on its own (tests)
 };
 

@@ -536,6 +536,7 @@ void PaneWnd::openEditor(const EditorOpener& open) {
                           pending_,
                           choices_,
                           tools_->selectedText(),
+                          [this](const std::string& domain) { accountsAdded(domain); },
                           this};
     if (!open(context)) return;
     setChangesNotUploaded(true);

@@ -29,4 +29,14 @@ std::vector<AccountName> accountNames(const TvUserLibrary& users) {
     return found;
 }
 
+std::optional<AccountName> accountName(const TvUserLibrary& users, std::string_view address) {
+    if (!users.isLoaded()) return std::nullopt;
+    const TvUserApi& api = users.api();
+    const int account = api.TV_GetByEmail(std::string(address).c_str());
+    if (account == -1) return std::nullopt;
+    AccountName found{field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)};
+    api.TV_GetFree(account);
+    return found;
+}
+
 }  // namespace tv

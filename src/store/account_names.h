@@ -3,7 +3,9 @@
 // the drop-downs and pickers that offer accounts show.
 #include "store/tvuser_loader.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -15,5 +17,9 @@ struct AccountName {
 
 // Empty while the library is not loaded.
 std::vector<AccountName> accountNames(const TvUserLibrary& users);
+
+// The account of that address (ignoring case), with the address as the database spells it;
+// nothing when there is none or the library is not loaded.
+std::optional<AccountName> accountName(const TvUserLibrary& users, std::string_view address);
 
 }  // namespace tv

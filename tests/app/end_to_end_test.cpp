@@ -1,5 +1,5 @@
 // The whole program against the simulated server: start-up, the connect dialog, the download,
-// an editor, and the update that carries its change to the server.
+// editors, and the update that carries their changes to the server.
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -7,22 +7,38 @@
 #include <QPushButton>
 
 #include "app/editor_table.h"
+#include "common/atomic_file.h"
+#include "editors/accounts/account_deletion.h"
+#include "editors/accounts/account_editor.h"
 #include "editors/collection/retry_editor.h"
+#include "platform/file_names.h"
 #include "platform/profile.h"
+#include "session/program_libraries.h"
 #include "shell/connect_dialog.h"
+#include "shell/line_list_file.h"
 #include "shell/page_dialog.h"
 #include "shell/pane_wnd.h"
 #include "shell/startup.h"
+#include "store/list_member_lines.h"
+#include "store/mail_restriction.h"
+#include "store/user_info_text.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
+#include "support/sheet_clicks.h"
 #include "support/sim_site.h"
 #include "support/wait_until.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace tv {
 namespace {
 
+namespace fs = std::filesystem;
 using test::waitUntil;
+using Lines = std::vector<std::string>;
 
 void pressOk(QDialog& dialog) {
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -34,62 +50,261 @@ void setField(QWidget& dialog, const char* name, const QString& text) {
     edit->setText(text);
 }
 
-TEST(EndToEnd, ConnectDownloadEditRetrySettingsAndUpdateTheServer) {
+std::string fileText(const fs::path& file) {
+    std::string content;
+    EXPECT_TRUE(readWholeFile(file, content)) << file;
+    return content;
+}
+
+// The program started over a fresh home beside a sample site served by the simulator.
+class EndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.made());
+        port = sim.serve();
+        ASSERT_NE(port, 0);
+        StartOptions options;
+        options.home = (sim.root() / "home").string();
+        options.moduleDir = TV_BIN_DIR;
+        options.splash = false;
+        program = Program::start(options, prompter);
+        ASSERT_NE(program, nullptr);
+        program->settings().setDownloadWarning(false);
+        window().setPrompter(prompter);
+        window().setEditors(editorTable());
+        window().show();
+        QObject::connect(&window(), &PaneWnd::sessionEnded,
+                         [&](SessionMode mode, bool ok) { ended.emplace_back(mode, ok); });
+        QObject::connect(&window(), &PaneWnd::configurationReady, [&] { ready = true; });
+    }
+
+    PaneWnd& window() { return program->window(); }
+    const TvUserApi& users() { return program->libraries().user().api(); }
+
+    // Logs on through the connect dialog and waits for the configuration.
+    void download() {
+        test::WhileModal<ConnectWindow> logon([&](ConnectWindow& dialog) {
+            auto* host = dialog.findChild<QComboBox*>(QStringLiteral("host"));
+            host->setEditText(QStringLiteral("127.0.0.1"));
+            setField(dialog, "logon", QStringLiteral("admin"));
+            setField(dialog, "password", QStringLiteral("secret"));
+            setField(dialog, "port", QString::number(port));
+            pressOk(dialog);
+        });
+        ASSERT_TRUE(window().runCommand(cmd::Connect));
+        ASSERT_TRUE(logon.done());
+        ASSERT_TRUE(waitUntil([&] { return ready; }));
+        EXPECT_EQ(window().accessLevel(), AccessLevel::Administrator);
+    }
+
+    // Answers Yes to the upload question and waits for the update session.
+    void update() {
+        const std::size_t before = ended.size();
+        prompter.answers = {true};
+        ASSERT_TRUE(window().runCommand(cmd::Update));
+        ASSERT_TRUE(waitUntil([&] { return ended.size() == before + 1; }));
+        EXPECT_EQ(ended.back(), std::make_pair(SessionMode::Update, true));
+        EXPECT_EQ(prompter.shown.back().text, "Upload configuration changes now?");
+        EXPECT_FALSE(window().changesNotUploaded());
+        profile::clearCache();
+    }
+
     test::SimSite sim;
-    ASSERT_TRUE(sim.made());
-    const int port = sim.serve();
-    ASSERT_NE(port, 0);
-    ASSERT_EQ(profile::getString(sim.site() / "Tervane.ini", "Retry", "RetryInterval"), "30");
-
+    int port = 0;
     test::ScriptedPrompter prompter;
-    StartOptions options;
-    options.home = (sim.root() / "home").string();
-    options.moduleDir = TV_BIN_DIR;
-    options.splash = false;
-    auto program = Program::start(options, prompter);
-    ASSERT_NE(program, nullptr);
-    program->settings().setDownloadWarning(false);
-    PaneWnd& window = program->window();
-    window.setPrompter(prompter);
-    window.setEditors(editorTable());
-    window.show();
+    std::unique_ptr<Program> program;
     std::vector<std::pair<SessionMode, bool>> ended;
-    QObject::connect(&window, &PaneWnd::sessionEnded,
-                     [&](SessionMode mode, bool ok) { ended.emplace_back(mode, ok); });
     bool ready = false;
-    QObject::connect(&window, &PaneWnd::configurationReady, [&] { ready = true; });
+};
 
-    test::WhileModal<ConnectWindow> logon([&](ConnectWindow& dialog) {
-        auto* host = dialog.findChild<QComboBox*>(QStringLiteral("host"));
-        host->setEditText(QStringLiteral("127.0.0.1"));
-        setField(dialog, "logon", QStringLiteral("admin"));
-        setField(dialog, "password", QStringLiteral("secret"));
-        setField(dialog, "port", QString::number(port));
-        pressOk(dialog);
-    });
-    ASSERT_TRUE(window.runCommand(cmd::Connect));
-    ASSERT_TRUE(logon.done());
-    ASSERT_TRUE(waitUntil([&] { return ready; }));
-    EXPECT_EQ(window.accessLevel(), AccessLevel::Administrator);
-    EXPECT_TRUE(window.action(cmd::RetryQueue)->isEnabled());
+TEST_F(EndToEnd, ConnectDownloadEditRetrySettingsAndUpdateTheServer) {
+    ASSERT_EQ(profile::getString(sim.site() / "Tervane.ini", "Retry", "RetryInterval"), "30");
+    download();
+    EXPECT_TRUE(window().action(cmd::RetryQueue)->isEnabled());
 
     test::WhileModal<PageDialog> retry([&](PageDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Retry Configuration"));
         setField(dialog, "RetryInterval", QStringLiteral("45"));
         pressOk(dialog);
     });
-    ASSERT_TRUE(window.runCommand(cmd::RetryQueue));
+    ASSERT_TRUE(window().runCommand(cmd::RetryQueue));
     ASSERT_TRUE(retry.done());
-    EXPECT_TRUE(window.changesNotUploaded());
+    EXPECT_TRUE(window().changesNotUploaded());
 
-    prompter.answers = {true};
-    ASSERT_TRUE(window.runCommand(cmd::Update));
-    ASSERT_TRUE(waitUntil([&] { return ended.size() == 2; }));
-    EXPECT_EQ(ended[1], std::make_pair(SessionMode::Update, true));
-    EXPECT_EQ(prompter.shown.back().text, "Upload configuration changes now?");
-    EXPECT_FALSE(window.changesNotUploaded());
-    profile::clearCache();
+    update();
     EXPECT_EQ(profile::getString(sim.site() / "Tervane.ini", "Retry", "RetryInterval"), "45");
+}
+
+// One change made on a page of the account editor, and how the stored account shows it.
+struct PageChange {
+    const char* tab;
+    std::function<void(MyPropertySheet&)> make;
+    std::function<void(const UserInfo& before, const UserInfo& after, const TvUserApi& users)>
+        check;
+};
+
+constexpr const char* kRenamedFrom = "ada.abbott@example.test";
+constexpr const char* kRenamedTo = "ada.berg@example.test";
+constexpr const char* kDeleted = "bruno.abbott@example.test";
+
+const std::vector<PageChange>& pageChanges() {
+    using test::child;
+    using test::retype;
+    using test::tick;
+    static const std::vector<PageChange> changes = {
+        {"Account",
+         [](MyPropertySheet& sheet) {
+             retype(sheet, "FullName", QStringLiteral("Ada Berg"));
+             retype(sheet, "Mailbox", QStringLiteral("ada.berg"));
+         },
+         [](const UserInfo&, const UserInfo& after, const TvUserApi&) {
+             EXPECT_EQ(fieldText(after.Email), kRenamedTo);
+             EXPECT_EQ(fieldText(after.FullName), "Ada Berg");
+         }},
+        {"Mailbox", [](MyPropertySheet& sheet) { tick(child<QCheckBox>(sheet, "AutoDecode")); },
+         [](const UserInfo& before, const UserInfo& after, const TvUserApi&) {
+             EXPECT_NE(after.AutoDecode, before.AutoDecode);
+         }},
+        {"Forwarding",
+         [](MyPropertySheet& sheet) {
+             tick(child<QCheckBox>(sheet, "IsForwarding"));
+             retype(sheet, "ForwardingAddress", QStringLiteral("ada@partner.example.com"));
+         },
+         [](const UserInfo&, const UserInfo& after, const TvUserApi&) {
+             EXPECT_EQ(after.IsForwarding, 1);
+             EXPECT_EQ(fieldText(after.ForwardingAddress), "ada@partner.example.com");
+         }},
+        {"Options", [](MyPropertySheet& sheet) { tick(child<QCheckBox>(sheet, "EncryptMail")); },
+         [](const UserInfo& before, const UserInfo& after, const TvUserApi&) {
+             EXPECT_NE(after.EncryptMail, before.EncryptMail);
+         }},
+        {"Quotas",
+         [](MyPropertySheet& sheet) {
+             tick(child<QCheckBox>(sheet, "ApplyQuotas"));
+             retype(sheet, "MaxMessageCount", QStringLiteral("250"));
+         },
+         [](const UserInfo& before, const UserInfo& after, const TvUserApi&) {
+             EXPECT_NE(after.ApplyQuotas, before.ApplyQuotas);
+             EXPECT_EQ(after.MaxMessageCount, 250u);
+         }},
+        {"Restrictions",
+         [](MyPropertySheet& sheet) { tick(child<QCheckBox>(sheet, "InboundRestricted")); },
+         [](const UserInfo&, const UserInfo& after, const TvUserApi& users) {
+             EXPECT_TRUE(readMailRestriction(users, after, MailDirection::Inbound).restricted);
+         }},
+        {"Web", [](MyPropertySheet& sheet) { tick(child<QCheckBox>(sheet, "WebEditRealName")); },
+         [](const UserInfo& before, const UserInfo& after, const TvUserApi&) {
+             EXPECT_NE(after.WebConfigBits & TV_WEB_EDIT_REAL_NAME,
+                       before.WebConfigBits & TV_WEB_EDIT_REAL_NAME);
+         }},
+    };
+    return changes;
+}
+
+// The names of the list files of the directory that have a member line of the address.
+Lines listsWithMember(const fs::path& dir, std::string_view address) {
+    Lines lists;
+    for (const std::string& name : baseNamesMatching(dir, "*.grp"))
+        if (hasMemberLine(fileText(findNoCase(dir, name + ".grp")), address)) lists.push_back(name);
+    return lists;
+}
+
+TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectives) {
+    download();
+    const fs::path work = window().workDir();
+    const Lines listsOfRenamed = listsWithMember(work, kRenamedFrom);
+    ASSERT_FALSE(listsOfRenamed.empty()) << "the sample site lists the account to rename";
+    ASSERT_FALSE(listsWithMember(work, kDeleted).empty());
+
+    // A new account from the templates, named by its full name.
+    std::string added;
+    test::WhileModal<MyPropertySheet> create([&](MyPropertySheet& sheet) {
+        test::retype(sheet, "FullName", QStringLiteral("Nina Neumann"));
+        added = test::child<QLineEdit>(sheet, "Mailbox")->text().toStdString() + "@" +
+                test::child<QComboBox>(sheet, "Domain")->currentText().toStdString();
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::NewAccount));
+    ASSERT_TRUE(create.done());
+
+    // The account manager's place: open one account, change it on every page.
+    UserInfo before{};
+    window().setEditor(cmd::AccountManager, [&](EditorContext& context) {
+        const int account = users().TV_GetByEmail(kRenamedFrom);
+        EXPECT_EQ(users().TV_GetUserInfo(account, &before), 1);
+        users().TV_GetFree(account);
+        UserInfo record = before;
+        return editAccount(context, record, false);
+    });
+    test::WhileModal<MyPropertySheet> change([&](MyPropertySheet& sheet) {
+        for (const PageChange& page : pageChanges()) {
+            test::openTab(sheet, page.tab);
+            page.make(sheet);
+        }
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::AccountManager));
+    ASSERT_TRUE(change.done());
+
+    window().setEditor(cmd::AccountManager, [](EditorContext& context) {
+        return askAndDeleteAccount(context, kDeleted);
+    });
+    prompter.answers = {true};
+    ASSERT_TRUE(window().runCommand(cmd::AccountManager));
+    EXPECT_EQ(prompter.shown.back().text,
+              "bruno.abbott@example.test (Bruno Abbott)\r\n\r\nDelete this account?");
+    EXPECT_TRUE(window().changesNotUploaded());
+
+    update();
+
+    // The site holds the files as the editors left them; its lists are those of the work
+    // directory.
+    for (const char* name : {"UserList.dat", "WebAcces.dat", "Alias.dat"})
+        EXPECT_EQ(fileText(sim.site() / name), fileText(work / name)) << name;
+    const Lines lists = baseNamesMatching(work, "*.grp");
+    EXPECT_EQ(baseNamesMatching(sim.site(), "*.grp"), lists);
+    for (const std::string& list : lists)
+        EXPECT_EQ(fileText(findNoCase(sim.site(), list + ".grp")),
+                  fileText(findNoCase(work, list + ".grp")))
+            << list;
+
+    // What the site's account database holds (read through the library from the same bytes).
+    ASSERT_EQ(users().TV_ReloadUsers(), 1);
+    const auto stored = [&](const std::string& address) {
+        UserInfo record{};
+        const int account = users().TV_GetByEmail(address.c_str());
+        EXPECT_EQ(users().TV_GetUserInfo(account, &record), 1) << address;
+        users().TV_GetFree(account);
+        return record;
+    };
+    EXPECT_EQ(fieldText(stored(added).FullName), "Nina Neumann");
+    EXPECT_NE(fileText(findNoCase(sim.site(), "Everyone@example.test.grp"))
+                  .find("\r\n" + added + " (Nina Neumann)\r\n"),
+              std::string::npos)
+        << "the new account's Everyone list";
+    const UserInfo after = stored(kRenamedTo);
+    for (const PageChange& page : pageChanges()) {
+        SCOPED_TRACE(page.tab);
+        page.check(before, after, users());
+    }
+    EXPECT_EQ(users().TV_GetByEmail(kRenamedFrom), -1);
+    EXPECT_EQ(users().TV_GetByEmail(kDeleted), -1);
+
+    EXPECT_EQ(readLineList(sim.site() / "Alias.dat"),
+              (Lines{"postmaster@example.test = ada.berg@example.test",
+                     "abuse@example.test = ada.berg@example.test",
+                     "info@sales.example.test = carla.abbott@example.test",
+                     "*@old.example.test = ada.berg@example.test",
+                     "listserv@example.org = Tervane@example.org"}));
+    EXPECT_EQ(listsWithMember(sim.site(), kRenamedTo), listsOfRenamed);
+    EXPECT_TRUE(listsWithMember(sim.site(), kRenamedFrom).empty());
+    EXPECT_TRUE(listsWithMember(sim.site(), kDeleted).empty());
+
+    // Deletions travel before "+APPLY", the others after it in the order they were made.
+    EXPECT_EQ(readLineList(sim.site() / "directives.log"),
+              (Lines{"+DELETE USER bruno.abbott@example.test", "+APPLY", "+ADD USER " + added,
+                     "+CHANGE USER ada.abbott@example.test|" + fieldText(before.Password) +
+                         "|example.test|Ada Abbott|ada.berg@example.test"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "store/tvuser_loader.h"
+#include "support/dir_snapshot.h"
 
 namespace tv::test {
 
@@ -35,17 +36,6 @@ void setText(char (&field)[N], const std::string& text) {
     ASSERT_LT(text.size(), N) << text;
     std::memset(field, 0, N);
     std::memcpy(field, text.data(), text.size());
-}
-
-// Every file of the work directory with its content, to see that a refused change wrote nothing.
-inline std::vector<std::pair<std::string, std::string>> snapshotDir(const fs::path& dir) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        files.emplace_back(entry.path().filename().string(),
-                           entry.is_regular_file() ? readFile(entry.path()) : "<dir>");
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 class AccountSite : public ::testing::Test {

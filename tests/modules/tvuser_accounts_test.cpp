@@ -372,6 +372,51 @@ TEST_F(Accounts, RestrictionsOfAnAccountAndOfOneStillToBeAdded) {
     EXPECT_EQ(api().TV_SetInboundMailRestrictions(&bob, 1, "Refused", endless.c_str()), 0);
 }
 
+// A new address takes along what the library keeps beside the record; a deleted account takes it
+// away, so that the address used again starts afresh.
+TEST_F(Accounts, RestrictionsAndPruningFlagFollowARenameAndGoWithADeletion) {
+    char action[257];
+    char exceptions[TVUSER_EXCEPTIONS_MAX];
+    const auto inbound = [&](const UserInfo& record) {
+        return api().TV_RestrictInboundMail(&record, action, sizeof action, exceptions,
+                                            sizeof exceptions);
+    };
+    const auto outbound = [&](const UserInfo& record) {
+        return api().TV_RestrictOutboundMail(&record, action, sizeof action, exceptions,
+                                             sizeof exceptions);
+    };
+    const int bob = api().TV_GetByEmail("bob@sales.example.test");
+    ASSERT_EQ(api().TV_SetUseDefaultPruning(bob, 0), 1);
+    UserInfo moved = recordOf("bob@sales.example.test");
+    setText(moved.Email, "robert@example.test");
+    setText(moved.Mailbox, "robert");
+    setText(moved.Domain, "example.test");
+    ASSERT_EQ(api().TV_SetUserInfo(bob, &moved), 0);
+    api().TV_GetFree(bob);
+    ASSERT_EQ(api().TV_ReloadUsers(), 1);
+
+    EXPECT_EQ(inbound(moved), 1);
+    EXPECT_STREQ(action, "Refused");
+    EXPECT_EQ(std::string(exceptions, 37),
+              std::string("*@example.test\0*@sales.example.test\0\0", 37));
+    EXPECT_EQ(outbound(moved), 1);
+    EXPECT_STREQ(action, "Returned to sender");
+    const int robert = api().TV_GetByEmail("robert@example.test");
+    EXPECT_EQ(api().TV_GetUseDefaultPruning(robert), 0);
+    api().TV_GetFree(robert);
+    UserInfo old = newAccount("bob", "sales.example.test", "Bob Again");
+    EXPECT_EQ(inbound(old), 0) << "nothing is left at the old address";
+
+    ASSERT_EQ(api().TV_DeleteUser("robert@example.test", TVUSER_PART_ALL), 1);
+    UserInfo again = newAccount("robert", "example.test", "Robert New");
+    ASSERT_EQ(api().TV_AddUser(&again, 0), 0);
+    EXPECT_EQ(inbound(again), 0);
+    EXPECT_EQ(outbound(again), 0);
+    const int fresh = api().TV_GetByEmail("robert@example.test");
+    EXPECT_EQ(api().TV_GetUseDefaultPruning(fresh), 1);
+    api().TV_GetFree(fresh);
+}
+
 TEST_F(Accounts, UseDefaultPruningFlag) {
     const int carol = api().TV_GetByEmail("carol@support.example.test");
     EXPECT_EQ(api().TV_GetUseDefaultPruning(carol), 0);

@@ -17,8 +17,12 @@ constexpr std::string_view kRefused = "Refused";
 
 }  // namespace
 
+bool isSystemAddress(std::string_view address) {
+    return startsWithNoCase(address, kSystemPrefix);
+}
+
 bool isSystemAccount(const UserInfo& record) {
-    return startsWithNoCase(fieldText(record.Email), kSystemPrefix);
+    return isSystemAddress(fieldText(record.Email));
 }
 
 std::string dynamicAuthenticationNote(std::string_view password) {
@@ -94,7 +98,7 @@ bool AccountEdit::changed() const {
     return isNew_ || std::memcmp(&record_, &untouched_, sizeof record_) != 0;
 }
 
-std::string AccountEdit::storeRecord(PendingDirectives& pending) {
+std::string AccountEdit::storeRecord(PendingDirectives& pending, AccountCascade& cascade) {
     const TvUserApi& api = users_.api();
     if (isNew_) {
         lastUsedDomain() = fieldText(record_.Domain);
@@ -105,9 +109,17 @@ std::string AccountEdit::storeRecord(PendingDirectives& pending) {
     if (!changed()) return {};
     const int account = api.TV_GetByEmail(untouched_.Email);
     if (account == -1) return message(TVUSER_MSG_NO_SUCH_ACCOUNT);
-    const int code = api.TV_SetUserInfo(account, &record_);
+    const auto store = [&]() -> std::string {
+        const int code = api.TV_SetUserInfo(account, &record_);
+        return code == 0 ? std::string() : message(code);
+    };
+    const std::string from = fieldText(untouched_.Email);
+    const std::string to = fieldText(record_.Email);
+    // A change of letter case alone is followed too: the files then spell the address as the
+    // account does.
+    const std::string error = from == to ? store() : cascade.rename(from, to, store);
     api.TV_GetFree(account);
-    if (code != 0) return message(code);
+    if (!error.empty()) return error;
     pending.append("+CHANGE USER " + fieldText(untouched_.Email) + '|' +
                    fieldText(untouched_.Password) + '|' + fieldText(untouched_.Domain) + '|' +
                    fieldText(untouched_.FullName) + '|' + fieldText(record_.Email));

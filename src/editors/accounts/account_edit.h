@@ -2,6 +2,7 @@
 // The account editor's data: the record its pages edit, the copy taken when it opened, and the
 // checks and the store that run on them. Nothing here needs widgets, so the rules are tested as
 // tables over the sample site.
+#include "editors/accounts/account_cascade.h"
 #include "session/pending_directives.h"
 #include "session/prompter.h"
 #include "store/key_store.h"
@@ -18,6 +19,7 @@ namespace tv {
 inline constexpr int kAddressInUseMessage = 1325;
 
 // The server's own account: its address begins with "Tervane@" in any letter case.
+bool isSystemAddress(std::string_view address);
 bool isSystemAccount(const UserInfo& record);
 
 // The line under the password: a password of two backslashes and a Windows domain name
@@ -65,9 +67,16 @@ class AccountEdit {
 
     // A new account, or a record that differs in any byte from the untouched copy.
     bool changed() const;
-    // Stores the record through the library and queues the directive that tells the server.
-    // Returns why it could not be stored, empty when it was (or nothing had changed).
-    std::string storeRecord(PendingDirectives& pending);
+    // The record by whose address the library knows the account until OK stores it: the
+    // untouched copy of an existing account (whose address the Account page may be changing),
+    // the working record of a new one.
+    const UserInfo& libraryRecord() const { return isNew_ ? record_ : untouched_; }
+
+    // Stores the record through the library and queues the directive that tells the server; an
+    // existing account stored under another address takes its aliases and list memberships
+    // along, all or nothing. Returns why it could not be stored, empty when it was (or nothing
+    // had changed).
+    std::string storeRecord(PendingDirectives& pending, AccountCascade& cascade);
 
   private:
     std::string message(int number) const { return users_.messageText(number); }

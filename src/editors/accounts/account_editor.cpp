@@ -13,6 +13,7 @@
 #include "session/program_libraries.h"
 #include "shell/my_property_sheet.h"
 #include "store/account_source.h"
+#include "store/user_info_text.h"
 
 #include <memory>
 
@@ -42,9 +43,10 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         sheet.addPage(std::make_unique<AccountMultiFetch>(context, edit, source));
     }
     bool stored = false;
+    AccountCascade cascade(context);
     sheet.setFinish([&] {
         if (!edit.changed()) return true;
-        if (const std::string error = edit.storeRecord(context.pending); !error.empty()) {
+        if (const std::string error = edit.storeRecord(context.pending, cascade); !error.empty()) {
             context.prompter.fail(error);
             return false;
         }
@@ -52,6 +54,8 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         return true;
     });
     sheet.execute();
+    if (stored && edit.isNew() && context.accountAdded)
+        context.accountAdded(fieldText(record.Domain));
     // A new account's restrictions wait in the library for the account and count only with it.
     // What a page's button stored at once (the aliases, the default web rights) stays stored
     // whether the sheet closed with OK or not.

@@ -69,7 +69,8 @@ void AccountRestrictions::setup() {
     for (MailDirection direction : kDirections) {
         row->addWidget(createGroup(direction));
         Group& controls = group(direction);
-        controls.loaded = readMailRestriction(edit_.users().api(), edit_.record(), direction);
+        controls.loaded =
+            readMailRestriction(edit_.users().api(), edit_.libraryRecord(), direction);
         controls.restricted->setChecked(controls.loaded.restricted);
         controls.exceptions->setEntries(controls.loaded.exceptions);
         // An action no choice names is offered as it stands, so that OK keeps it.
@@ -95,7 +96,7 @@ std::string AccountRestrictions::save() {
     for (MailDirection direction : kDirections) {
         const MailRestriction now = shown(direction);
         if (now == group(direction).loaded) continue;
-        if (!storeMailRestriction(edit_.users().api(), edit_.record(), direction, now))
+        if (!storeMailRestriction(edit_.users().api(), edit_.libraryRecord(), direction, now))
             return "The account's mail restrictions could not be stored.";
         group(direction).loaded = now;
         storedAny_ = true;

@@ -46,9 +46,6 @@ std::string withoutBlanks(std::string text) {
     return text;
 }
 
-// At most this much of a line names the address the LDAP address book forgets.
-constexpr std::size_t kAddressBookAliasMax = 75;
-
 }  // namespace
 
 // "&Add" and the list's "&Filter:" share the window, so two options take later letters.
@@ -136,7 +133,7 @@ void AliasEditorData::remove(std::vector<std::size_t> indices, AliasDirectory& d
         const auto at = lines.begin() + static_cast<std::ptrdiff_t>(indices[done] - done);
         const std::string line = std::move(*at);
         lines.erase(at);
-        directory.deleteFromAddressBook(aliasPart(line.substr(0, kAddressBookAliasMax)));
+        directory.deleteFromAddressBook(addressBookAlias(line));
         if (progress) progress(done + 1, indices.size());
     }
 }

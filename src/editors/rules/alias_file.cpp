@@ -8,6 +8,9 @@ namespace tv {
 
 namespace {
 
+// At most this much of a line names the address the LDAP address book forgets.
+constexpr std::size_t kAddressBookAliasMax = 75;
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -63,6 +66,10 @@ std::string aliasPart(std::string_view line) {
 
 std::string actualPart(std::string_view line) {
     return trim(textAfter(line, '='));
+}
+
+std::string addressBookAlias(std::string_view line) {
+    return aliasPart(line.substr(0, kAddressBookAliasMax));
 }
 
 std::string_view actualPattern(std::string_view line) {

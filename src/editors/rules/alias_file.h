@@ -33,6 +33,9 @@ std::string aliasLine(std::string_view alias, std::string_view actual);
 std::string aliasPart(std::string_view line);
 // After the first '=', trimmed.
 std::string actualPart(std::string_view line);
+// The name the LDAP address book knows the line's alias by: its alias part within the first 75
+// characters of the line.
+std::string addressBookAlias(std::string_view line);
 // After the first '=' with leading blanks skipped, trailing ones kept: the pattern that an
 // account's address is matched against when only that account's aliases are edited. Empty
 // for a line without '='.

@@ -50,6 +50,17 @@ void replaceAllNoCase(std::string& text, std::string_view what, std::string_view
         text.replace(at, what.size(), with);
 }
 
+// The real address of the line (after its first '=', trimmed) as a view into it; empty for a
+// line without '='.
+std::string_view realAddress(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    return equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(equals + 1));
+}
+
+bool isAliasOf(std::string_view line, std::string_view address) {
+    return !address.empty() && equalsNoCase(realAddress(line), address);
+}
+
 }  // namespace
 
 AliasResolver::AliasResolver(std::vector<std::string> lines, bool addrMatchPreemptsAlias)
@@ -145,6 +156,33 @@ std::string renameDomainInAliases(KeyStore& store, std::string_view oldDomain,
             line.replace(at + 1, std::string::npos, newDomain);
     }
     return writeAliasFile(store, lines);
+}
+
+std::string redirectAliases(KeyStore& store, std::string_view from, std::string_view to) {
+    std::vector<std::string> lines = readAliasFile(store);
+    bool changed = false;
+    for (std::string& line : lines) {
+        if (!isAliasOf(line, from)) continue;
+        const std::string_view real = realAddress(line);
+        line.replace(static_cast<std::size_t>(real.data() - line.data()), real.size(), to);
+        changed = true;
+    }
+    return changed ? writeAliasFile(store, lines) : std::string();
+}
+
+std::string dropAliasesOf(KeyStore& store, std::string_view address,
+                          std::vector<std::string>& dropped) {
+    std::vector<std::string> lines = readAliasFile(store);
+    std::vector<std::string> removed;
+    std::erase_if(lines, [&](std::string& line) {
+        if (!isAliasOf(line, address)) return false;
+        removed.push_back(line);
+        return true;
+    });
+    if (removed.empty()) return {};
+    if (std::string error = writeAliasFile(store, lines); !error.empty()) return error;
+    dropped.insert(dropped.end(), removed.begin(), removed.end());
+    return {};
 }
 
 }  // namespace tv

@@ -1,7 +1,8 @@
 #pragma once
 // Operations on the alias table that other editors call: resolving an address through the
 // aliases (the account editor's forwarding check), folding an edit of one account's aliases
-// back into the whole table, and renaming a domain inside the table.
+// back into the whole table, renaming a domain inside the table, and following an account that
+// is renamed or deleted.
 #include "editors/rules/alias_data.h"
 #include "editors/rules/alias_directory.h"
 #include "store/key_store.h"
@@ -69,5 +70,20 @@ std::string saveAccountAliases(KeyStore& store, const AliasEditorData& filtered,
 // empty string on success, else why the file could not be written.
 std::string renameDomainInAliases(KeyStore& store, std::string_view oldDomain,
                                   std::string_view newDomain);
+
+// An account's aliases here are the lines whose real address is the account's address, ignoring
+// case. A line whose real side is a pattern ('*') stands for many addresses and is not one of
+// them.
+
+// Rewrites the table with the aliases of `from` pointing at `to`; only the real address changes
+// in such a line, every other byte stays. A table without one is left as it is. Returns an
+// empty string on success, else why the file could not be written.
+std::string redirectAliases(KeyStore& store, std::string_view from, std::string_view to);
+
+// Rewrites the table without the aliases of the address, which are added to `dropped` (whole
+// lines, in table order). A table without one is left as it is. Returns an empty string on
+// success, else why the file could not be written (nothing is added then).
+std::string dropAliasesOf(KeyStore& store, std::string_view address,
+                          std::vector<std::string>& dropped);
 
 }  // namespace tv

@@ -92,7 +92,7 @@ TEST_F(AccountEditTest, AChangedAccountIsStoredWithTheOldValuesInItsDirective) {
     setFieldText(record.Password, "newpass");
     edit.composeAddress();
     ASSERT_TRUE(edit.changed());
-    EXPECT_EQ(edit.storeRecord(pending_), "");
+    EXPECT_EQ(edit.storeRecord(pending_, cascade_), "");
     ASSERT_EQ(pending_.lines().size(), 1u);
     EXPECT_EQ(pending_.lines()[0], "+CHANGE USER jsmith@example.test|" +
                                        fieldText(edit.untouched().Password) +
@@ -107,7 +107,7 @@ TEST_F(AccountEditTest, AnUnchangedAccountIsNotStoredAgain) {
     UserInfo record = recordOf("pjones@example.test");
     AccountEdit edit(record, false, libraries_.user(), keys_);
     EXPECT_FALSE(edit.changed());
-    EXPECT_EQ(edit.storeRecord(pending_), "");
+    EXPECT_EQ(edit.storeRecord(pending_, cascade_), "");
     EXPECT_TRUE(pending_.empty());
     std::string after;
     ASSERT_TRUE(readWholeFile(work_ / "UserList.dat", after));
@@ -126,7 +126,7 @@ TEST_F(AccountEditTest, AnAccountGoneSinceOpeningIsReportedAndNothingIsQueued) {
     AccountEdit edit(record, false, libraries_.user(), keys_);
     setFieldText(record.FullName, "Pat Jones-Smith");
     ASSERT_EQ(api().TV_DeleteUser("pjones@example.test", TVUSER_PART_ALL), 1);
-    EXPECT_EQ(edit.storeRecord(pending_), message(TVUSER_MSG_NO_SUCH_ACCOUNT));
+    EXPECT_EQ(edit.storeRecord(pending_, cascade_), message(TVUSER_MSG_NO_SUCH_ACCOUNT));
     EXPECT_TRUE(pending_.empty());
 }
 
@@ -141,7 +141,7 @@ TEST_F(AccountEditTest, ANewAccountIsAddedAndItsDomainRemembered) {
     setFieldText(record.MailDir, "C:\\TERVANE\\USERS\\support.example.test\\dave\\");
     edit.composeAddress();
     lastUsedDomain().clear();
-    EXPECT_EQ(edit.storeRecord(pending_), "");
+    EXPECT_EQ(edit.storeRecord(pending_, cascade_), "");
     EXPECT_EQ(pending_.lines(), std::vector<std::string>{"+ADD USER dave@support.example.test"});
     EXPECT_EQ(lastUsedDomain(), "support.example.test");
     EXPECT_EQ(fieldText(recordOf("dave@support.example.test").FullName), "Dave Gray");
@@ -157,7 +157,7 @@ TEST_F(AccountEditTest, ANewAccountTheLibraryRefusesQueuesNothing) {
     setFieldText(record.Password, "pw1234");
     setFieldText(record.MailDir, "C:\\X\\");
     edit.composeAddress();
-    const std::string error = edit.storeRecord(pending_);
+    const std::string error = edit.storeRecord(pending_, cascade_);
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(pending_.empty());
     lastUsedDomain().clear();

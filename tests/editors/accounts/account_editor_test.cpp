@@ -1,11 +1,13 @@
 // "Account Editor" driven through its widgets over the sample site: typing on the Account page,
 // OK storing and queueing, Cancel leaving everything as it was, a failed store keeping the sheet
-// open, the system account's locked page and a new account following its templates.
+// open, the system account's locked page and a new account following its templates and told to
+// the main window.
 #include "editors/accounts/account_sheet.h"
 
 #include "editors/accounts/account_edit.h"
 #include "shell/qt_text.h"
 #include "support/mailbox_name_cases.h"
+#include "support/dir_snapshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,15 +76,17 @@ TEST_F(AccountEditorTest, AnExistingAccountsUnusualDirectoryDoesNotHoldUpTheAcco
 }
 
 TEST_F(AccountEditorTest, CancelStoresNothingAndQueuesNothing) {
-    const std::string before = userList();
+    const auto before = test::snapshotDir(work_);
     UserInfo record = recordOf("jsmith@example.test");
     const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
         retype(sheet, "FullName", "Someone Else");
+        retype(sheet, "Mailbox", "someone");
+        test::openTab(sheet, "Mailbox");
         click(sheet, QDialogButtonBox::Cancel);
     });
     EXPECT_FALSE(stored);
     EXPECT_TRUE(pending_.empty());
-    EXPECT_EQ(userList(), before);
+    EXPECT_EQ(test::snapshotDir(work_), before);
 }
 
 TEST_F(AccountEditorTest, AnAddressInUseKeepsThePageAndOnlyTheCaseOfItsOwnPasses) {
@@ -180,6 +184,8 @@ TEST_F(AccountEditorTest, ANewAccountFollowsItsTemplatesAndIsAddedOnOk) {
     ASSERT_TRUE(keys_.setString("Templates", "MailboxName", "$USERFIRSTINITIAL$$USERLASTNAME$", 0));
     ASSERT_TRUE(keys_.setString("Templates", "POPPassword", "pw$USERLASTNAME$", 0));
     lastUsedDomain() = "support.example.test";
+    std::vector<std::string> added;
+    context_.accountAdded = [&](const std::string& domain) { added.push_back(domain); };
     UserInfo record{};
     api().TV_InitUserInfo(&record);
     const bool stored = edit(record, true, [&](MyPropertySheet& sheet) {
@@ -196,6 +202,7 @@ TEST_F(AccountEditorTest, ANewAccountFollowsItsTemplatesAndIsAddedOnOk) {
     EXPECT_TRUE(stored);
     EXPECT_TRUE(prompter_.shown.empty()) << prompter_.shown[0].text;
     EXPECT_EQ(pending_.lines(), std::vector<std::string>{"+ADD USER DGra@support.example.test"});
+    EXPECT_EQ(added, std::vector<std::string>{"support.example.test"}) << "its Everyone list";
     EXPECT_EQ(fieldText(recordOf("DGra@support.example.test").FullName), "Dave Gray");
     EXPECT_EQ(lastUsedDomain(), "support.example.test");
     lastUsedDomain().clear();

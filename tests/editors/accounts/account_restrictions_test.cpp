@@ -115,5 +115,29 @@ TEST_F(AccountRestrictionsTest, AListTheLibraryRefusesKeepsThePageOpenWithAProgr
     EXPECT_EQ(stored(MailDirection::Inbound), before);
 }
 
+// The Account page takes the new address into the record before this page is first shown: the
+// page still shows and stores the restrictions of the account as stored, which go with it.
+TEST_F(AccountRestrictionsTest, ARenamedAccountShowsItsOwnRestrictionsAndTakesTheEditAlong) {
+    store(MailDirection::Inbound, {true, "Sent to postmaster", {"boss@example.test"}});
+    UserInfo record = recordOf(kAccount);
+    const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
+        test::retype(sheet, "Mailbox", "patricia");
+        openTab(sheet, "Restrictions");
+        EXPECT_TRUE(child<QCheckBox>(sheet, "InboundRestricted")->isChecked());
+        EXPECT_EQ(shownList(sheet, "InboundExceptions"),
+                  std::vector<std::string>{"boss@example.test"});
+        tick(child<QCheckBox>(sheet, "OutboundRestricted"));
+        click(sheet, QDialogButtonBox::Ok);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_TRUE(stored);
+    ASSERT_FALSE(exists(kAccount));
+    const UserInfo renamed = recordOf("patricia@example.test");
+    EXPECT_EQ(readMailRestriction(api(), renamed, MailDirection::Inbound),
+              (MailRestriction{true, "Sent to postmaster", {"boss@example.test"}}));
+    EXPECT_EQ(readMailRestriction(api(), renamed, MailDirection::Outbound),
+              (MailRestriction{true, "Refused", {}}));
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,6 +1,7 @@
 #pragma once
 // The sample site in a fresh program home with the user and list libraries loaded: what the
 // account editor's tests open accounts of.
+#include "editors/accounts/account_cascade.h"
 #include "session/pending_directives.h"
 #include "session/program_libraries.h"
 #include "session/scratch_dir.h"
@@ -55,6 +56,7 @@ class AccountEditorSite : public ::testing::Test {
     PendingDirectives pending_;
     ScriptedPrompter prompter_;
     EditorContext context_{nullptr, keys_, prompter_, work_, libraries_, pending_, choices_, {}};
+    AccountCascade cascade_{context_};
 };
 
 }  // namespace tv::test

@@ -1,6 +1,6 @@
 // The alias editor's record without widgets: loading with and without an account filter,
-// removing and moving lines, saving, the merge after an account-filtered edit, and renaming a
-// domain in the table.
+// removing and moving lines, saving, the merge after an account-filtered edit, renaming a
+// domain in the table, and the aliases of an account that is renamed or deleted.
 #include "editors/rules/alias_data.h"
 #include "common/atomic_file.h"
 #include "editors/rules/alias_file.h"
@@ -275,6 +275,63 @@ TEST_F(AliasData, RenamingToANameThatHoldsTheOldOneReplacesEachOnce) {
     writeTable({"a@old.test = b@old.test"});
     ASSERT_EQ(renameDomainInAliases(store, "old.test", "x.old.test"), "");
     EXPECT_EQ(readAliasFile(store), Lines{"a@x.old.test = b@x.old.test"});
+}
+
+// One line of kAccountTable each, and what following bob to robert@x.test makes of it.
+struct AccountAliasCase {
+    const char* line;
+    const char* redirected;  // nullptr: not one of bob's aliases
+};
+
+const AccountAliasCase kAccountAliases[] = {
+    {"info@x.test = bob@x.test", "info@x.test = robert@x.test"},
+    {"help@x.test =   BOB@X.test", "help@x.test =   robert@x.test"},
+    {"trail@x.test=bob@x.test \t", "trail@x.test=robert@x.test \t"},
+    {"sales@x.test = carol@x.test", nullptr},
+    {"*@y.test = *@x.test", nullptr},
+    {"bob@x.test = carol@x.test", nullptr},
+    {"boss@x.test = bob@x.testing", nullptr},
+    {"no equals sign bob@x.test", nullptr},
+    {"odd@x.test = bob@x.test = c@x.test", nullptr},
+};
+
+Lines accountTable() {
+    Lines table;
+    for (const AccountAliasCase& c : kAccountAliases) table.emplace_back(c.line);
+    return table;
+}
+
+TEST_F(AliasData, ARenamedAccountsAliasesPointAtItsNewAddress) {
+    writeTable(accountTable());
+    ASSERT_EQ(redirectAliases(store, "bob@x.test", "robert@x.test"), "");
+    Lines expected;
+    for (const AccountAliasCase& c : kAccountAliases)
+        expected.emplace_back(c.redirected ? c.redirected : c.line);
+    EXPECT_EQ(readAliasFile(store), expected);
+}
+
+TEST_F(AliasData, ADeletedAccountsAliasesAreDroppedAndHandedBack) {
+    writeTable(accountTable());
+    Lines dropped{"kept@x.test = earlier@x.test"};
+    ASSERT_EQ(dropAliasesOf(store, "BOB@x.test", dropped), "");
+    Lines expected;
+    Lines expectedDropped{"kept@x.test = earlier@x.test"};
+    for (const AccountAliasCase& c : kAccountAliases)
+        (c.redirected ? expectedDropped : expected).emplace_back(c.line);
+    EXPECT_EQ(readAliasFile(store), expected);
+    EXPECT_EQ(dropped, expectedDropped);
+}
+
+TEST_F(AliasData, AnAccountWithoutAliasesLeavesTheFileAsItWas) {
+    writeTable({"sales@x.test = carol@x.test"});
+    const std::string before = fileOf({"sales@x.test = carol@x.test"});
+    Lines dropped;
+    ASSERT_EQ(redirectAliases(store, "bob@x.test", "robert@x.test"), "");
+    ASSERT_EQ(dropAliasesOf(store, "bob@x.test", dropped), "");
+    std::string content;
+    ASSERT_TRUE(readWholeFile(store.path(fileid::kAliases), content));
+    EXPECT_EQ(content, before) << "not even rewritten with the standard header";
+    EXPECT_TRUE(dropped.empty());
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// What goes with an account that is stored under another address or deleted. The user database
+// library moves or drops what it keeps of the account itself (the record, the mail
+// restrictions, the pruning flag, the web rights); the account's traces in other files of the
+// work directory follow it here: the aliases whose real address is the account's, and its
+// member lines in the mailing lists.
+//
+// Each runs as one change: those files are kept first, the library's own store of the account
+// runs last, and when any step fails every kept file is put back, so that the work directory is
+// as it was and the caller queues nothing for the server.
+#include "shell/editor_context.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+class FileSnapshot;
+class KeyStore;
+class ProgramLibraries;
+
+class AccountCascade {
+  public:
+    // The library's store of the account: an empty string when it was stored, else why not.
+    using StoreAccount = std::function<std::string()>;
+
+    AccountCascade(KeyStore& store, std::filesystem::path workDir, ProgramLibraries& libraries);
+    explicit AccountCascade(EditorContext& context)
+        : AccountCascade(context.store, context.workDir, context.libraries) {}
+
+    // The account moves to another address (or only changes its letter case): its aliases point
+    // at the new address, its member lines name it, then storeAccount runs. Returns an empty
+    // string when all of it was done, else why none of it was.
+    std::string rename(std::string_view from, std::string_view to,
+                       const StoreAccount& storeAccount);
+    // The account's aliases are dropped, it leaves every mailing list, then deleteAccount runs;
+    // once all of it is done the LDAP address book forgets the dropped aliases. Returns an empty
+    // string when all of it was done, else why none of it was.
+    std::string remove(std::string_view address, const StoreAccount& deleteAccount);
+
+  private:
+    struct ListFile {
+        std::filesystem::path path;
+        std::string content;
+    };
+    // Keeps the files a change of the address may rewrite; the list files among them (those with
+    // a member line of the address) are handed back with their content. Returns why they could
+    // not all be kept.
+    std::string keep(std::string_view address, FileSnapshot& snapshot,
+                     std::vector<ListFile>& lists);
+    // The failure, after every kept file was put back (with what could not be).
+    static std::string undo(const FileSnapshot& snapshot, std::string failure);
+
+    KeyStore& store_;
+    std::filesystem::path workDir_;
+    ProgramLibraries& libraries_;
+};
+
+}  // namespace tv

@@ -1,0 +1,83 @@
+#include "store/list_member_lines.h"
+
+#include "common/strings.h"
+
+#include <functional>
+
+namespace tv {
+
+namespace {
+
+bool isTrimmed(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b == 0x7F;
+}
+
+std::string_view trimmedView(std::string_view text) {
+    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The address of a member line as a view into it; empty for a line that holds no member.
+std::string_view memberAddress(std::string_view line) {
+    const std::string_view text = trimmedView(line);
+    if (text.empty() || text.front() == '#' || text.front() == ';') return {};
+    std::string_view rest = text;
+    if (rest.front() == '!' || rest.front() == '^' || rest.front() == '$') rest.remove_prefix(1);
+    return trimmedView(rest.substr(0, rest.find(' ')));
+}
+
+// Calls visit(whole line with its line break, address) for each line of the member block, in
+// order; the lines before it are passed with an empty address.
+void forEachLine(std::string_view content,
+                 const std::function<void(std::string_view, std::string_view)>& visit) {
+    bool inMembers = false;
+    while (!content.empty()) {
+        const std::size_t newline = content.find('\n');
+        const std::string_view whole =
+            content.substr(0, newline == std::string_view::npos ? content.size() : newline + 1);
+        content.remove_prefix(whole.size());
+        std::string_view text =
+            whole.substr(0, newline == std::string_view::npos ? whole.size() : newline);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (!inMembers) {
+            inMembers = text.empty();
+            visit(whole, {});
+        } else {
+            visit(whole, memberAddress(text));
+        }
+    }
+}
+
+}  // namespace
+
+bool hasMemberLine(std::string_view content, std::string_view address) {
+    bool found = false;
+    forEachLine(content, [&](std::string_view, std::string_view member) {
+        found = found || (!member.empty() && equalsNoCase(member, address));
+    });
+    return found;
+}
+
+bool moveMemberLines(std::string& content, std::string_view from, std::string_view to) {
+    if (from.empty() || !hasMemberLine(content, from)) return false;
+    // A change of letter case only finds its own line as the member `to`.
+    const bool drop = !equalsNoCase(from, to) && hasMemberLine(content, to);
+    std::string moved;
+    moved.reserve(content.size() + to.size());
+    forEachLine(content, [&](std::string_view whole, std::string_view member) {
+        if (member.empty() || !equalsNoCase(member, from)) {
+            moved += whole;
+        } else if (!drop) {
+            const auto at = static_cast<std::size_t>(member.data() - whole.data());
+            moved += whole.substr(0, at);
+            moved += to;
+            moved += whole.substr(at + member.size());
+        }
+    });
+    content = std::move(moved);
+    return true;
+}
+
+}  // namespace tv
