@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -19,7 +18,6 @@
 #include <vector>
 
 #include "loaded_site.h"
-#include "platform/module_loader.h"
 #include "platform/profile.h"
 #include "store/file_ids.h"
 #include "store/settings.h"
@@ -64,32 +62,6 @@ class Site {
     std::set<fs::path> written_;  // the files the settings live in
 };
 
-// The generated site of a large server, made once by the simulator.
-class LargeSite {
-  public:
-    LargeSite() : dir_(tv::bench::makeTempDir("key-batch-site-XXXXXX")) {
-        const std::string command = (tv::executableDir() / "tvserver-sim").string() +
-                                    " --make-site '" + dir_.string() +
-                                    "' --accounts 100000 --lists 1000 >/dev/null";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("tvserver-sim failed");
-    }
-    ~LargeSite() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    LargeSite(const LargeSite&) = delete;
-    LargeSite& operator=(const LargeSite&) = delete;
-    const fs::path& dir() const { return dir_; }
-
-  private:
-    fs::path dir_;
-};
-
-const fs::path& largeSite() {
-    static const LargeSite site;
-    return site.dir();
-}
-
 void normalize(benchmark::State& state, const fs::path& source) {
     Site site(source);
     tv::Settings settings(site.store());
@@ -107,13 +79,13 @@ void BM_NormalizeSampleSite(benchmark::State& state) {
 BENCHMARK(BM_NormalizeSampleSite)->Unit(benchmark::kMillisecond);
 
 void BM_NormalizeLargeSite(benchmark::State& state) {
-    normalize(state, largeSite());
+    normalize(state, tv::bench::largeSite());
 }
 BENCHMARK(BM_NormalizeLargeSite)->Unit(benchmark::kMillisecond);
 
 // Existing keys spread over the main settings file, each given a value it does not hold.
 void BM_FiftyWritesInOneBatch(benchmark::State& state) {
-    Site site(largeSite());
+    Site site(tv::bench::largeSite());
     tv::KeyStore& store = site.store();
     const fs::path mainFile = store.path(tv::fileid::kMain);
     std::vector<std::pair<std::string, std::string>> keys;

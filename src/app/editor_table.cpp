@@ -2,6 +2,7 @@
 
 #include "editors/accounts/account_defaults.h"
 #include "editors/accounts/account_editor.h"
+#include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "shell/command_table.h"
@@ -14,6 +15,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::AddressAliases, openAliasEditor},
         {cmd::NewAccountDefaults, openAccountDefaults},
         {cmd::NewAccount, openNewAccount, true},
+        {cmd::AccountManager, openAccountManager},
     };
     return table;
 }

@@ -24,6 +24,9 @@ struct EditorContext {
     PendingDirectives& pending;
     ChoiceSource& choices;  // fills the drop-downs that list domains, lists or accounts
     std::string selection;  // the selected "Tools" item (gateway, list or catalog name)
+    // Runs a command of the main window as its menu does: false when it is not enabled. Empty
+    // when the editor is opened without a main window.
+    std::function<bool(int)> runCommand;
 };
 
 // Runs the editor; true when it closed with OK (the configuration has changed).

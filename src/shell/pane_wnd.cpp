@@ -535,7 +535,8 @@ void PaneWnd::openEditor(const EditorOpener& open) {
                           context_.libraries,
                           pending_,
                           choices_,
-                          tools_->selectedText()};
+                          tools_->selectedText(),
+                          [this](int command) { return runCommand(command); }};
     if (!open(context)) return;
     setChangesNotUploaded(true);
     if (loaded_) rebuildToolPane();

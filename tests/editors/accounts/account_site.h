@@ -54,7 +54,8 @@ class AccountEditorSite : public ::testing::Test {
     LibraryChoices choices_{libraries_, keys_};
     PendingDirectives pending_;
     ScriptedPrompter prompter_;
-    EditorContext context_{nullptr, keys_, prompter_, work_, libraries_, pending_, choices_, {}};
+    EditorContext context_{nullptr,  keys_,    prompter_, work_, libraries_,
+                           pending_, choices_, {},        {}};
 };
 
 }  // namespace tv::test
