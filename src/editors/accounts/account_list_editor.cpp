@@ -7,6 +7,7 @@
 #include "shell/command_table.h"
 #include "shell/my_combo_box.h"
 #include "shell/progress_window.h"
+#include "shell/push_button.h"
 #include "shell/qt_text.h"
 #include "shell/window_placement.h"
 #include "store/settings.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,6 @@ constexpr int kSystemAccounts = 1;
 constexpr int kPatternMax = 254;
 // Rows the list shows before it scrolls.
 constexpr int kShownRows = 16;
-
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Return belongs to the pattern (Go!) and to the list (Edit), never to a default button.
-    b->setAutoDefault(false);
-    return b;
-}
 
 MyComboBox* selector(std::initializer_list<const char*> texts, const char* name, QWidget* parent) {
     auto* box = new MyComboBox(parent);
@@ -101,7 +95,7 @@ void AccountListEditor::layOut() {
     auto* filterBox = new QGroupBox(QStringLiteral("Account management"), this);
     auto* which = new QLabel(QStringLiteral("Only show account which"), filterBox);
     which->setBuddy(match_);
-    QPushButton* go = button("&Go!", "GoButton", filterBox);
+    QPushButton* go = pushButton("&Go!", "GoButton", filterBox);
     auto* filterRow = new QHBoxLayout(filterBox);
     filterRow->addWidget(which);
     filterRow->addWidget(match_);
@@ -118,21 +112,26 @@ void AccountListEditor::layOut() {
     domainRow->addWidget(domainLabel);
     domainRow->addWidget(domain_, 1);
 
-    QPushButton* add = button("&New", "NewButton", this);
-    QPushButton* edit = button("&Edit", "EditButton", this);
-    QPushButton* remove = button("&Delete", "DeleteButton", this);
+    QPushButton* add = pushButton("&New", "NewButton", this);
+    QPushButton* edit = pushButton("&Edit", "EditButton", this);
+    QPushButton* remove = pushButton("&Delete", "DeleteButton", this);
     // Deleting accounts goes through the main window's account deletion, which is not there yet.
     remove->setEnabled(false);
-    QPushButton* more = button("&Show more accounts", "MoreButton", this);
-    QPushButton* top = button("&Top", "TopButton", this);
-    QPushButton* import = button("&Import", "ImportButton", this);
-    QPushButton* defaults = button("New &account defaults", "DefaultsButton", this);
-    QPushButton* ok = button("&Ok", "OkButton", this);
+    QPushButton* more = pushButton("&Show more accounts", "MoreButton", this);
+    QPushButton* top = pushButton("&Top", "TopButton", this);
+    QPushButton* import = pushButton("&Import", "ImportButton", this);
+    QPushButton* defaults = pushButton("New &account defaults", "DefaultsButton", this);
+    QPushButton* ok = pushButton("&Ok", "OkButton", this);
     auto* buttons = new QGridLayout;
     int column = 0;
     for (QPushButton* b : {add, edit, remove, more}) buttons->addWidget(b, 0, column++);
     column = 0;
     for (QPushButton* b : {top, import, defaults, ok}) buttons->addWidget(b, 1, column++);
+
+    // The filter's controls were made first; Tab goes through the window in the order shown.
+    QWidget* order[] = {match_, pattern_, field_, go,  list_,  domain_,  add,
+                        edit,   remove,   more,   top, import, defaults, ok};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filterBox);
