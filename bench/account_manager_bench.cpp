@@ -1,8 +1,9 @@
 // The account manager on a generated site of 100,000 accounts, through the real user database
-// library: opening the dialog and showing its first batch of 500 (target: 100 ms), a new filter
-// with "Go!" (target: 50 ms) for a pattern that one mailbox in ten matches and for one that no
-// account matches (the whole database is read), and a header click that sorts a batch of 500
-// rows (target: 20 ms).
+// library, opened on the site's primary domain as its "Accounts" item opens it: opening the
+// dialog and showing the first batch (target: 100 ms), a new filter with "Go!" (target: 50 ms)
+// for a pattern that about one mailbox in ten matches and for one that no account matches (the
+// whole database is read), and a header click that sorts a batch (target: 20 ms). Batches of
+// 500 (the default) and of the 5,000 the generated site asks for.
 //
 // Run from the build's bin directory (TVUser.so and tvserver-sim are looked for beside it):
 //   bin/account_manager_bench
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,7 @@
 #include "session/program_libraries.h"
 #include "session/prompter.h"
 #include "shell/library_choices.h"
+#include "store/settings.h"
 #include "store/tvuser_key_store.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +55,11 @@ class Site {
         fs::remove_all(home_, ignored);
     }
     tv::EditorContext& context() { return context_; }
+    void setBatchSize(std::int64_t rows) {
+        if (!tv::Settings(keys_).set(tv::Setting::SpecialMaxAccountManagerEntries,
+                                     std::to_string(rows)))
+            throw std::runtime_error("the batch size was not written");
+    }
 
   private:
     fs::path home_;
@@ -71,33 +79,46 @@ Site& site() {
 }
 
 void BM_OpenWithTheFirstBatch(benchmark::State& state) {
+    site().setBatchSize(state.range(0));
     for (auto _ : state) {
         tv::AccountListEditor editor(site().context());
         editor.show();
         QApplication::processEvents();  // painted
-        if (editor.list().rows().size() != 500) state.SkipWithError("no full batch shown");
         state.PauseTiming();
+        const bool full = editor.list().rows().size() == static_cast<std::size_t>(state.range(0));
         editor.hide();
         state.ResumeTiming();
+        if (!full) {
+            state.SkipWithError("no full batch shown");
+            break;
+        }
     }
 }
-BENCHMARK(BM_OpenWithTheFirstBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWithTheFirstBatch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void filterWithGo(benchmark::State& state, const char* pattern, std::size_t rows) {
+    site().setBatchSize(500);
     tv::AccountListEditor editor(site().context());
     editor.show();
     QApplication::processEvents();
     auto* field = editor.findChild<QLineEdit*>(QStringLiteral("Pattern"));
-    auto* go = editor.findChild<QPushButton*>(QStringLiteral("GoButton"));
-    bool other = false;
-    for (auto _ : state) {
-        // Every round a new filter: the list really changes.
-        field->setText(QString::fromLatin1(other ? "*" : pattern));
-        other = !other;
-        go->click();
+    auto* button = editor.findChild<QPushButton*>(QStringLiteral("GoButton"));
+    const auto go = [&](const char* text) {
+        field->setText(QString::fromLatin1(text));
+        button->click();
         QApplication::processEvents();
-        if (!other && editor.list().rows().size() != 500) state.SkipWithError("not a full batch");
-        if (other && editor.list().rows().size() != rows) state.SkipWithError("wrong row count");
+    };
+    for (auto _ : state) {
+        go(pattern);
+        const bool right = editor.list().rows().size() == rows;
+        // Back to every account, off the clock: each timed Go! really changes the list.
+        state.PauseTiming();
+        go("*");
+        state.ResumeTiming();
+        if (!right) {
+            state.SkipWithError("not the rows expected");
+            break;
+        }
     }
 }
 
@@ -112,6 +133,7 @@ void BM_GoNoAccountMatches(benchmark::State& state) {
 BENCHMARK(BM_GoNoAccountMatches)->Unit(benchmark::kMillisecond);
 
 void BM_SortABatchByHeader(benchmark::State& state) {
+    site().setBatchSize(state.range(0));
     tv::AccountListEditor editor(site().context());
     editor.show();
     QApplication::processEvents();
@@ -123,7 +145,7 @@ void BM_SortABatchByHeader(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(editor.list().rows().size());
 }
-BENCHMARK(BM_SortABatchByHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortABatchByHeader)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
