@@ -147,9 +147,11 @@ TEST_F(AccountManagerTest, EditRefillsTheRowAsStoredAndCancelLeavesItAsItWas) {
     const int row = rowOf(*editor, "jsmith");
     const QRect cell = list.visualRect(list.model()->index(row, 2));
     {
-        // Return on a row opens the account too; what Cancel drops is not shown.
+        // Return on a row opens the account too. Leaving the page takes what was typed into
+        // the record; Cancel then drops it, and the row does not show it.
         test::WhileModal<MyPropertySheet> inside([](MyPropertySheet& sheet) {
             test::retype(sheet, "FullName", "Typed Only");
+            test::openTab(sheet, "Mailbox");
             test::click(sheet, QDialogButtonBox::Cancel);
         });
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
@@ -238,6 +240,12 @@ TEST_F(LargeAccountManagerTest, BatchesOfFiveHundredUntilTheDatabaseEndsAndTopSt
     press(*editor, "TopButton");
     EXPECT_EQ(editor->list().rows().size(), 500u);
     EXPECT_EQ(column(*editor, 1).front(), "Tervane");
+}
+
+// A batch of none would never show an account: the setting then counts as absent.
+TEST_F(LargeAccountManagerTest, ABatchSizeBelowOneIsTheDefault) {
+    ASSERT_TRUE(Settings(keys_).set(Setting::SpecialMaxAccountManagerEntries, "0"));
+    EXPECT_EQ(open()->list().rows().size(), 500u);
 }
 
 TEST_F(LargeAccountManagerTest, ADomainFilterStillFillsTheBatch) {
