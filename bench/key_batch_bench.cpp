@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -19,7 +18,6 @@
 #include <vector>
 
 #include "loaded_site.h"
-#include "platform/module_loader.h"
 #include "platform/profile.h"
 #include "store/file_ids.h"
 #include "store/settings.h"

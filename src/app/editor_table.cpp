@@ -3,6 +3,7 @@
 #include "editors/accounts/account_defaults.h"
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_import_dialog.h"
+#include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "shell/command_table.h"
@@ -15,6 +16,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::AddressAliases, openAliasEditor},
         {cmd::NewAccountDefaults, openAccountDefaults},
         {cmd::NewAccount, openNewAccount, true},
+        {cmd::AccountManager, openAccountManager},
         {cmd::ImportAccounts, openAccountImport, true},
     };
     return table;

@@ -2,6 +2,7 @@
 
 #include "shell/entry_dialog.h"
 #include "shell/list_model.h"
+#include "shell/push_button.h"
 #include "shell/qt_text.h"
 
 #include <QGroupBox>
@@ -25,10 +26,8 @@ constexpr int kListChars = 60;
 constexpr int kListRows = 12;
 
 QPushButton* button(const char* text, const char* name, const char* tip, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = pushButton(text, name, parent);
     b->setToolTip(QString::fromLatin1(tip));
-    b->setAutoDefault(false);
     return b;
 }
 

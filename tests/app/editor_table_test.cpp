@@ -116,7 +116,8 @@ TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFil
     for (const EditorRow& row : editorTable()) {
         SCOPED_TRACE("command " + std::to_string(row.command));
         const auto before = snapshot(work_);
-        EditorContext context{nullptr, keys_, prompter_, work_, libraries_, pending_, choices_, {}};
+        EditorContext context{nullptr,  keys_,    prompter_, work_, libraries_,
+                              pending_, choices_, {},        {}};
         test::WhileModal<QDialog> inside([&row](QDialog& dialog) {
             checkPages(dialog);
             if (row.creates)

@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "platform/profile.h"
 #include "session/config_wnd.h"
@@ -418,6 +419,24 @@ TEST_F(MainWindowTest, EditorsMarkChangesOnlyWhenClosedWithOk) {
     EXPECT_FALSE(window->changesNotUploaded());
     answer = true;
     window->runCommand(cmd::AccountManager);
+    EXPECT_TRUE(window->changesNotUploaded());
+}
+
+// The account manager's buttons run other commands by the menu's path: their rules hold, and an
+// editor they open marks its own changes.
+TEST_F(MainWindowTest, AnEditorRunsOtherCommandsAsTheMenuDoes) {
+    std::vector<bool> ran;
+    window->setEditor(cmd::AccountManager, [&](EditorContext& c) {
+        ran = {c.runCommand(cmd::NewAccountDefaults), c.runCommand(cmd::NewAccount)};
+        return false;
+    });
+    int created = 0;
+    window->setEditor(cmd::NewAccount, [&](EditorContext&) { return ++created > 0; });
+    window->setEditor(cmd::NewAccountDefaults, [](EditorContext&) { return true; });
+    download("super");
+    ASSERT_TRUE(window->runCommand(cmd::AccountManager));
+    EXPECT_EQ(ran, (std::vector<bool>{false, true}));  // the defaults are the administrator's
+    EXPECT_EQ(created, 1);
     EXPECT_TRUE(window->changesNotUploaded());
 }
 

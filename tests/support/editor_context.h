@@ -27,8 +27,9 @@ class TestEditorContext {
   public:
     TestEditorContext(KeyStore& store, Prompter& prompter,
                       const std::filesystem::path& workDir = {})
-        : workDir_(workDir), libraries_(workDir), context_{nullptr,    store,    prompter, workDir_,
-                                                           libraries_, pending_, choices,  {}} {}
+        : workDir_(workDir), libraries_(workDir), context_{nullptr,  store,      prompter,
+                                                           workDir_, libraries_, pending_,
+                                                           choices,  {},         {}} {}
 
     EditorContext& operator*() { return context_; }
     EditorContext* operator->() { return &context_; }

@@ -6,6 +6,7 @@
 #include "shell/page_dialog.h"
 #include "shell/pair_list_config.h"
 #include "shell/progress_window.h"
+#include "shell/push_button.h"
 #include "shell/qt_text.h"
 
 #include <QGridLayout>
@@ -32,13 +33,6 @@ constexpr const char* kRemoving = "Tervane is updating alias information, please
 
 // Room for a typical address in the fields.
 constexpr int kFieldChars = 48;
-
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* hint(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -92,7 +86,7 @@ void AliasPage::addAbove(QVBoxLayout& layout) {
     actual_->setInsertPolicy(QComboBox::NoInsert);
     actual_->lineEdit()->setMaxLength(static_cast<int>(AliasEditorData::kFieldMax));
     actualLabel->setBuddy(actual_);
-    QPushButton* addButton = button("&Add", "AddButton", define);
+    QPushButton* addButton = pushButton("&Add", "AddButton", define);
 
     auto* defineGrid = new QGridLayout(define);
     defineGrid->addWidget(aliasLabel, 0, 0);

@@ -8,6 +8,7 @@
 #include "shell/command_table.h"
 #include "store/file_ids.h"
 #include "store/settings.h"
+#include "support/fake_commands.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
 
@@ -58,21 +59,10 @@ TEST_F(AccountImportDialog, ImportsIntoTheChosenDomain) {
 
 // "&New" runs the secondary domains editor and offers the domains again.
 TEST_F(AccountImportDialog, NewOffersTheDomainJustAdded) {
-    class Runner : public CommandRunner {
-      public:
-        explicit Runner(KeyStore& keys) : keys_(keys) {}
-        bool isCommandEnabled(int command) const override {
-            return command == cmd::SecondaryDomains;
-        }
-        bool runCommand(int command) override {
-            ran = command;
-            return keys_.setString("new.example.test", "IP", "192.0.2.9", fileid::kDomains);
-        }
-        int ran = 0;
-
-      private:
-        KeyStore& keys_;
-    } runner(keys_);
+    test::FakeCommands runner;
+    runner.run = [&](int) {
+        return keys_.setString("new.example.test", "IP", "192.0.2.9", fileid::kDomains);
+    };
     context_.commands = &runner;
     setNextDirectoryAnswer(file_.string());
     test::WhileModal<ImportDomainDialog> pick([](ImportDomainDialog& dialog) {
@@ -85,7 +75,7 @@ TEST_F(AccountImportDialog, NewOffersTheDomainJustAdded) {
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_TRUE(openAccountImport(context_));
-    EXPECT_EQ(runner.ran, cmd::SecondaryDomains);
+    EXPECT_EQ(runner.ran, std::vector<int>{cmd::SecondaryDomains});
     EXPECT_TRUE(exists("AOne@new.example.test"));
 }
 
