@@ -427,7 +427,8 @@ TEST_F(MainWindowTest, EditorsMarkChangesOnlyWhenClosedWithOk) {
 TEST_F(MainWindowTest, AnEditorRunsOtherCommandsAsTheMenuDoes) {
     std::vector<bool> ran;
     window->setEditor(cmd::AccountManager, [&](EditorContext& c) {
-        ran = {c.runCommand(cmd::NewAccountDefaults), c.runCommand(cmd::NewAccount)};
+        ran = {c.commands->runCommand(cmd::NewAccountDefaults),
+               c.commands->runCommand(cmd::NewAccount)};
         return false;
     });
     int created = 0;

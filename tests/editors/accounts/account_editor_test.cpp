@@ -6,8 +6,8 @@
 
 #include "editors/accounts/account_edit.h"
 #include "shell/qt_text.h"
-#include "support/mailbox_name_cases.h"
 #include "support/dir_snapshot.h"
+#include "support/mailbox_name_cases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ TEST_F(AccountEditorTest, TypedChangesAreStoredOnOkWithTheChangeDirective) {
         retype(sheet, "Mailbox", "johnny");
         auto* domain = child<QComboBox>(sheet, "Domain");
         domain->setCurrentIndex(domain->findText("sales.example.test"));
-        QTest::mouseClick(child<QCheckBox>(sheet, "AllowAccess"), Qt::LeftButton);
+        test::tick(child<QCheckBox>(sheet, "AllowAccess"));
         click(sheet, QDialogButtonBox::Ok);
         EXPECT_FALSE(sheet.isVisible());
     });

@@ -71,7 +71,7 @@ TEST_F(AccountForwardingTest, TheCheckBoxEnablesThePageAndAnAliasBackIsRefused) 
         EXPECT_FALSE(forwarding->isChecked());
         for (const char* name : followers)
             EXPECT_FALSE(child<QWidget>(sheet, name)->isEnabled()) << name;
-        QTest::mouseClick(forwarding, Qt::LeftButton);
+        test::tick(forwarding);
         for (const char* name : followers)
             EXPECT_TRUE(child<QWidget>(sheet, name)->isEnabled()) << name;
         retype(sheet, "ForwardingAddress", "boss@example.test");
@@ -106,7 +106,7 @@ TEST_F(AccountForwardingTest, TypedPortsAreKeptOrRefusedAsTheLibraryChecksThem) 
             openTab(sheet, "Forwarding");
             auto* forwarding = child<QCheckBox>(sheet, "IsForwarding");
             // An accepted case leaves the account forwarding for the next.
-            if (!forwarding->isChecked()) QTest::mouseClick(forwarding, Qt::LeftButton);
+            if (!forwarding->isChecked()) test::tick(forwarding);
             retype(sheet, "ForwardingAddress", "john@partner.test");
             retype(sheet, "ForwardHost", "mx.partner.test");
             retype(sheet, "ForwardPort", QString::fromLatin1(c.typed.data(), c.typed.size()));

@@ -78,7 +78,7 @@ TEST_F(AccountMailboxTest, TypedAndChosenValuesAreStoredOnOk) {
         format->setFocus();
         QTest::keyClick(format, Qt::Key_A);
         EXPECT_EQ(format->currentText(), "Archive");
-        QTest::mouseClick(child<QCheckBox>(sheet, "AutoDecode"), Qt::LeftButton);
+        test::tick(child<QCheckBox>(sheet, "AutoDecode"));
         click(sheet, QDialogButtonBox::Ok);
         EXPECT_FALSE(sheet.isVisible());
     });

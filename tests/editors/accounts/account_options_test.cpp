@@ -37,7 +37,7 @@ TEST_F(AccountOptionsTest, EachBoxTogglesItsOwnFlagAndNothingElse) {
             auto* check = child<QCheckBox>(sheet, box.name);
             ASSERT_NE(check, nullptr);
             EXPECT_EQ(check->isChecked(), reinterpret_cast<const char*>(&opened)[box.offset] != 0);
-            QTest::mouseClick(check, Qt::LeftButton);
+            test::tick(check);
             click(sheet, QDialogButtonBox::Ok);
             EXPECT_FALSE(sheet.isVisible());
         });

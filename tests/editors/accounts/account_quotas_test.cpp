@@ -43,7 +43,7 @@ TEST_F(AccountQuotasTest, TypedLimitsAreStoredAndNoOtherByteChanges) {
     const UserInfo opened = record;
     const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
         openTab(sheet, "Quotas");
-        QTest::mouseClick(child<QCheckBox>(sheet, "ApplyQuotas"), Qt::LeftButton);
+        test::tick(child<QCheckBox>(sheet, "ApplyQuotas"));
         retype(sheet, "MaxMessageCount", QStringLiteral("250"));
         retype(sheet, "MaxDiskSpace", QStringLiteral("5000"));
         click(sheet, QDialogButtonBox::Ok);

@@ -124,7 +124,7 @@ TEST_F(AccountRestrictionsTest, ARenamedAccountShowsItsOwnRestrictionsAndTakesTh
         test::retype(sheet, "Mailbox", "patricia");
         openTab(sheet, "Restrictions");
         EXPECT_TRUE(child<QCheckBox>(sheet, "InboundRestricted")->isChecked());
-        EXPECT_EQ(shownList(sheet, "InboundExceptions"),
+        EXPECT_EQ(listEntries(sheet, "InboundExceptions"),
                   std::vector<std::string>{"boss@example.test"});
         tick(child<QCheckBox>(sheet, "OutboundRestricted"));
         click(sheet, QDialogButtonBox::Ok);
