@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace tv {
 
@@ -35,12 +36,16 @@ std::size_t searchNoCase(std::string_view text, std::string_view what, std::size
 
 // Hash and equality for unordered containers keyed ignoring ASCII case.
 struct NoCaseHash {
+    using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept;
 };
 struct NoCaseEqual {
+    using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept {
         return equalsNoCase(a, b);
     }
 };
+// Addresses and names compared as the server compares them.
+using NoCaseSet = std::unordered_set<std::string, NoCaseHash, NoCaseEqual>;
 
 }  // namespace tv

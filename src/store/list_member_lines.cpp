@@ -60,6 +60,14 @@ bool hasMemberLine(std::string_view content, std::string_view address) {
     return found;
 }
 
+bool hasMemberIn(std::string_view content, const NoCaseSet& addresses) {
+    bool found = false;
+    forEachLine(content, [&](std::string_view, std::string_view member) {
+        found = found || (!member.empty() && addresses.contains(member));
+    });
+    return found;
+}
+
 bool moveMemberLines(std::string& content, std::string_view from, std::string_view to) {
     if (from.empty() || !hasMemberLine(content, from)) return false;
     // A change of letter case only finds its own line as the member `to`.

@@ -69,7 +69,7 @@ bool readContent(const std::filesystem::path& file, std::string& content, std::s
 
 // Every line of the account becomes what `replace` makes of it (with its break, or nothing),
 // every other line stays, and `appended` follows them all. An unchanged file is not written.
-std::string rewrite(KeyStore& store, std::string_view account,
+std::string rewrite(KeyStore& store, const std::function<bool(std::string_view line)>& owned,
                     const std::function<std::string(std::string_view line)>& replace,
                     std::string_view appended = {}) {
     const std::filesystem::path file = store.path(fileid::kMultiFetch);
@@ -78,11 +78,20 @@ std::string rewrite(KeyStore& store, std::string_view account,
     std::string result;
     result.reserve(content.size() + appended.size());
     for (const std::string_view line : linesOf(content))
-        result += entryOf(line, account) ? replace(line) : std::string(line);
+        result += owned(line) ? replace(line) : std::string(line);
     if (!appended.empty() && !result.empty() && !result.ends_with('\n')) result += "\r\n";
     result += appended;
     if (result == content) return {};
     return replaceFileAtomically(file, result, kNewFileMode);
+}
+
+// A line of that account.
+std::function<bool(std::string_view)> linesOfAccount(std::string_view account) {
+    return [account](std::string_view line) { return entryOf(line, account).has_value(); };
+}
+
+std::string dropLine(std::string_view) {
+    return {};
 }
 
 }  // namespace
@@ -118,18 +127,27 @@ std::string writeMultiFetchEntries(KeyStore& store, std::string_view account,
                                    std::span<const MultiFetchEntry> entries) {
     std::string lines;
     for (const MultiFetchEntry& entry : entries) lines += multiFetchLine(account, entry) + "\r\n";
-    return rewrite(
-        store, account, [](std::string_view) { return std::string(); }, lines);
+    return rewrite(store, linesOfAccount(account), dropLine, lines);
 }
 
 std::string moveMultiFetchEntries(KeyStore& store, std::string_view from, std::string_view to) {
-    return rewrite(store, from, [from, to](std::string_view line) {
+    return rewrite(store, linesOfAccount(from), [from, to](std::string_view line) {
         return std::string(to) + std::string(line.substr(from.size()));
     });
 }
 
 std::string dropMultiFetchEntries(KeyStore& store, std::string_view account) {
-    return rewrite(store, account, [](std::string_view) { return std::string(); });
+    return rewrite(store, linesOfAccount(account), dropLine);
+}
+
+std::string dropMultiFetchEntries(KeyStore& store, const NoCaseSet& accounts) {
+    return rewrite(
+        store,
+        [&accounts](std::string_view line) {
+            const std::string_view account = line.substr(0, line.find(','));
+            return accounts.contains(account) && entryOf(line, account).has_value();
+        },
+        dropLine);
 }
 
 }  // namespace tv

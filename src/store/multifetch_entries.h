@@ -6,6 +6,7 @@
 // into exactly seven fields within kMultiFetchLineMax characters; every other line belongs to
 // nobody edited here and stays byte for byte. Each change replaces the file atomically: when it
 // fails the file is as it was.
+#include "common/strings.h"
 #include "store/key_store.h"
 
 #include <cstddef>
@@ -48,5 +49,7 @@ std::vector<MultiFetchEntry> readMultiFetchEntries(KeyStore& store, std::string_
                                                 std::string_view to);
 // The account's lines go.
 [[nodiscard]] std::string dropMultiFetchEntries(KeyStore& store, std::string_view account);
+// The lines of all those accounts go, in one rewrite.
+[[nodiscard]] std::string dropMultiFetchEntries(KeyStore& store, const NoCaseSet& accounts);
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include "session/program_libraries.h"
 #include "store/file_ids.h"
 #include "store/list_member_lines.h"
+#include "store/multifetch_entries.h"
 
 #include <system_error>
 #include <utility>
@@ -35,17 +36,21 @@ bool isListFile(const fs::directory_entry& entry) {
 AccountCascade::AccountCascade(KeyStore& store, fs::path workDir, ProgramLibraries& libraries)
     : store_(store), workDir_(std::move(workDir)), libraries_(libraries) {}
 
-std::string AccountCascade::keep(std::string_view address, FileSnapshot& snapshot,
+std::string AccountCascade::keep(const NoCaseSet& addresses, FileSnapshot& snapshot,
                                  std::vector<ListFile>& lists) {
-    const fs::path aliases = store_.path(fileid::kAliases);
-    if (!snapshot.keep(aliases)) return "Could not read " + aliases.string();
+    for (const int file : {fileid::kAliases, fileid::kMultiFetch}) {
+        const fs::path path = store_.path(file);
+        if (!snapshot.keep(path)) return "Could not read " + path.string();
+    }
+    // One address: a plain search rules most lists out before their lines are read.
+    const std::string* only = addresses.size() == 1 ? &*addresses.begin() : nullptr;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(workDir_, ec)) {
         if (!isListFile(entry)) continue;
         std::string content;
         if (!readWholeFile(entry.path(), content)) return "Could not read " + entry.path().string();
-        // Most lists do not mention the address at all.
-        if (searchNoCase(content, address) == std::string::npos || !hasMemberLine(content, address))
+        if ((only && searchNoCase(content, *only) == std::string::npos) ||
+            !hasMemberIn(content, addresses))
             continue;
         snapshot.keep(entry.path(), content);
         lists.push_back({entry.path(), std::move(content)});
@@ -63,7 +68,8 @@ std::string AccountCascade::rename(std::string_view from, std::string_view to,
                                    const StoreAccount& storeAccount) {
     FileSnapshot snapshot;
     std::vector<ListFile> lists;
-    if (std::string error = keep(from, snapshot, lists); !error.empty()) return error;
+    if (std::string error = keep(NoCaseSet{std::string(from)}, snapshot, lists); !error.empty())
+        return error;
     if (std::string error = redirectAliases(store_, from, to); !error.empty())
         return undo(snapshot, std::move(error));
     for (ListFile& list : lists) {
@@ -71,24 +77,29 @@ std::string AccountCascade::rename(std::string_view from, std::string_view to,
         if (std::string error = replaceFileAtomically(list.path, list.content); !error.empty())
             return undo(snapshot, std::move(error));
     }
+    if (std::string error = moveMultiFetchEntries(store_, from, to); !error.empty())
+        return undo(snapshot, std::move(error));
     if (std::string error = storeAccount(); !error.empty()) return undo(snapshot, std::move(error));
     return {};
 }
 
-std::string AccountCascade::remove(std::string_view address, const StoreAccount& deleteAccount) {
+std::string AccountCascade::remove(const NoCaseSet& addresses, const StoreAccount& deleteAccounts) {
     FileSnapshot snapshot;
     std::vector<ListFile> lists;
-    if (std::string error = keep(address, snapshot, lists); !error.empty()) return error;
+    if (std::string error = keep(addresses, snapshot, lists); !error.empty()) return error;
     std::vector<std::string> dropped;
-    if (std::string error = dropAliasesOf(store_, address, dropped); !error.empty())
+    if (std::string error = dropAliasesOf(store_, addresses, dropped); !error.empty())
+        return undo(snapshot, std::move(error));
+    if (std::string error = dropMultiFetchEntries(store_, addresses); !error.empty())
         return undo(snapshot, std::move(error));
     if (!lists.empty()) {
-        const std::string text(address);
-        if (!libraries_.list().isLoaded() ||
-            libraries_.list().api().TV_ListRemoveFromAll(text.c_str()) < 0)
-            return undo(snapshot, "Could not remove " + text + " from the mailing lists.");
+        std::vector<const char*> names;
+        for (const std::string& address : addresses) names.push_back(address.c_str());
+        if (!libraries_.list().isLoaded() || libraries_.list().api().TV_ListRemoveManyFromAll(
+                                                 names.data(), static_cast<int>(names.size())) < 0)
+            return undo(snapshot, "Could not remove the accounts from the mailing lists.");
     }
-    if (std::string error = deleteAccount(); !error.empty())
+    if (std::string error = deleteAccounts(); !error.empty())
         return undo(snapshot, std::move(error));
     LibraryAliasDirectory directory(libraries_.user(), libraries_.list());
     for (const std::string& line : dropped) directory.deleteFromAddressBook(addressBookAlias(line));

@@ -3,11 +3,12 @@
 // library moves or drops what it keeps of the account itself (the record, the mail
 // restrictions, the pruning flag, the web rights); the account's traces in other files of the
 // work directory follow it here: the aliases whose real address is the account's, and its
-// member lines in the mailing lists.
+// member lines in the mailing lists, its MultiFetch entries.
 //
 // Each runs as one change: those files are kept first, the library's own store of the account
 // runs last, and when any step fails every kept file is put back, so that the work directory is
 // as it was and the caller queues nothing for the server.
+#include "common/strings.h"
 #include "shell/editor_context.h"
 
 #include <filesystem>
@@ -36,20 +37,20 @@ class AccountCascade {
     // string when all of it was done, else why none of it was.
     std::string rename(std::string_view from, std::string_view to,
                        const StoreAccount& storeAccount);
-    // The account's aliases are dropped, it leaves every mailing list, then deleteAccount runs;
-    // once all of it is done the LDAP address book forgets the dropped aliases. Returns an empty
-    // string when all of it was done, else why none of it was.
-    std::string remove(std::string_view address, const StoreAccount& deleteAccount);
+    // The accounts' aliases and MultiFetch entries are dropped, they leave every mailing list,
+    // then deleteAccounts runs; once all of it is done the LDAP address book forgets the dropped
+    // aliases. Returns an empty string when all of it was done, else why none of it was.
+    std::string remove(const NoCaseSet& addresses, const StoreAccount& deleteAccounts);
 
   private:
     struct ListFile {
         std::filesystem::path path;
         std::string content;
     };
-    // Keeps the files a change of the address may rewrite; the list files among them (those with
-    // a member line of the address) are handed back with their content. Returns why they could
-    // not all be kept.
-    std::string keep(std::string_view address, FileSnapshot& snapshot,
+    // Keeps the files a change of the addresses may rewrite; the list files among them (those
+    // with a member line of an address) are handed back with their content. Returns why they
+    // could not all be kept.
+    std::string keep(const NoCaseSet& addresses, FileSnapshot& snapshot,
                      std::vector<ListFile>& lists);
     // The failure, after every kept file was put back (with what could not be).
     static std::string undo(const FileSnapshot& snapshot, std::string failure);

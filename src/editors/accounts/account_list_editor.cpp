@@ -1,5 +1,6 @@
 #include "editors/accounts/account_list_editor.h"
 
+#include "editors/accounts/account_deletion.h"
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_list_window.h"
 #include "session/program_libraries.h"
@@ -115,8 +116,6 @@ void AccountListEditor::layOut() {
     QPushButton* add = pushButton("&New", "NewButton", this);
     QPushButton* edit = pushButton("&Edit", "EditButton", this);
     QPushButton* remove = pushButton("&Delete", "DeleteButton", this);
-    // Deleting accounts goes through the main window's account deletion, which is not there yet.
-    remove->setEnabled(false);
     QPushButton* more = pushButton("&Show more accounts", "MoreButton", this);
     QPushButton* top = pushButton("&Top", "TopButton", this);
     QPushButton* import = pushButton("&Import", "ImportButton", this);
@@ -146,6 +145,7 @@ void AccountListEditor::layOut() {
     connect(list_, &QAbstractItemView::activated, this, &AccountListEditor::editSelected);
     connect(add, &QPushButton::clicked, this, [this] { runMainCommand(cmd::NewAccount); });
     connect(edit, &QPushButton::clicked, this, &AccountListEditor::editSelected);
+    connect(remove, &QPushButton::clicked, this, &AccountListEditor::deleteSelected);
     connect(more, &QPushButton::clicked, this, &AccountListEditor::showMore);
     connect(top, &QPushButton::clicked, this, &AccountListEditor::restart);
     connect(import, &QPushButton::clicked, this, [this] {
@@ -218,6 +218,32 @@ void AccountListEditor::editSelected() {
         list_->setRow(row, readAccountRow(api_, account));
     }
     api_.TV_GetFree(account);
+    refreshStatus();
+}
+
+// The selected accounts go in one change of the database, after one question for all of them.
+void AccountListEditor::deleteSelected() {
+    std::vector<std::string> addresses;
+    for (const int row : list_->selectedRows()) {
+        const AccountRow& shown = list_->rows()[static_cast<std::size_t>(row)];
+        addresses.push_back(shown.mailbox + "@" + shown.domain);
+    }
+    if (addresses.empty()) return;
+    EditorContext over = context_;
+    over.parent = this;
+    const std::vector<AccountName> deleted = askAndDeleteAccounts(over, addresses);
+    if (!deleted.empty()) {
+        storedAny_ = true;
+        ProgressWindow window(this, ProgressWindow::Kind::Message);
+        window.show();
+        NoCaseSet gone;
+        for (const AccountName& account : deleted) {
+            window.setText("Deleting " + account.fullName + ", " + account.address);
+            gone.insert(account.address);
+        }
+        list_->removeAccounts(gone);
+        window.dismiss();
+    }
     refreshStatus();
 }
 

@@ -54,6 +54,7 @@ class AccountListEditor : public QDialog {
     AccountFilter filter() const;
     void refreshStatus();
     void editSelected();
+    void deleteSelected();
     void runMainCommand(int command);
     void storeFilter();
 

@@ -99,6 +99,14 @@ void AccountListWindow::setRow(int row, AccountRow account) {
     model_->changedRow(row);
 }
 
+void AccountListWindow::removeAccounts(const NoCaseSet& addresses) {
+    model_->reset([&] {
+        std::erase_if(model_->rows, [&](const AccountRow& row) {
+            return addresses.contains(row.mailbox + "@" + row.domain);
+        });
+    });
+}
+
 std::vector<int> AccountListWindow::selectedRows() const {
     std::vector<int> selected;
     for (const QModelIndex& index : selectionModel()->selectedRows())

@@ -4,6 +4,8 @@
 // the cells painted are converted.
 #include "editors/accounts/account_filter.h"
 
+#include "common/strings.h"
+
 #include <QTreeView>
 
 #include <vector>
@@ -23,6 +25,8 @@ class AccountListWindow : public QTreeView {
     // Adds the rows at the end.
     void append(std::vector<AccountRow> more);
     void setRow(int row, AccountRow account);
+    // Drops the rows of the accounts whose address (mailbox@domain, ignoring case) is named.
+    void removeAccounts(const NoCaseSet& addresses);
     // The rows selected, top to bottom.
     std::vector<int> selectedRows() const;
     // The row the keyboard is on, else the first selected one; -1 for none.

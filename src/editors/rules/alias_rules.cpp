@@ -172,10 +172,16 @@ std::string redirectAliases(KeyStore& store, std::string_view from, std::string_
 
 std::string dropAliasesOf(KeyStore& store, std::string_view address,
                           std::vector<std::string>& dropped) {
+    if (address.empty()) return {};
+    return dropAliasesOf(store, NoCaseSet{std::string(address)}, dropped);
+}
+
+std::string dropAliasesOf(KeyStore& store, const NoCaseSet& addresses,
+                          std::vector<std::string>& dropped) {
     std::vector<std::string> lines = readAliasFile(store);
     std::vector<std::string> removed;
     std::erase_if(lines, [&](std::string& line) {
-        if (!isAliasOf(line, address)) return false;
+        if (!addresses.contains(realAddress(line))) return false;
         removed.push_back(line);
         return true;
     });

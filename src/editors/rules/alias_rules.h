@@ -7,6 +7,8 @@
 #include "editors/rules/alias_directory.h"
 #include "store/key_store.h"
 
+#include "common/strings.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,9 @@ std::string redirectAliases(KeyStore& store, std::string_view from, std::string_
 // lines, in table order). A table without one is left as it is. Returns an empty string on
 // success, else why the file could not be written (nothing is added then).
 std::string dropAliasesOf(KeyStore& store, std::string_view address,
+                          std::vector<std::string>& dropped);
+// The same for the aliases of any of the addresses, in one rewrite.
+std::string dropAliasesOf(KeyStore& store, const NoCaseSet& addresses,
                           std::vector<std::string>& dropped);
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include "editors/accounts/account_edit.h"
 #include "editors/accounts/account_site.h"
 #include "editors/rules/alias_file.h"
+#include "store/file_ids.h"
 #include "support/dir_snapshot.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,11 @@ using Lines = std::vector<std::string>;
 constexpr const char* kBob = "bob@sales.example.test";
 const std::string kStaffMember = "^bob@sales.example.test Bob Stone\r\n";
 const std::string kAnnounceMember = "BOB@SALES.EXAMPLE.TEST \r\n";
+// bob's, pjones' and carol's MultiFetch entries, bob's first in other letter case.
+const std::string kMultiFetch =
+    "Bob@Sales.Example.Test, pop.x.test, bob, -pw, Yes, No, No\r\n"
+    "pjones@example.test, pop.y.test, pj, -pw, Yes, Yes, No\r\n"
+    "carol@support.example.test, pop.z.test, carol, -pw, No, No, No\r\n";
 
 class AccountCascadeTest : public test::AccountEditorSite {
   protected:
@@ -33,6 +39,7 @@ class AccountCascadeTest : public test::AccountEditorSite {
                                               "help@sales.example.test =  BOB@Sales.Example.Test",
                                               "sales@example.test = pjones@example.test"}),
                   "");
+        ASSERT_EQ(replaceFileAtomically(keys_.path(fileid::kMultiFetch), kMultiFetch), "");
         staff_ = file("Staff@example.test.grp");
         announce_ = file("Announce@sales.example.test.grp");
         ASSERT_EQ(replaceFileAtomically(work_ / "Staff@example.test.grp", staff_ + kStaffMember),
@@ -40,6 +47,11 @@ class AccountCascadeTest : public test::AccountEditorSite {
         ASSERT_EQ(replaceFileAtomically(work_ / "Announce@sales.example.test.grp",
                                         announce_ + kAnnounceMember),
                   "");
+    }
+    static std::string readWholeFileText(const std::filesystem::path& path) {
+        std::string content;
+        EXPECT_TRUE(readWholeFile(path, content)) << path;
+        return content;
     }
     std::string file(const char* name) {
         std::string content;
@@ -85,6 +97,9 @@ TEST_P(AccountRenameTest, AliasesAndListMembershipsFollowTheNewAddress) {
                      "sales@example.test = pjones@example.test"}));
     EXPECT_EQ(file("Staff@example.test.grp"), staff_ + c.staffMember);
     EXPECT_EQ(file("Announce@sales.example.test.grp"), announce_ + c.announceMember);
+    EXPECT_EQ(readWholeFileText(keys_.path(fileid::kMultiFetch)),
+              to + ", pop.x.test, bob, -pw, Yes, No, No\r\n" +
+                  kMultiFetch.substr(kMultiFetch.find('\n') + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,6 +133,21 @@ TEST_F(AccountCascadeTest, ADeletedAccountLeavesItsAliasesAndListsBehind) {
     EXPECT_EQ(readAliasFile(keys_), Lines{"sales@example.test = pjones@example.test"});
     EXPECT_EQ(file("Staff@example.test.grp"), staff_);
     EXPECT_EQ(file("Announce@sales.example.test.grp"), announce_);
+}
+
+// Several accounts go in one change: every trace of each of them, the others' untouched.
+TEST_F(AccountCascadeTest, DeletedAccountsGoTogether) {
+    const std::vector<std::string> gone = {"BOB@Sales.Example.Test", "pjones@example.test"};
+    ASSERT_EQ(deleteAccounts(context_, gone), "");
+    EXPECT_EQ(pending_.lines(),
+              (Lines{"+DELETE USER bob@sales.example.test", "+DELETE USER pjones@example.test"}));
+    EXPECT_FALSE(exists(kBob));
+    EXPECT_FALSE(exists("pjones@example.test"));
+    EXPECT_TRUE(exists("carol@support.example.test"));
+    EXPECT_EQ(readAliasFile(keys_), Lines{});
+    EXPECT_EQ(file("Staff@example.test.grp"), staff_);
+    EXPECT_EQ(readWholeFileText(keys_.path(fileid::kMultiFetch)),
+              "carol@support.example.test, pop.z.test, carol, -pw, No, No, No\r\n");
 }
 
 TEST_F(AccountCascadeTest, AnAccountThatIsNotDeletedLeavesEveryFileAndQueuesNothing) {

@@ -201,7 +201,37 @@ TEST_F(AccountManagerTest, ButtonsRunTheMainWindowsCommandsAndImportRestartsTheL
               (std::vector<int>{cmd::NewAccount, cmd::NewAccountDefaults, cmd::ImportAccounts}));
     EXPECT_EQ(column(*editor, 1).back(), "dave");
     EXPECT_EQ(status(*editor), "Accounts:  7 total - 7 displayed (6 user and 1 system accounts)");
-    EXPECT_FALSE(child<QPushButton>(*editor, "DeleteButton")->isEnabled());
+}
+
+// The selected accounts go after one question; the system account among them is refused and
+// stays, the others leave the list, the database and the lists together.
+TEST_F(AccountManagerTest, DeleteRemovesTheSelectedAccountsButTheSystemOne) {
+    auto editor = open();
+    QItemSelectionModel* selection = editor->list().selectionModel();
+    for (const char* mailbox : {"Tervane", "pjones", "bob"})
+        selection->select(editor->list().model()->index(rowOf(*editor, mailbox), 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    prompter_.answers = {true};
+    press(*editor, "DeleteButton");
+    ASSERT_EQ(prompter_.shown.size(), 2u);
+    EXPECT_EQ(prompter_.shown[0].text,
+              "You can't delete this account.\r\n\r\nClick 'Ok' to continue.");
+    EXPECT_NE(prompter_.shown[1].text.find("Delete these 2 accounts?"), std::string::npos);
+    EXPECT_EQ(column(*editor, 1), (std::vector<std::string>{"Tervane", "jsmith", "ann", "carol"}));
+    EXPECT_FALSE(exists("pjones@example.test"));
+    EXPECT_FALSE(exists("bob@sales.example.test"));
+    EXPECT_EQ(pending_.lines(), (std::vector<std::string>{"+DELETE USER pjones@example.test",
+                                                          "+DELETE USER bob@sales.example.test"}));
+    EXPECT_TRUE(editor->storedAny());
+    EXPECT_EQ(status(*editor), "Accounts:  4 total - 4 displayed (3 user and 1 system accounts)");
+
+    // No: nothing goes.
+    selection->select(editor->list().model()->index(rowOf(*editor, "ann"), 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    prompter_.answers = {false};
+    press(*editor, "DeleteButton");
+    EXPECT_TRUE(exists("ann@sales.example.test"));
+    EXPECT_EQ(pending_.lines().size(), 2u);
 }
 
 // 1194 accounts added to the sample site's six, every other one in sales.example.test.
