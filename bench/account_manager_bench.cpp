@@ -15,9 +15,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "editors/accounts/account_deletion.h"
 #include "editors/accounts/account_list_editor.h"
 #include "editors/accounts/account_list_window.h"
 #include "loaded_site.h"
@@ -46,6 +49,8 @@ class Site {
         fs::copy(tv::bench::largeSite(), work_, fs::copy_options::recursive);
         if (libraries_.user().load() != 0)
             throw std::runtime_error("TVUser.so: " + libraries_.user().lastError());
+        if (libraries_.list().load() != 0)
+            throw std::runtime_error("TVList.so: " + libraries_.list().lastError());
         if (libraries_.user().api().TV_UserCount() < 100000)
             throw std::runtime_error("the generated site is smaller than asked for");
     }
@@ -55,6 +60,22 @@ class Site {
         fs::remove_all(home_, ignored);
     }
     tv::EditorContext& context() { return context_; }
+    const tv::PendingDirectives& pending() const { return pending_; }
+    // Every hundredth account's address, up to `count`.
+    std::vector<std::string> spreadAddresses(std::size_t count) {
+        const tv::TvUserApi& api = libraries_.user().api();
+        std::vector<std::string> addresses;
+        int account = -1;
+        const int search = api.TV_FindFirst(&account);
+        for (int i = 0; search != 0 && addresses.size() < count;
+             ++i, api.TV_FindNext(search, &account)) {
+            char email[sizeof(UserInfo::Email)];
+            api.TV_GetEmail(account, email, sizeof email);
+            if (i % 100 == 1) addresses.emplace_back(email);
+        }
+        api.TV_FindClose(search);
+        return addresses;
+    }
     void setBatchSize(std::int64_t rows) {
         if (!tv::Settings(keys_).set(tv::Setting::SpecialMaxAccountManagerEntries,
                                      std::to_string(rows)))
@@ -146,6 +167,25 @@ void BM_SortABatchByHeader(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(editor.list().rows().size());
 }
 BENCHMARK(BM_SortABatchByHeader)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The manager's Delete on 1,000 accounts at once, with their list, alias and MultiFetch traces
+// (target: 1 s). Each iteration deletes from a fresh copy of the site.
+void BM_DeleteThousandAccounts(benchmark::State& state) {
+    constexpr std::size_t kDeleted = 1000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<Site>();
+        const std::vector<std::string> addresses = fresh->spreadAddresses(kDeleted);
+        state.ResumeTiming();
+        const std::string error = tv::deleteAccounts(fresh->context(), addresses);
+        state.PauseTiming();
+        if (!error.empty() || fresh->pending().lines().size() != kDeleted)
+            state.SkipWithError(("not every account was deleted: " + error).c_str());
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteThousandAccounts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
