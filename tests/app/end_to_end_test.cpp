@@ -8,8 +8,8 @@
 
 #include "app/editor_table.h"
 #include "common/atomic_file.h"
-#include "editors/accounts/account_deletion.h"
-#include "editors/accounts/account_editor.h"
+#include "editors/accounts/account_list_editor.h"
+#include "editors/accounts/account_list_window.h"
 #include "editors/collection/retry_editor.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
@@ -197,6 +197,25 @@ const std::vector<PageChange>& pageChanges() {
              EXPECT_NE(after.WebConfigBits & TV_WEB_EDIT_REAL_NAME,
                        before.WebConfigBits & TV_WEB_EDIT_REAL_NAME);
          }},
+        {"Auto Resp",
+         [](MyPropertySheet& sheet) {
+             tick(child<QCheckBox>(sheet, "AutoRespEnabled"));
+             retype(sheet, "AutoRespScript", QStringLiteral("C:\\TERVANE\\away.rsp"));
+         },
+         [](const UserInfo&, const UserInfo& after, const TvUserApi&) {
+             EXPECT_EQ(fieldText(after.AutoRespScript), "C:\\TERVANE\\away.rsp");
+         }},
+        {"MultiFetch",
+         [](MyPropertySheet& sheet) {
+             tick(child<QCheckBox>(sheet, "EnableMultiFetch"));
+             retype(sheet, "EntryServer", QStringLiteral("pop.partner.example.com"));
+             retype(sheet, "EntryLogon", QStringLiteral("ada"));
+             retype(sheet, "EntryPassword", QStringLiteral("s3cret"));
+             test::clickButton(sheet, QStringLiteral("&Add"));
+         },
+         [](const UserInfo&, const UserInfo& after, const TvUserApi&) {
+             EXPECT_EQ(after.EnableMultiFetch, 1);
+         }},
     };
     return changes;
 }
@@ -227,15 +246,13 @@ TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectiv
     ASSERT_TRUE(window().runCommand(cmd::NewAccount));
     ASSERT_TRUE(create.done());
 
-    // The account manager's place: open one account, change it on every page.
+    // In the account manager: one account changed on every page, another deleted.
     UserInfo before{};
-    window().setEditor(cmd::AccountManager, [&](EditorContext& context) {
+    {
         const int account = users().TV_GetByEmail(kRenamedFrom);
         EXPECT_EQ(users().TV_GetUserInfo(account, &before), 1);
         users().TV_GetFree(account);
-        UserInfo record = before;
-        return editAccount(context, record, false);
-    });
+    }
     test::WhileModal<MyPropertySheet> change([&](MyPropertySheet& sheet) {
         for (const PageChange& page : pageChanges()) {
             test::openTab(sheet, page.tab);
@@ -243,14 +260,25 @@ TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectiv
         }
         test::click(sheet, QDialogButtonBox::Ok);
     });
-    ASSERT_TRUE(window().runCommand(cmd::AccountManager));
-    ASSERT_TRUE(change.done());
-
-    window().setEditor(cmd::AccountManager, [](EditorContext& context) {
-        return askAndDeleteAccount(context, kDeleted);
+    test::WhileModal<AccountListEditor> manager([&](AccountListEditor& dialog) {
+        const auto select = [&](std::string_view address) {
+            const std::vector<AccountRow>& rows = dialog.list().rows();
+            for (std::size_t row = 0; row < rows.size(); ++row)
+                if (rows[row].mailbox + "@" + rows[row].domain == address)
+                    dialog.list().selectionModel()->select(
+                        dialog.list().model()->index(static_cast<int>(row), 0),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        select(kRenamedFrom);
+        test::child<QPushButton>(dialog, "EditButton")->click();
+        select(kDeleted);
+        prompter.answers = {true};
+        test::child<QPushButton>(dialog, "DeleteButton")->click();
+        test::child<QPushButton>(dialog, "OkButton")->click();
     });
-    prompter.answers = {true};
     ASSERT_TRUE(window().runCommand(cmd::AccountManager));
+    ASSERT_TRUE(manager.done());
+    ASSERT_TRUE(change.done());
     EXPECT_EQ(prompter.shown.back().text,
               "bruno.abbott@example.test (Bruno Abbott)\r\n\r\nDelete this account?");
     EXPECT_TRUE(window().changesNotUploaded());
@@ -259,7 +287,7 @@ TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectiv
 
     // The site holds the files as the editors left them; its lists are those of the work
     // directory.
-    for (const char* name : {"UserList.dat", "WebAcces.dat", "Alias.dat"})
+    for (const char* name : {"UserList.dat", "WebAcces.dat", "Alias.dat", "MultiFetch.dat"})
         EXPECT_EQ(fileText(sim.site() / name), fileText(work / name)) << name;
     const Lines lists = baseNamesMatching(work, "*.grp");
     EXPECT_EQ(baseNamesMatching(sim.site(), "*.grp"), lists);
@@ -287,6 +315,10 @@ TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectiv
         SCOPED_TRACE(page.tab);
         page.check(before, after, users());
     }
+    EXPECT_NE(fileText(sim.site() / "MultiFetch.dat")
+                  .find("ada.berg@example.test, pop.partner.example.com, ada, "),
+              std::string::npos)
+        << "the entry added on the MultiFetch page, moved with the account";
     EXPECT_EQ(users().TV_GetByEmail(kRenamedFrom), -1);
     EXPECT_EQ(users().TV_GetByEmail(kDeleted), -1);
 
