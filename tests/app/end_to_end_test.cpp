@@ -8,12 +8,14 @@
 
 #include "app/editor_table.h"
 #include "common/atomic_file.h"
+#include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
 #include "editors/accounts/account_list_window.h"
 #include "editors/collection/retry_editor.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
 #include "session/program_libraries.h"
+#include "shell/browse_for_directory.h"
 #include "shell/connect_dialog.h"
 #include "shell/line_list_file.h"
 #include "shell/page_dialog.h"
@@ -29,6 +31,7 @@
 #include "support/sim_site.h"
 #include "support/wait_until.h"
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +62,8 @@ std::string fileText(const fs::path& file) {
 // The program started over a fresh home beside a sample site served by the simulator.
 class EndToEnd : public ::testing::Test {
   protected:
+    explicit EndToEnd(int accounts = 8) : sim(accounts) {}
+
     void SetUp() override {
         ASSERT_TRUE(sim.made());
         port = sim.serve();
@@ -337,6 +342,66 @@ TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectiv
               (Lines{"+DELETE USER bruno.abbott@example.test", "+APPLY", "+ADD USER " + added,
                      "+CHANGE USER ada.abbott@example.test|" + fieldText(before.Password) +
                          "|example.test|Ada Abbott|ada.berg@example.test"}));
+}
+
+// A large server's site: 100,000 accounts.
+class LargeEndToEnd : public EndToEnd {
+  protected:
+    LargeEndToEnd() : EndToEnd(100000) {}
+};
+
+// A thousand accounts imported from a file, five hundred of them deleted in the account manager,
+// Update: the site's database holds exactly the others, and the deletions travel as directives.
+TEST_F(LargeEndToEnd, ImportedAccountsAndAMassDeletionReachTheServer) {
+    download();
+    const int accounts = users().TV_UserCount();
+    ASSERT_GE(accounts, 100000);
+    const fs::path file = sim.root() / "people.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < 1000; ++i) out << "Imported Person" << i << ",imp" << i << "\r\n";
+    }
+    setNextDirectoryAnswer(file.string());
+    test::WhileModal<ImportDomainDialog> domain(
+        [](ImportDomainDialog& dialog) { pressOk(dialog); });
+    ASSERT_TRUE(window().runCommand(cmd::ImportAccounts));
+    ASSERT_TRUE(domain.done());
+    EXPECT_TRUE(prompter.shown.back().text.starts_with(
+        "Import complete - 1000 accounts added, 0 failed attempts."));
+
+    Lines deleted;
+    test::WhileModal<AccountListEditor> manager([&](AccountListEditor& dialog) {
+        test::retype(dialog, "Pattern", QStringLiteral("imp*"));
+        test::child<QPushButton>(dialog, "GoButton")->click();
+        const std::vector<AccountRow>& rows = dialog.list().rows();
+        ASSERT_EQ(rows.size(), 1000u);
+        QAbstractItemModel* model = dialog.list().model();
+        dialog.list().selectionModel()->select(
+            QItemSelection(model->index(0, 0), model->index(499, 3)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (std::size_t row = 0; row < 500; ++row)
+            deleted.push_back(rows[row].mailbox + "@" + rows[row].domain);
+        prompter.answers = {true};
+        test::child<QPushButton>(dialog, "DeleteButton")->click();
+        EXPECT_EQ(dialog.list().rows().size(), 500u);
+        test::child<QPushButton>(dialog, "OkButton")->click();
+    });
+    ASSERT_TRUE(window().runCommand(cmd::AccountManager));
+    ASSERT_TRUE(manager.done());
+    EXPECT_NE(prompter.shown.back().text.find("Delete these 500 accounts?"), std::string::npos);
+
+    update();
+
+    EXPECT_EQ(fileText(sim.site() / "UserList.dat"), fileText(window().workDir() / "UserList.dat"));
+    ASSERT_EQ(users().TV_ReloadUsers(), 1);
+    EXPECT_EQ(users().TV_UserCount(), accounts + 500);
+    for (const std::string& address : deleted)
+        EXPECT_EQ(users().TV_GetByEmail(address.c_str()), -1) << address;
+    const Lines directives = readLineList(sim.site() / "directives.log");
+    ASSERT_EQ(directives.size(), 501u);
+    for (std::size_t i = 0; i < deleted.size(); ++i)
+        EXPECT_EQ(directives[i], "+DELETE USER " + deleted[i]);
+    EXPECT_EQ(directives.back(), "+APPLY") << "imported accounts travel in the account files";
 }
 
 }  // namespace

@@ -16,11 +16,12 @@ namespace tv::test {
 
 class SimSite {
   public:
-    SimSite() {
+    explicit SimSite(int accounts = 8, int lists = 2) {
         std::string pattern =
             (std::filesystem::path(::testing::TempDir()) / "tvsimsite-XXXXXX").string();
         if (::mkdtemp(pattern.data())) root_ = pattern;
-        SimProcess maker({"--make-site", site().string(), "--accounts", "8", "--lists", "2"});
+        SimProcess maker({"--make-site", site().string(), "--accounts", std::to_string(accounts),
+                          "--lists", std::to_string(lists)});
         made_ = maker.wait() == 0;
         std::ofstream(root_ / "users") << "admin:secret:administrator\nsuper:secret:supervisor\n";
     }
