@@ -21,6 +21,7 @@ struct Inputs {
     const std::string& applicationDir;
     const UserInfo* record;
     const CalendarEvent* event;
+    MacroExpander::Settled& settled;
 };
 
 enum class Needs { Nothing, Record, Event };
@@ -140,7 +141,17 @@ void replace(std::string& text, const Macro& macro, const Inputs& in) {
     if ((macro.needs == Needs::Record && !in.record) || (macro.needs == Needs::Event && !in.event))
         return;
     if (text.find(macro.name) == std::string::npos) return;
-    const std::string value = macro.value(in);
+    std::string computed;
+    const std::string* settled = nullptr;
+    if (macro.needs == Needs::Nothing) {
+        auto found = in.settled.find(macro.name);
+        if (found == in.settled.end())
+            found = in.settled.emplace(macro.name, macro.value(in)).first;
+        settled = &found->second;
+    } else {
+        computed = macro.value(in);
+    }
+    const std::string& value = settled ? *settled : computed;
     const std::size_t limit =
         macro.name == "$DOMAINIP$" ? MacroExpander::kDomainIpTextMax : MacroExpander::kTextMax;
     for (std::size_t from = 0; text.find(macro.name, from) != std::string::npos;) {
@@ -163,7 +174,7 @@ MacroExpander::MacroExpander(KeyStore& store, std::string applicationDir)
 std::string MacroExpander::expand(std::string text, const UserInfo* record,
                                   const CalendarEvent* event, std::ostream* output) {
     if (text.size() > kTextMax) text.resize(kTextMax);
-    const Inputs in{store_, applicationDir_, record, event};
+    const Inputs in{store_, applicationDir_, record, event, settled_};
     for (const Macro& macro : kBeforeInclude) replace(text, macro, in);
     include(text, record, event, output);
     for (const Macro& macro : kAfterInclude) replace(text, macro, in);

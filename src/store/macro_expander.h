@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tv {
 
@@ -20,6 +22,11 @@ struct CalendarEvent {
 
 class MacroExpander {
   public:
+    // Values of the macros that need neither an account nor an event (file paths, the primary
+    // domain and its address), read once: an expander serves one editor or one message file,
+    // while the settings stand still.
+    using Settled = std::unordered_map<std::string_view, std::string>;
+
     static constexpr std::size_t kTextMax = 500;
     // While $DOMAINIP$ is replaced the text may grow this far.
     static constexpr std::size_t kDomainIpTextMax = 5000;
@@ -54,6 +61,7 @@ class MacroExpander {
     KeyStore& store_;
     std::string applicationDir_;
     int includeDepth_ = 0;
+    Settled settled_;
 };
 
 }  // namespace tv
