@@ -73,6 +73,7 @@ class Site {
     }
 
     const tv::TvUserApi& api() const { return library_->api(); }
+    fs::path userList() const { return work_ / "UserList.dat"; }
 
   private:
     void generate() {
@@ -99,9 +100,16 @@ void reportPeakMemory(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KB on Linux
 }
 
+// Each time as after a download: the file is another than the one last read (a file unchanged
+// since is not read again).
 void BM_ReloadUsers(benchmark::State& state) {
     const tv::TvUserApi& api = site().api();
-    for (auto _ : state) benchmark::DoNotOptimize(api.TV_ReloadUsers());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::last_write_time(site().userList(), fs::file_time_type::clock::now());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(api.TV_ReloadUsers());
+    }
     state.counters["accounts"] = api.TV_UserCount();
     reportPeakMemory(state);
 }

@@ -131,7 +131,9 @@ void AccountDb::clear() {
     fileText_.clear();
     fileText_.shrink_to_fit();
     alive_ = 0;
-    for (AccountIndex* index : indexes()) index->clear();
+    for (AccountIndex* index : secondaryIndexes()) index->clear();
+    byEmail_.clear();
+    secondaryIndexed_ = false;
     forgetHandles();
     readStamp_.reset();
     fileBehind_ = false;
@@ -206,7 +208,7 @@ bool AccountDb::reload() {
         });
     }
     try {
-        for (AccountIndex* index : indexes()) index->reserve(lines);
+        byEmail_.reserve(lines);
         readPart(text.substr(0, middle), 0, head);
     } catch (...) {
         if (tailReader.joinable()) tailReader.join();
@@ -226,10 +228,6 @@ bool AccountDb::reload() {
     std::vector<std::size_t>& lineStarts = head.lineStarts;
     lineStarts.insert(lineStarts.end(), tail.lineStarts.begin(), tail.lineStarts.end());
     // The address index first and alone: it decides which lines are repeats.
-    const auto noteAll = [&](AccountIndex& index) {
-        for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
-            if (slots_[slot]) index.note(slot);
-    };
     noteAll(byEmail_);
     // An address met again: the first line wins, and the later one stays in its place as text.
     const std::vector<std::uint32_t> repeated = byEmail_.insertNoted(true);
@@ -242,10 +240,26 @@ bool AccountDb::reload() {
     std::stable_sort(unread_.begin(), unread_.end(), [](const UnreadLine& a, const UnreadLine& b) {
         return a.beforeSlot < b.beforeSlot;
     });
+    // The other indexes wait until a lookup needs them: most sessions never look an account up
+    // but by its address, and a large database is read in less than half the time without them.
+    alive_ = slots_.size() - repeated.size();
+    readable_ = true;
+    readStamp_ = stamp;
+    return true;
+}
+
+void AccountDb::noteAll(AccountIndex& index) {
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+        if (slots_[slot]) index.note(slot);
+}
+
+void AccountDb::indexSecondary() {
+    if (secondaryIndexed_) return;
     // The full-name index, the slowest (many accounts share a name), is built on a thread of its
     // own beside the other two. Each side touches only its own index and reads the accounts,
     // which nothing changes until the join.
     const auto build = [&](AccountIndex& index) {
+        index.reserve(slots_.size());
         noteAll(index);
         index.insertNoted(false);
     };
@@ -262,14 +276,15 @@ bool AccountDb::reload() {
         build(byMailDir_);
     } catch (...) {
         nameIndexer.join();
+        for (AccountIndex* index : secondaryIndexes()) index->clear();
         throw;
     }
     nameIndexer.join();
-    if (nameFailure) std::rethrow_exception(nameFailure);
-    alive_ = slots_.size() - repeated.size();
-    readable_ = true;
-    readStamp_ = stamp;
-    return true;
+    if (nameFailure) {
+        for (AccountIndex* index : secondaryIndexes()) index->clear();
+        std::rethrow_exception(nameFailure);
+    }
+    secondaryIndexed_ = true;
 }
 
 void AccountDb::readPart(std::string_view text, std::size_t offset, ReadPart& part) {
@@ -305,11 +320,15 @@ int AccountDb::loadFailure() const {
 // ---- indexes and handles
 
 void AccountDb::index(std::uint32_t slot) {
-    for (AccountIndex* index : indexes()) index->insert(slot);
+    byEmail_.insert(slot);
+    if (secondaryIndexed_)
+        for (AccountIndex* index : secondaryIndexes()) index->insert(slot);
 }
 
 void AccountDb::unindex(std::uint32_t slot) {
-    for (AccountIndex* index : indexes()) index->erase(slot);
+    byEmail_.erase(slot);
+    if (secondaryIndexed_)
+        for (AccountIndex* index : secondaryIndexes()) index->erase(slot);
 }
 
 std::optional<std::uint32_t> AccountDb::findSlot(std::string_view address) {
@@ -359,18 +378,21 @@ int AccountDb::findByEmail(std::string_view address) {
 
 int AccountDb::findByFullName(std::string_view fullName) {
     if (!ensureLoaded()) return -1;
+    indexSecondary();
     const auto slot = byFullName_.first(fullName, [](std::uint32_t) { return true; });
     return slot ? newHandle(*slot, false) : -1;
 }
 
 int AccountDb::findByMailDir(std::string_view mailDir) {
     if (!ensureLoaded()) return -1;
+    indexSecondary();
     const auto slot = byMailDir_.first(mailDir, [](std::uint32_t) { return true; });
     return slot ? newHandle(*slot, false) : -1;
 }
 
 int AccountDb::findByMailbox(std::string_view mailbox, std::string_view domain) {
     if (!ensureLoaded()) return -1;
+    indexSecondary();
     const auto slot = byMailbox_.first(mailbox, [&](std::uint32_t s) {
         return domain.empty() || equalsNoCase(slots_[s]->key(kDomainField), domain);
     });

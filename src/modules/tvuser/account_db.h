@@ -1,7 +1,8 @@
 #pragma once
 // The account database of the work directory (UserList.dat) held in memory: accounts in
-// database order, hash indexes by address, mailbox, full name and message directory, the
-// handles and enumerations the program holds, and every change written back atomically.
+// database order, hash indexes by address (and, once looked up by them, by mailbox, full name
+// and message directory), the handles and enumerations the program holds, and every change
+// written back atomically.
 //
 // A line that holds no account it can read (damaged, or repeating an address that a line
 // before it holds) is kept byte for byte, only its line end becoming CR LF, and every rewrite
@@ -137,9 +138,13 @@ class AccountDb {
     std::optional<std::uint32_t> findSlot(std::string_view address);
     std::optional<std::uint32_t> slotOf(int handle);
     int newHandle(std::uint32_t slot, bool ownedBySearch);
-    std::array<AccountIndex*, 4> indexes() {
-        return {&byEmail_, &byMailbox_, &byFullName_, &byMailDir_};
+    std::array<AccountIndex*, 3> secondaryIndexes() {
+        return {&byMailbox_, &byFullName_, &byMailDir_};
     }
+    void noteAll(AccountIndex& index);
+    // Builds the indexes by mailbox, full name and message directory when first needed; from
+    // then on every change keeps them.
+    void indexSecondary();
     void index(std::uint32_t slot);
     void unindex(std::uint32_t slot);
     WebRightsFile webRights() const { return WebRightsFile(webRightsPath_); }
@@ -184,6 +189,7 @@ class AccountDb {
     AccountIndex byMailbox_{slots_, kMailboxField};
     AccountIndex byFullName_{slots_, kFullNameField};
     AccountIndex byMailDir_{slots_, kMailDirField};
+    bool secondaryIndexed_ = false;
 
     std::vector<Handle> handles_;
     std::vector<int> freeHandles_;
