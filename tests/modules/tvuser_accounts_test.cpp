@@ -25,10 +25,15 @@ std::string emailOf(const TvUserApi& api, int handle) {
 }
 
 TEST_F(Accounts, AddReadChangeAndDeleteAnAccount) {
+    // A first lookup by name builds that index; the changes below must keep it.
+    ASSERT_EQ(api().TV_GetByFullName("Mary Lee"), -1);
     UserInfo added = newAccount("mlee", "sales.example.test", "Mary Lee");
     ASSERT_EQ(api().TV_AddUser(&added, 0), 0);
     EXPECT_EQ(api().TV_UserCount(), 7);
 
+    const int byOldName = api().TV_GetByFullName("mary lee");
+    EXPECT_EQ(emailOf(api(), byOldName), "mlee@sales.example.test");
+    api().TV_GetFree(byOldName);
     // Found in any letter case; the record comes back byte for byte.
     const int h = api().TV_GetByEmail("MLee@Sales.Example.Test");
     ASSERT_GE(h, 0);
