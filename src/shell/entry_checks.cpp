@@ -37,6 +37,21 @@ bool isIpv4Part(std::string_view part) {
                        [](char c) { return isDigit(c) || c == '*' || c == '?'; });
 }
 
+// A name of at most 253 characters whose dot-separated labels are none empty and all accepted.
+template <typename LabelCheck>
+bool allLabels(std::string_view text, LabelCheck accepts) {
+    if (text.empty() || text.size() > 253) return false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('.', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view label = text.substr(start, end - start);
+        if (label.empty() || !accepts(label)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool isWildcardAddress(std::string_view text) {
@@ -60,20 +75,19 @@ bool isIpv4Pattern(std::string_view text) {
 }
 
 bool isHostName(std::string_view text) {
-    if (text.empty() || text.size() > 253) return false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('.', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view label = text.substr(start, end - start);
-        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
-            return false;
-        if (!std::all_of(label.begin(), label.end(),
-                         [](char c) { return isLetterOrDigit(c) || c == '-'; }))
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return allLabels(text, [](std::string_view label) {
+        return label.size() <= 63 && label.front() != '-' && label.back() != '-' &&
+               std::all_of(label.begin(), label.end(),
+                           [](char c) { return isLetterOrDigit(c) || c == '-'; });
+    });
+}
+
+bool isDomainPattern(std::string_view text) {
+    return allLabels(text, [](std::string_view label) {
+        return std::all_of(label.begin(), label.end(), [](char c) {
+            return isLetterOrDigit(c) || c == '-' || c == '*' || c == '?';
+        });
+    });
 }
 
 std::string headerName(std::string_view text) {

@@ -15,6 +15,10 @@ bool isIpv4Pattern(std::string_view text);
 // longer than 63 characters or starting or ending with '-'; at most 253 characters.
 bool isHostName(std::string_view text);
 
+// A domain name whose labels may hold the wildcards '*' and '?': "*", "*.example.com",
+// "mail?.example.com"; at most 253 characters.
+bool isDomainPattern(std::string_view text);
+
 // A header name as the server matches it: upper case, ending with ':'.
 std::string headerName(std::string_view text);
 

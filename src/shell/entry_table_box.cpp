@@ -1,5 +1,6 @@
 #include "shell/entry_table_box.h"
 
+#include "common/strings.h"
 #include "shell/qt_text.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tv {
 
@@ -30,7 +33,8 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
     table_->setObjectName(name);
     table_->setRootIsDecorated(false);
     table_->setAllColumnsShowFocus(true);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionMode(config_.removesSeveral ? QAbstractItemView::ExtendedSelection
+                                                    : QAbstractItemView::SingleSelection);
     QStringList titles;
     for (const TableColumn& column : config_.columns) titles << column.title;
     table_->setHeaderLabels(titles);
@@ -121,15 +125,10 @@ void EntryTableBox::act(const EntryTableButton& button) {
     const std::optional<std::size_t> row = selected();
     switch (button.action) {
         case EntryTableButton::Action::Add:
-            if (std::optional<TableRow> made = config_.toRow(fields(), prompter_))
-                appendRow(std::move(*made));
+            add();
             return;
         case EntryTableButton::Action::Remove:
-            if (!row) return;
-            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*row));
-            delete table_->takeTopLevelItem(static_cast<int>(*row));
-            // Nothing stays selected, so that the next click on any row fills the fields.
-            table_->clearSelection();
+            removeSelected();
             return;
         case EntryTableButton::Action::Replace:
             if (!row) return;
@@ -144,6 +143,36 @@ void EntryTableBox::act(const EntryTableButton& button) {
             showRow(*row);
             return;
     }
+}
+
+void EntryTableBox::add() {
+    std::optional<TableRow> made = config_.toRow(fields(), prompter_);
+    if (!made) return;
+    if (config_.addsOnce) {
+        const auto same = [&made](const TableRow& row) {
+            return std::equal(
+                row.begin(), row.end(), made->begin(), made->end(),
+                [](const std::string& a, const std::string& b) { return equalsNoCase(a, b); });
+        };
+        if (std::none_of(rows_.begin(), rows_.end(), same)) appendRow(std::move(*made));
+        showFields(TableRow(fields_.size()));
+        return;
+    }
+    appendRow(std::move(*made));
+}
+
+// From the last selected row up, so that the rows still to go keep their places.
+void EntryTableBox::removeSelected() {
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : table_->selectedItems())
+        rows.push_back(table_->indexOfTopLevelItem(item));
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows) {
+        rows_.erase(rows_.begin() + row);
+        delete table_->takeTopLevelItem(row);
+    }
+    // Nothing stays selected, so that the next click on any row fills the fields.
+    table_->clearSelection();
 }
 
 std::optional<std::size_t> EntryTableBox::selected() const {

@@ -51,6 +51,10 @@ struct EntryTableConfig {
     std::function<std::optional<TableRow>(const TableRow& fields, Prompter& prompter)> toRow;
     // The fields that a selected row fills.
     std::function<TableRow(const TableRow& row)> toFields;
+    // Add leaves out a row already listed (ignoring case) and empties the fields after adding.
+    bool addsOnce = false;
+    // Several rows may be selected; Remove takes them all.
+    bool removesSeveral = false;
 };
 
 class EntryTableBox : public QWidget {
@@ -69,6 +73,8 @@ class EntryTableBox : public QWidget {
     void showFields(const TableRow& values);
     void act(const EntryTableButton& button);
     std::optional<std::size_t> selected() const;
+    void add();
+    void removeSelected();
     void appendRow(TableRow row);
     void showRow(std::size_t row);
 

@@ -72,6 +72,20 @@ TEST(EntryChecks, HostNamesAreDottedLabelsOfLettersDigitsAndInnerHyphens) {
     EXPECT_FALSE(isHostName(tooLong));
 }
 
+TEST(EntryChecks, DomainPatternsAreDottedLabelsThatMayHoldWildcards) {
+    const CheckCase cases[] = {
+        {"example.test", true},   {"*", true},
+        {"*.example.test", true}, {"mail?.Example.test", true},
+        {"intranet", true},       {"", false},
+        {"example.test.", false}, {"*..test", false},
+        {"a, b.test", false},     {"mail example.test", false},
+        {"mail@example", false},
+    };
+    for (const CheckCase& c : cases) EXPECT_EQ(isDomainPattern(c.text), c.accepted) << c.text;
+    EXPECT_TRUE(isDomainPattern(std::string(253, '*')));
+    EXPECT_FALSE(isDomainPattern(std::string(254, '*')));
+}
+
 TEST(EntryChecks, HeaderNamesAreUpperCaseWithOneColon) {
     EXPECT_EQ(headerName("subject"), "SUBJECT:");
     EXPECT_EQ(headerName("X-Spam:"), "X-SPAM:");

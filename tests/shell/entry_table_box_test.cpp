@@ -72,5 +72,34 @@ TEST_F(EntryTableBoxTest, ARefusedEntryOrNoSelectionChangesNoRow) {
     EXPECT_EQ(prompter.shown[1].text, "No name");
 }
 
+// A table that adds each entry once and removes several at a time.
+TEST_F(EntryTableBoxTest, AddingOnceEmptiesTheFieldsAndRemoveTakesEverySelectedRow) {
+    EntryTableConfig made = config();
+    made.addsOnce = true;
+    made.removesSeveral = true;
+    EntryTableBox once{std::move(made), prompter, QStringLiteral("Once")};
+    once.setRows({{"a", "Yes"}, {"b", "No"}, {"c", "No"}});
+    auto* name = once.findChild<QLineEdit*>(QStringLiteral("NameField"));
+    const auto pressIn = [&once](const char* text) {
+        for (QPushButton* button : once.findChildren<QPushButton*>())
+            if (button->text() == QString::fromLatin1(text)) button->click();
+    };
+    name->setText(QStringLiteral("B"));
+    pressIn("Add");
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(once.rows().size(), 3u);
+    name->setText(QStringLiteral("d"));
+    pressIn("Add");
+    EXPECT_EQ(once.rows().back(), (TableRow{"d", "No"}));
+
+    auto* table = once.findChild<QTreeWidget*>(QStringLiteral("Once"));
+    table->topLevelItem(0)->setSelected(true);
+    table->topLevelItem(2)->setSelected(true);
+    pressIn("Remove");
+    EXPECT_EQ(once.rows(), (std::vector<TableRow>{{"b", "No"}, {"d", "No"}}));
+    EXPECT_EQ(table->topLevelItemCount(), 2);
+    EXPECT_EQ(table->topLevelItem(1)->text(0), "d");
+}
+
 }  // namespace
 }  // namespace tv

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -125,6 +126,23 @@ class MainWindowTest : public ::testing::Test {
         for (int i = 0; i < log.topLevelItemCount(); ++i)
             events.push_back(log.topLevelItem(i)->text(1));
         return events;
+    }
+    // Each opening of these commands' editors adds the command to `opened`.
+    void recordEditors(std::initializer_list<int> commands, std::vector<int>& opened) {
+        for (int id : commands)
+            window->setEditor(id, [&opened, id](EditorContext&) {
+                opened.push_back(id);
+                return false;
+            });
+    }
+    // Shows the window and waits until it is active, so that Alt keys reach it: the download's
+    // progress window may still hold the activation for a moment.
+    bool showActive() {
+        window->show();
+        return waitUntil([&] {
+            window->activateWindow();
+            return QApplication::activeWindow() == window.get();
+        });
     }
     void installContentFilter(int exitCode) {
         const fs::path program = programDir / "cfilter";
@@ -553,18 +571,9 @@ TEST_F(MainWindowTest, EveryMenuAndTheWindowGiveEachAltLetterOnce) {
 // "Queued mail" node.
 TEST_F(MainWindowTest, TheRetryAndQueueSettingsAreReachedByKeysAndMouse) {
     std::vector<int> opened;
-    for (int id : {cmd::RetryQueue, cmd::Queues})
-        window->setEditor(id, [&opened, id](EditorContext&) {
-            opened.push_back(id);
-            return false;
-        });
+    recordEditors({cmd::RetryQueue, cmd::Queues}, opened);
     download();
-    window->show();
-    // The download's progress window may still hold the activation for a moment.
-    ASSERT_TRUE(waitUntil([&] {
-        window->activateWindow();
-        return QApplication::activeWindow() == window.get();
-    }));
+    ASSERT_TRUE(showActive());
 
     window->toolPane().toolsTree()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);  // "Se&ttings"
@@ -605,6 +614,21 @@ TEST_F(MainWindowTest, TheRetryAndQueueSettingsAreReachedByKeysAndMouse) {
     QTest::keyClick(stats, Qt::Key_Return);
     EXPECT_EQ(opened, (std::vector<int>{cmd::RetryQueue, cmd::RetryQueue, cmd::RetryQueue,
                                         cmd::RetryQueue, cmd::Queues}));
+}
+
+// Alt+S is the accelerator of the SMTP authentication page, not a menu title's letter: it opens
+// that page's command and no menu.
+TEST_F(MainWindowTest, AltSOpensTheSmtpAuthenticationPage) {
+    std::vector<int> opened;
+    recordEditors({cmd::SecurityShield, cmd::SecurityAuth, cmd::SecurityPopBeforeSmtp}, opened);
+    download();
+    ASSERT_TRUE(showActive());
+
+    window->toolPane().toolsTree()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<int>{cmd::SecurityAuth});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // A download refused at PASS leaves the host's entry as it was but for the password, which the
