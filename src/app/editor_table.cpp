@@ -6,6 +6,7 @@
 #include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
+#include "editors/security/relay_editor.h"
 #include "shell/command_table.h"
 
 namespace tv {
@@ -18,6 +19,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::NewAccount, openNewAccount, true},
         {cmd::AccountManager, openAccountManager},
         {cmd::ImportAccounts, openAccountImport, true},
+        {cmd::RelayControl, openRelayEditor},
     };
     return table;
 }
