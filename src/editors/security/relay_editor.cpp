@@ -61,7 +61,8 @@ std::span<const Binding> reverseLookupBindings() {
         checkBox(Setting::DomainRefuseOnLookupError,
                  "R&efuse to accept mail if a lookup returns 'domain not found'")
             .afterGap(),
-        checkBox(Setting::DomainCloseOnLookupError, ". . . &and then shut down the socket connection")
+        checkBox(Setting::DomainCloseOnLookupError,
+                 ". . . &and then shut down the socket connection")
             .indented(1),
         checkBox(Setting::DomainCloseOnPTRError,
                  ". . . send 501 and shut do&wn connection if no PTR record match")
@@ -94,8 +95,8 @@ bool openRelayEditor(EditorContext& context) {
                                               source, relayControlBindings()));
     sheet.addPage(std::make_unique<RelayTrusts>(context.prompter, context.store));
     sheet.addPage(std::make_unique<BoundPage>(
-        QStringLiteral("Tarpit Settings"), context.prompter, source, tarpitBindings(),
-        PageRules{}, nullptr, std::vector<PageAction>{tarpitTableAction(context.store)}));
+        QStringLiteral("Tarpit Settings"), context.prompter, source, tarpitBindings(), PageRules{},
+        nullptr, std::vector<PageAction>{tarpitTableAction(context.store)}));
     sheet.addPage(std::make_unique<BoundPage>(QStringLiteral("Reverse Lookup"), context.prompter,
                                               source, reverseLookupBindings()));
     return sheet.execute();

@@ -53,8 +53,7 @@ TEST(TrustedHostChecks, DomainsAndIpPatternsAreCheckedBeforeTheyAreListed) {
         {true, "1..2.3", ipRefusal},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(firstRefusal(c.ip ? trustedIpChecks() : trustedDomainChecks(), c.text),
-                  c.refusal)
+        EXPECT_EQ(firstRefusal(c.ip ? trustedIpChecks() : trustedDomainChecks(), c.text), c.refusal)
             << c.text;
     }
 }
@@ -84,21 +83,6 @@ class RelayEditorTest : public ::testing::Test {
     test::FileKeyStore store;
     test::TestEditorContext context{store, prompter};
 };
-
-TEST_F(RelayEditorTest, RelaySwitchesLoadTheirDefaultsAndSaveWhatIsTicked) {
-    const bool ok = open([](MyPropertySheet& sheet) {
-        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Relay Settings"));
-        EXPECT_TRUE(test::child<QCheckBox>(sheet, "RefuseToRelayMail")->isChecked());
-        EXPECT_FALSE(test::child<QCheckBox>(sheet, "RelayGatewayMail")->isChecked());
-        test::tick(test::child<QCheckBox>(sheet, "RelayGatewayMail"));
-        test::tick(test::child<QCheckBox>(sheet, "ValidateSender"));
-        test::click(sheet, QDialogButtonBox::Ok);
-    });
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(stored("Domain", "RelayGatewayMail"), "Yes");
-    EXPECT_EQ(stored("Special", "ValidateSender"), "No");
-    EXPECT_EQ(stored("Domain", "RefuseToRelayMail"), "Yes");
-}
 
 TEST_F(RelayEditorTest, TrustedHostsAreAddedCheckedEditedRemovedAndWrittenBack) {
     store.writeFile(fileid::kRelay,
@@ -133,8 +117,7 @@ TEST_F(RelayEditorTest, TrustedHostsAreAddedCheckedEditedRemovedAndWrittenBack) 
         ips->item(0)->setSelected(true);
         ips->item(1)->setSelected(true);
         test::clickButton(sheet, QStringLiteral("Re&move"));
-        EXPECT_EQ(test::listEntries(sheet, "TrustedIPs"),
-                  std::vector<std::string>{"172.16.0.*"});
+        EXPECT_EQ(test::listEntries(sheet, "TrustedIPs"), std::vector<std::string>{"172.16.0.*"});
 
         // A double-click takes the only selected entry back into its box.
         auto* domains = test::child<QListWidget>(sheet, "TrustedDomains");
@@ -199,19 +182,47 @@ TEST_F(RelayEditorTest, AdvancedOpensTheTarpitTableForEditing) {
     EXPECT_TRUE(prompter.shown.empty());
 }
 
-TEST_F(RelayEditorTest, ReverseLookupSwitchesLoadTheirDefaultsAndSaveWhatIsTicked) {
-    const bool ok = open([](MyPropertySheet& sheet) {
-        test::openTab(sheet, QStringLiteral("Reverse Lookup"));
-        EXPECT_TRUE(test::child<QCheckBox>(sheet, "LookupErrorSends5XX")->isChecked());
-        EXPECT_FALSE(test::child<QCheckBox>(sheet, "LookupHELO")->isChecked());
-        test::tick(test::child<QCheckBox>(sheet, "LookupHELO"));
-        test::tick(test::child<QCheckBox>(sheet, "InsertHeaderOnLookupError"));
-        test::click(sheet, QDialogButtonBox::Ok);
-    });
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(stored("Domain", "LookupHELO"), "Yes");
-    EXPECT_EQ(stored("Domain", "InsertHeaderOnLookupError"), "No");
-    EXPECT_EQ(stored("Domain", "CloseOnPTRError"), "No");
+// Each switch page loads its defaults and saves a ticked box flipped, its untouched ones as
+// loaded.
+TEST_F(RelayEditorTest, SwitchPagesLoadTheirDefaultsAndSaveWhatIsTicked) {
+    struct Case {
+        const char* tab;
+        const char* section;
+        const char* ticked;   // default on
+        const char* ticked2;  // default off
+        const char* untouched;
+        const char* untouchedValue;
+    };
+    const Case cases[] = {
+        {"Relay Settings", "Special", "ValidateSender", "RelayAliasedMail", "VerifyLocalAccounts",
+         "Yes"},
+        {"Relay Settings", "Domain", "RelayIfAUTHed", "RelayGatewayMail", "RefuseToRelayMail",
+         "Yes"},
+        {"Reverse Lookup", "Domain", "InsertHeaderOnLookupError", "LookupHELO", "CloseOnPTRError",
+         "No"},
+        {"Reverse Lookup", "Domain", "RefuseOnLookupError", "CloseOnLookupError",
+         "LookupErrorSends5XX", "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        store.writeFile(fileid::kMain, "");
+        const bool ok = open([&c](MyPropertySheet& sheet) {
+            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Relay Settings"));
+            test::openTab(sheet, QString::fromLatin1(c.tab));
+            auto* on = test::child<QCheckBox>(sheet, c.ticked);
+            auto* off = test::child<QCheckBox>(sheet, c.ticked2);
+            ASSERT_TRUE(on && off);
+            EXPECT_TRUE(on->isChecked());
+            EXPECT_FALSE(off->isChecked());
+            test::tick(on);
+            test::tick(off);
+            test::click(sheet, QDialogButtonBox::Ok);
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(stored(c.section, c.ticked), "No");
+        EXPECT_EQ(stored(c.section, c.ticked2), "Yes");
+        EXPECT_EQ(stored(c.section, c.untouched), c.untouchedValue);
+    }
 }
 
 }  // namespace

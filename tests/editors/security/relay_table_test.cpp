@@ -16,8 +16,8 @@ std::string relayFile(test::FileKeyStore& store) {
 }
 
 TEST(RelayTable, EntriesSplitByTheirFormAndIpsGoBackBehindTheirMark) {
-    const RelayTable table = parseRelayTable({"%192.168.0.*", "partner.example", "%10.1.2.3",
-                                              "other.example"});
+    const RelayTable table =
+        parseRelayTable({"%192.168.0.*", "partner.example", "%10.1.2.3", "other.example"});
     EXPECT_EQ(table.domains, (std::vector<std::string>{"partner.example", "other.example"}));
     EXPECT_EQ(table.ips, (std::vector<std::string>{"192.168.0.*", "10.1.2.3"}));
     EXPECT_EQ(relayTableLines(table), (std::vector<std::string>{"partner.example", "other.example",
