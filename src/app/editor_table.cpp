@@ -6,6 +6,7 @@
 #include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
+#include "editors/security/relay_editor.h"
 #include "editors/security/security_settings.h"
 #include "shell/command_table.h"
 
@@ -22,6 +23,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::SecurityShield, openIPShield},
         {cmd::SecurityAuth, openSmtpAuthentication},
         {cmd::SecurityPopBeforeSmtp, openPopBeforeSmtp},
+        {cmd::RelayControl, openRelayEditor},
     };
     return table;
 }

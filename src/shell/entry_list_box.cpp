@@ -1,5 +1,7 @@
 #include "shell/entry_list_box.h"
 
+#include "common/strings.h"
+#include "session/prompter.h"
 #include "shell/qt_text.h"
 
 #include <QGridLayout>
@@ -11,8 +13,9 @@
 namespace tv {
 
 EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts,
-                           const QString& name, QWidget* parent)
+                           const QString& name, QWidget* parent, EntryListRules rules)
     : QWidget(parent),
+      rules_(std::move(rules)),
       list_(new QListWidget(this)),
       input_(new QLineEdit(this)),
       add_(new QPushButton(toQString(texts.add), this)),
@@ -26,6 +29,9 @@ EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts
     inputLabel->setBuddy(input_);
     connect(add_, &QPushButton::clicked, this, &EntryListBox::addTyped);
     connect(remove_, &QPushButton::clicked, this, &EntryListBox::removeSelected);
+    if (rules_.multiSelect) list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (rules_.editOnDoubleClick)
+        connect(list_, &QListWidget::itemDoubleClicked, this, &EntryListBox::takeBackSelected);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -53,9 +59,28 @@ std::vector<std::string> EntryListBox::entries() const {
 
 // A blank entry is not added: the stored lists end at their first empty entry.
 void EntryListBox::addTyped() {
-    if (!input_->text().trimmed().isEmpty()) list_->addItem(input_->text());
-    input_->clear();
     input_->setFocus();
+    const std::string text = trim(toCp1252(input_->text()));
+    if (!text.empty()) {
+        if (!accepts(text)) return;
+        if (!(rules_.uniqueIgnoringCase && isListed(text))) list_->addItem(toQString(text));
+    }
+    input_->clear();
+}
+
+bool EntryListBox::accepts(const std::string& text) {
+    for (const EntryRule& check : rules_.checks) {
+        if (check.accepts(text)) continue;
+        if (!check.refusal.empty() && rules_.prompter) rules_.prompter->inform(check.refusal);
+        return false;
+    }
+    return true;
+}
+
+bool EntryListBox::isListed(const std::string& text) const {
+    for (int row = 0; row < list_->count(); ++row)
+        if (equalsNoCase(toCp1252(list_->item(row)->text()), text)) return true;
+    return false;
 }
 
 std::vector<QWidget*> EntryListBox::tabOrder() const {
@@ -63,7 +88,19 @@ std::vector<QWidget*> EntryListBox::tabOrder() const {
 }
 
 void EntryListBox::removeSelected() {
-    delete list_->takeItem(list_->currentRow());
+    if (!rules_.multiSelect) {
+        delete list_->takeItem(list_->currentRow());
+        return;
+    }
+    qDeleteAll(list_->selectedItems());
+}
+
+void EntryListBox::takeBackSelected() {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.size() != 1) return;
+    input_->setText(selected.front()->text());
+    delete selected.front();
+    input_->setFocus();
 }
 
 }  // namespace tv
