@@ -20,8 +20,7 @@ bool openSecuritySettings(EditorContext& context, SecurityPage front) {
     sheet.addPage(std::make_unique<BoundPage>(QStringLiteral("SMTP Authentication"),
                                               context.prompter, source, authenticationBindings()));
     sheet.addPage(std::make_unique<BoundPage>(QStringLiteral("POP Before SMTP"), context.prompter,
-                                              source, popBeforeSmtpBindings(),
-                                              popBeforeSmtpRules));
+                                              source, popBeforeSmtpBindings(), popBeforeSmtpRules));
     return sheet.execute();
 }
 

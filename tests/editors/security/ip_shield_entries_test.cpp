@@ -95,8 +95,8 @@ TEST(IPShieldFile, WritesTheHeaderThenOneEntryALineAndReadsItBack) {
 
     const std::vector<std::string> entries{"example.test, 192.168.0.*", "*, 10.0.0.1"};
     ASSERT_EQ(kIPShieldFile.write(store, entries), "");
-    EXPECT_EQ(fileText(store), std::string(kHeader) +
-                                      "example.test, 192.168.0.*\r\n*, 10.0.0.1\r\n");
+    EXPECT_EQ(fileText(store),
+              std::string(kHeader) + "example.test, 192.168.0.*\r\n*, 10.0.0.1\r\n");
     EXPECT_EQ(kIPShieldFile.read(store), entries);
 
     // Comments and empty lines are skipped; every other line is an entry, as it stands.

@@ -36,8 +36,8 @@ TEST(PopBeforeSmtpRules, NoPositiveMinutesSwitchTheCheckOff) {
         const char* minutesAfter;
     };
     const Case cases[] = {
-        {"Yes", "7", "Yes", "7"},  {"Yes", "0", "No", "0"}, {"Yes", "-5", "No", "0"},
-        {"Yes", "", "No", ""},     {"No", "7", "No", "7"},  {"No", "-1", "No", "0"},
+        {"Yes", "7", "Yes", "7"}, {"Yes", "0", "No", "0"}, {"Yes", "-5", "No", "0"},
+        {"Yes", "", "No", ""},    {"No", "7", "No", "7"},  {"No", "-1", "No", "0"},
     };
     for (const Case& c : cases) {
         BindingRecord record(popBeforeSmtpBindings());
@@ -96,8 +96,8 @@ TEST_F(SecuritySettingsTest, EachCommandBringsItsPageToTheFront) {
         bool (*opener)(EditorContext&);
         int page;
     };
-    for (const Case c : {Case{openIPShield, 0}, Case{openSmtpAuthentication, 1},
-                         Case{openPopBeforeSmtp, 2}}) {
+    for (const Case c :
+         {Case{openIPShield, 0}, Case{openSmtpAuthentication, 1}, Case{openPopBeforeSmtp, 2}}) {
         EXPECT_FALSE(open(c.opener, [&](MyPropertySheet& sheet) {
             EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Security Settings"));
             auto* tabs = sheet.findChild<QTabWidget*>();
@@ -152,9 +152,8 @@ TEST_F(SecuritySettingsTest, ShieldPairsAreCheckedAddedOnceAndRemovedByClicks) {
 
 TEST_F(SecuritySettingsTest, AnUnchangedShieldKeepsItsFileAndAnEmptiedOneKeepsTheHeader) {
     store.writeFile(fileid::kIPShield, kHandWritten);
-    EXPECT_TRUE(open(openIPShield, [](MyPropertySheet& sheet) {
-        test::click(sheet, QDialogButtonBox::Ok);
-    }));
+    EXPECT_TRUE(open(openIPShield,
+                     [](MyPropertySheet& sheet) { test::click(sheet, QDialogButtonBox::Ok); }));
     EXPECT_EQ(shieldFile(), kHandWritten);
     EXPECT_FALSE(std::filesystem::exists(store.path(fileid::kMain)));
 
@@ -190,8 +189,7 @@ TEST_F(SecuritySettingsTest, AuthenticationOptionsAndPasswordAreSaved) {
 }
 
 TEST_F(SecuritySettingsTest, PopBeforeSmtpFieldsFollowTheirCheckAndZeroMinutesSwitchItOff) {
-    const char* followers[] = {"POPCheckInterval", "ExemptATRN", "ExemptLocal",
-                               "ExemptTrustedIPs"};
+    const char* followers[] = {"POPCheckInterval", "ExemptATRN", "ExemptLocal", "ExemptTrustedIPs"};
     EXPECT_TRUE(open(openPopBeforeSmtp, [&](MyPropertySheet& sheet) {
         for (const char* name : followers)
             EXPECT_FALSE(test::child<QWidget>(sheet, name)->isEnabled()) << name;
