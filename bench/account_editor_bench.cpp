@@ -14,11 +14,8 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -28,13 +25,16 @@
 #include "session/pending_directives.h"
 #include "session/program_libraries.h"
 #include "session/prompter.h"
+#include "sheet_timing.h"
 #include "shell/editor_context.h"
 #include "shell/library_choices.h"
 #include "shell/my_property_sheet.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tv::bench::Clock;
+using tv::bench::OnSheetShown;
+using tv::bench::seconds;
 
 constexpr int kAccounts = 100000;
 // The account edited: in the middle of the database, in a secondary domain.
@@ -98,36 +98,6 @@ class BigSite {
 BigSite& site() {
     static BigSite s;
     return s;
-}
-
-// Runs `shown` once the editor's sheet has been shown and its start page has painted, from
-// inside the sheet's modal loop; `shown` ends the sheet.
-class OnSheetShown : public QObject {
-  public:
-    explicit OnSheetShown(std::function<void(tv::MyPropertySheet&)> shown)
-        : shown_(std::move(shown)) {
-        qApp->installEventFilter(this);
-    }
-    ~OnSheetShown() override { qApp->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        if (auto* sheet = qobject_cast<tv::MyPropertySheet*>(watched)) {
-            QTimer::singleShot(0, sheet, [this, sheet] {
-                sheet->page(sheet->currentIndex())->repaint();
-                shown_(*sheet);
-            });
-        }
-        return false;
-    }
-
-  private:
-    std::function<void(tv::MyPropertySheet&)> shown_;
-};
-
-double seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
 }
 
 void BM_OpenExistingAccount(benchmark::State& state) {

@@ -1,6 +1,5 @@
 #include "shell/entry_table_box.h"
 
-#include "common/strings.h"
 #include "shell/qt_text.h"
 
 #include <QCheckBox>
@@ -10,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +21,12 @@ namespace {
 constexpr const char* kYes = "Yes";
 constexpr const char* kNo = "No";
 
+QStringList columnTitles(const std::vector<TableColumn>& columns) {
+    QStringList titles;
+    for (const TableColumn& column : columns) titles << column.title;
+    return titles;
+}
+
 }  // namespace
 
 EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const QString& name,
@@ -29,15 +34,16 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
     : QWidget(parent),
       config_(std::move(config)),
       prompter_(prompter),
-      table_(new QTreeWidget(this)) {
+      model_(new TableRowsModel(columnTitles(config_.columns), this)),
+      table_(new QTreeView(this)) {
     table_->setObjectName(name);
+    table_->setModel(model_);
     table_->setRootIsDecorated(false);
     table_->setAllColumnsShowFocus(true);
+    table_->setUniformRowHeights(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(config_.removesSeveral ? QAbstractItemView::ExtendedSelection
                                                     : QAbstractItemView::SingleSelection);
-    QStringList titles;
-    for (const TableColumn& column : config_.columns) titles << column.title;
-    table_->setHeaderLabels(titles);
     table_->header()->setStretchLastSection(false);
     for (std::size_t i = 0; i < config_.columns.size(); ++i)
         table_->header()->resizeSection(static_cast<int>(i), config_.columns[i].width);
@@ -83,22 +89,22 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 
-    connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (const std::optional<std::size_t> row = selected())
-            showFields(config_.toFields(rows_[*row]));
+            showFields(config_.toFields(rows()[*row]));
     });
 }
 
 void EntryTableBox::setRows(std::vector<TableRow> rows) {
-    table_->clear();
-    rows_.clear();
-    for (TableRow& row : rows) appendRow(std::move(row));
+    listed_.clear();
+    if (config_.addsOnce)
+        for (const TableRow& row : rows) listed_.insert(row);
+    model_->reset(std::move(rows));
 }
 
 void EntryTableBox::appendRow(TableRow row) {
-    rows_.push_back(std::move(row));
-    new QTreeWidgetItem(table_);
-    showRow(rows_.size() - 1);
+    if (config_.addsOnce) listed_.insert(row);
+    model_->append(std::move(row));
 }
 
 TableRow EntryTableBox::fields() const {
@@ -133,15 +139,16 @@ void EntryTableBox::act(const EntryTableButton& button) {
         case EntryTableButton::Action::Replace:
             if (!row) return;
             if (std::optional<TableRow> made = config_.toRow(fields(), prompter_)) {
-                rows_[*row] = std::move(*made);
-                showRow(*row);
+                replaceRow(*row, std::move(*made));
             }
             return;
-        case EntryTableButton::Action::Change:
+        case EntryTableButton::Action::Change: {
             if (!row) return;
-            button.change(rows_[*row]);
-            showRow(*row);
+            TableRow changed = rows()[*row];
+            button.change(changed);
+            replaceRow(*row, std::move(changed));
             return;
+        }
     }
 }
 
@@ -149,12 +156,7 @@ void EntryTableBox::add() {
     std::optional<TableRow> made = config_.toRow(fields(), prompter_);
     if (!made) return;
     if (config_.addsOnce) {
-        const auto same = [&made](const TableRow& row) {
-            return std::equal(
-                row.begin(), row.end(), made->begin(), made->end(),
-                [](const std::string& a, const std::string& b) { return equalsNoCase(a, b); });
-        };
-        if (std::none_of(rows_.begin(), rows_.end(), same)) appendRow(std::move(*made));
+        if (!listed_.contains(*made)) appendRow(std::move(*made));
         showFields(TableRow(fields_.size()));
         return;
     }
@@ -163,28 +165,31 @@ void EntryTableBox::add() {
 
 // From the last selected row up, so that the rows still to go keep their places.
 void EntryTableBox::removeSelected() {
-    std::vector<int> rows;
-    for (QTreeWidgetItem* item : table_->selectedItems())
-        rows.push_back(table_->indexOfTopLevelItem(item));
-    std::sort(rows.rbegin(), rows.rend());
-    for (int row : rows) {
-        rows_.erase(rows_.begin() + row);
-        delete table_->takeTopLevelItem(row);
+    std::vector<std::size_t> selectedRows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        selectedRows.push_back(static_cast<std::size_t>(index.row()));
+    std::sort(selectedRows.rbegin(), selectedRows.rend());
+    for (const std::size_t row : selectedRows) {
+        if (config_.addsOnce) listed_.erase(rows()[row]);
+        model_->remove(row);
     }
     // Nothing stays selected, so that the next click on any row fills the fields.
     table_->clearSelection();
 }
 
-std::optional<std::size_t> EntryTableBox::selected() const {
-    const QList<QTreeWidgetItem*> items = table_->selectedItems();
-    if (items.isEmpty()) return std::nullopt;
-    return static_cast<std::size_t>(table_->indexOfTopLevelItem(items.front()));
+void EntryTableBox::replaceRow(std::size_t row, TableRow with) {
+    if (config_.addsOnce) {
+        listed_.erase(rows()[row]);
+        listed_.insert(with);
+    }
+    model_->replace(row, std::move(with));
 }
 
-void EntryTableBox::showRow(std::size_t row) {
-    QTreeWidgetItem* item = table_->topLevelItem(static_cast<int>(row));
-    for (std::size_t column = 0; column < rows_[row].size(); ++column)
-        item->setText(static_cast<int>(column), toQString(rows_[row][column]));
+// The first of the selected rows, in the order they were selected.
+std::optional<std::size_t> EntryTableBox::selected() const {
+    const QModelIndexList selectedRows = table_->selectionModel()->selectedRows();
+    if (selectedRows.isEmpty()) return std::nullopt;
+    return static_cast<std::size_t>(selectedRows.front().row());
 }
 
 }  // namespace tv

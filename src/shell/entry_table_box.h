@@ -5,6 +5,8 @@
 // and back, and refuses what it cannot store. Cells stay Windows-1252 bytes; only what is shown
 // is converted.
 #include "session/prompter.h"
+#include "shell/row_index.h"
+#include "shell/table_rows_model.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,11 +17,9 @@
 #include <string>
 #include <vector>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace tv {
-
-using TableRow = std::vector<std::string>;
 
 struct TableColumn {
     QString title;
@@ -66,7 +66,7 @@ class EntryTableBox : public QWidget {
                   QWidget* parent = nullptr);
 
     void setRows(std::vector<TableRow> rows);
-    const std::vector<TableRow>& rows() const { return rows_; }
+    const std::vector<TableRow>& rows() const { return model_->rows(); }
 
   private:
     TableRow fields() const;
@@ -76,13 +76,14 @@ class EntryTableBox : public QWidget {
     void add();
     void removeSelected();
     void appendRow(TableRow row);
-    void showRow(std::size_t row);
+    void replaceRow(std::size_t row, TableRow with);
 
     EntryTableConfig config_;
     Prompter& prompter_;
-    QTreeWidget* table_;
+    TableRowsModel* model_;
+    QTreeView* table_;
     std::vector<QWidget*> fields_;
-    std::vector<TableRow> rows_;
+    RowIndex listed_;  // the rows, when Add lists each once
 };
 
 }  // namespace tv

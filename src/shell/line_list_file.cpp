@@ -21,7 +21,11 @@ std::vector<std::string> readLineList(const std::filesystem::path& file) {
 
 std::string writeLineList(const std::filesystem::path& file, std::string_view header,
                           std::span<const std::string> values) {
-    std::string content(header);
+    std::size_t size = header.size();
+    for (const std::string& value : values) size += value.size() + 2;
+    std::string content;
+    content.reserve(size);
+    content += header;
     for (const std::string& value : values) {
         content += value;
         content += "\r\n";

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,10 @@ class EntryTableBoxTest : public ::testing::Test {
         made.toFields = [](const TableRow& row) { return row; };
         return made;
     }
+    static void selectRow(QTreeView& table, int row) {
+        table.selectionModel()->select(table.model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     void press(const char* text) {
         for (QPushButton* button : box.findChildren<QPushButton*>())
             if (button->text() == QString::fromLatin1(text)) button->click();
@@ -58,8 +62,8 @@ TEST_F(EntryTableBoxTest, ARefusedEntryOrNoSelectionChangesNoRow) {
     press("Add");
     EXPECT_EQ(box.rows(), rows);
 
-    auto* table = box.findChild<QTreeWidget*>(QStringLiteral("Table"));
-    table->topLevelItem(1)->setSelected(true);
+    auto* table = box.findChild<QTreeView*>(QStringLiteral("Table"));
+    selectRow(*table, 1);
     EXPECT_EQ(box.findChild<QLineEdit*>(QStringLiteral("NameField"))->text(), "b");
     EXPECT_FALSE(box.findChild<QCheckBox*>(QStringLiteral("OnField"))->isChecked());
     box.findChild<QLineEdit*>(QStringLiteral("NameField"))->clear();
@@ -67,7 +71,7 @@ TEST_F(EntryTableBoxTest, ARefusedEntryOrNoSelectionChangesNoRow) {
     EXPECT_EQ(box.rows(), rows);
     press("Flip");
     EXPECT_EQ(box.rows()[1], (TableRow{"b", "Yes"}));
-    EXPECT_EQ(table->topLevelItem(1)->text(1), "Yes");
+    EXPECT_EQ(table->model()->index(1, 1).data(), "Yes");
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[1].text, "No name");
 }
@@ -92,13 +96,24 @@ TEST_F(EntryTableBoxTest, AddingOnceEmptiesTheFieldsAndRemoveTakesEverySelectedR
     pressIn("Add");
     EXPECT_EQ(once.rows().back(), (TableRow{"d", "No"}));
 
-    auto* table = once.findChild<QTreeWidget*>(QStringLiteral("Once"));
-    table->topLevelItem(0)->setSelected(true);
-    table->topLevelItem(2)->setSelected(true);
+    auto* table = once.findChild<QTreeView*>(QStringLiteral("Once"));
+    selectRow(*table, 0);
+    selectRow(*table, 2);
     pressIn("Remove");
     EXPECT_EQ(once.rows(), (std::vector<TableRow>{{"b", "No"}, {"d", "No"}}));
-    EXPECT_EQ(table->topLevelItemCount(), 2);
-    EXPECT_EQ(table->topLevelItem(1)->text(0), "d");
+    EXPECT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(table->model()->index(1, 0).data(), "d");
+
+    // What was removed or replaced may be added again; what replaced it may not.
+    selectRow(*table, 0);
+    name->setText(QStringLiteral("e"));
+    pressIn("Replace");
+    for (const char* entry : {"A", "E", "b"}) {
+        name->setText(QString::fromLatin1(entry));
+        pressIn("Add");
+    }
+    EXPECT_EQ(once.rows(),
+              (std::vector<TableRow>{{"e", "No"}, {"d", "No"}, {"A", "No"}, {"b", "No"}}));
 }
 
 }  // namespace

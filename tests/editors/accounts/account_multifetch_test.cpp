@@ -8,7 +8,7 @@
 #include "shell/list_config.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -48,12 +48,12 @@ class AccountMultiFetchTest : public test::AccountSheetTest {
         return text;
     }
     static void selectRow(MyPropertySheet& sheet, int row) {
-        auto* hosts = child<QTreeWidget>(sheet, "Hosts");
+        auto* hosts = child<QTreeView>(sheet, "Hosts");
         QTest::mouseClick(hosts->viewport(), Qt::LeftButton, {},
-                          hosts->visualItemRect(hosts->topLevelItem(row)).center());
+                          hosts->visualRect(hosts->model()->index(row, 0)).center());
     }
     static QString cell(MyPropertySheet& sheet, int row, int column) {
-        return child<QTreeWidget>(sheet, "Hosts")->topLevelItem(row)->text(column);
+        return child<QTreeView>(sheet, "Hosts")->model()->index(row, column).data().toString();
     }
     static void compose(MyPropertySheet& sheet, const char* server, const char* logon,
                         const char* password) {
@@ -67,21 +67,20 @@ TEST_F(AccountMultiFetchTest, EntriesEditedInTheControlsAreWrittenOnOkWithOtherL
     UserInfo record = recordOf(kAccount);
     const bool stored = edit(record, false, [&](MyPropertySheet& sheet) {
         openTab(sheet, "MultiFetch");
-        auto* hosts = child<QTreeWidget>(sheet, "Hosts");
-        ASSERT_EQ(hosts->topLevelItemCount(), 1);
-        const QTreeWidgetItem* header = hosts->headerItem();
+        auto* hosts = child<QTreeView>(sheet, "Hosts");
+        ASSERT_EQ(hosts->model()->rowCount(), 1);
         const std::pair<const char*, int> columns[] = {
             {"Server", 90},  {"Name", 90},        {"Password (Encrypted)", 90},
             {"Enabled", 60}, {"Remove Mail", 80}, {"Use APOP", 80}};
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(header->text(i), columns[i].first);
+            EXPECT_EQ(hosts->model()->headerData(i, Qt::Horizontal), columns[i].first);
             EXPECT_EQ(hosts->header()->sectionSize(i), columns[i].second);
         }
         EXPECT_EQ(cell(sheet, 0, 2), "-legacy");
         // The separator in a field would split the line into other fields.
         compose(sheet, "pop, one.test", "one", "secret1");
         clickButton(sheet, "&Add");
-        EXPECT_EQ(hosts->topLevelItemCount(), 1);
+        EXPECT_EQ(hosts->model()->rowCount(), 1);
 
         // Enabled, mail removed; then (the boxes as they were) APOP with a copy left on the
         // server.
@@ -92,7 +91,7 @@ TEST_F(AccountMultiFetchTest, EntriesEditedInTheControlsAreWrittenOnOkWithOtherL
         tick(child<QCheckBox>(sheet, "EntryUseApop"));
         tick(child<QCheckBox>(sheet, "EntryLeaveCopy"));
         clickButton(sheet, "&Add");
-        ASSERT_EQ(hosts->topLevelItemCount(), 3);
+        ASSERT_EQ(hosts->model()->rowCount(), 3);
         EXPECT_EQ(cell(sheet, 1, 2).toStdString(), scramble("secret1"));
         EXPECT_EQ(cell(sheet, 2, 4), "No");
 

@@ -15,7 +15,7 @@
 #include "support/sheet_clicks.h"
 
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -70,14 +70,14 @@ class SecuritySettingsTest : public ::testing::Test {
     }
     static std::vector<std::string> pairs(MyPropertySheet& sheet) {
         std::vector<std::string> shown;
-        auto* table = test::child<QTreeWidget>(sheet, "ShieldPairs");
-        for (int i = 0; table && i < table->topLevelItemCount(); ++i)
-            shown.push_back(table->topLevelItem(i)->text(0).toStdString());
+        auto* table = test::child<QTreeView>(sheet, "ShieldPairs");
+        for (int i = 0; table && i < table->model()->rowCount(); ++i)
+            shown.push_back(table->model()->index(i, 0).data().toString().toStdString());
         return shown;
     }
     static void clickPair(MyPropertySheet& sheet, int row, Qt::KeyboardModifiers keys = {}) {
-        auto* table = test::child<QTreeWidget>(sheet, "ShieldPairs");
-        const QRect at = table->visualItemRect(table->topLevelItem(row));
+        auto* table = test::child<QTreeView>(sheet, "ShieldPairs");
+        const QRect at = table->visualRect(table->model()->index(row, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, keys, at.center());
     }
     static void addPair(MyPropertySheet& sheet, const char* domain, const char* address) {

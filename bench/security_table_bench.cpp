@@ -1,0 +1,164 @@
+// The IP shielding table of a site with 50,000 domain/IP pairs, on a copy of the sample site
+// through the real user database library:
+// - opening the "Security Settings" sheet on it, from the call that opens the sheet until the
+//   table's page is shown, loaded and painted (target: at most 150 ms);
+// - OK after one pair was added: the page writes the whole table file (target: at most 100 ms);
+// - the check that refuses a pair already listed, for a listed and an unlisted pair (target:
+//   at most 1 µs).
+//
+// Run from the build's bin directory (TVUser.so is loaded from beside it):
+//   bin/security_table_bench --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "editors/security/ip_shield_entries.h"
+#include "editors/security/security_settings.h"
+#include "loaded_site.h"
+#include "session/pending_directives.h"
+#include "session/program_libraries.h"
+#include "session/prompter.h"
+#include "sheet_timing.h"
+#include "shell/editor_context.h"
+#include "shell/library_choices.h"
+#include "shell/row_index.h"
+
+namespace {
+
+using tv::bench::Clock;
+using tv::bench::OnSheetShown;
+using tv::bench::seconds;
+
+constexpr int kPairs = 50000;
+
+class SilentPrompter : public tv::Prompter {
+  public:
+    void inform(const std::string& text) override { throw std::runtime_error(text); }
+    bool ask(const std::string&) override { return false; }
+    void fail(const std::string& text) override { throw std::runtime_error(text); }
+};
+
+std::string pair(int i) {
+    return "domain" + std::to_string(i) + ".example.test, 10." + std::to_string(i / 65536) + "." +
+           std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
+}
+
+std::vector<std::string> pairs() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < kPairs; ++i) entries.push_back(pair(i));
+    return entries;
+}
+
+// The sample site with a shielding table of 50,000 pairs, and what the main window hands an
+// editor.
+class ShieldedSite {
+  public:
+    ShieldedSite() : home_(tv::bench::makeTempDir("security-bench-XXXXXX")) {
+        std::filesystem::copy(TV_FIXTURES_DIR "/site", work_);
+        if (libraries_.user().load() != 0) throw std::runtime_error(libraries_.user().lastError());
+        const std::vector<std::string> entries = pairs();
+        if (!tv::kIPShieldFile.write(keys_, entries).empty())
+            throw std::runtime_error("the table could not be written");
+    }
+    ~ShieldedSite() {
+        libraries_.unloadAll();
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+
+    tv::EditorContext& context() { return context_; }
+    std::size_t tableSize() { return tv::kIPShieldFile.read(keys_).size(); }
+
+  private:
+    std::filesystem::path home_;
+    std::filesystem::path work_ = home_ / TVUSER_WORK_DIR_NAME;
+    tv::ProgramLibraries libraries_{home_};
+    tv::TvUserKeyStore keys_{libraries_.user()};
+    tv::LibraryChoices choices_{libraries_, keys_};
+    tv::PendingDirectives pending_;
+    SilentPrompter prompter_;
+    tv::EditorContext context_{nullptr,    keys_,    prompter_, work_,
+                               libraries_, pending_, choices_,  {}};
+};
+
+ShieldedSite& site() {
+    static ShieldedSite s;
+    return s;
+}
+
+void BM_OpenShieldTable(benchmark::State& state) {
+    for (auto _ : state) {
+        Clock::time_point shownAt{};
+        OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
+            shownAt = Clock::now();
+            sheet.reject();
+        });
+        const Clock::time_point start = Clock::now();
+        tv::openIPShield(site().context());
+        if (shownAt == Clock::time_point{}) state.SkipWithError("the sheet never showed");
+        state.SetIterationTime(seconds(start, shownAt));
+    }
+}
+BENCHMARK(BM_OpenShieldTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each round adds a pair not listed yet, so that OK rewrites the whole file.
+void BM_OkWritingShieldTable(benchmark::State& state) {
+    static int round = 0;
+    for (auto _ : state) {
+        const std::size_t before = site().tableSize();
+        double okSeconds = 0;
+        OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
+            ++round;
+            sheet.findChild<QLineEdit*>(QStringLiteral("ShieldDomain"))
+                ->setText(QStringLiteral("added%1.example.test").arg(round));
+            sheet.findChild<QLineEdit*>(QStringLiteral("ShieldAddress"))
+                ->setText(QStringLiteral("192.168.%1.%2").arg(round / 256).arg(round % 256));
+            for (QPushButton* button : sheet.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("&Add")) button->click();
+            QPushButton* ok = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            const Clock::time_point start = Clock::now();
+            ok->click();
+            okSeconds = seconds(start, Clock::now());
+            if (sheet.isVisible()) sheet.reject();
+        });
+        tv::openIPShield(site().context());
+        if (site().tableSize() != before + 1) state.SkipWithError("OK did not write the pair");
+        state.SetIterationTime(okSeconds);
+    }
+}
+BENCHMARK(BM_OkWritingShieldTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The index the table keeps of its rows; Add asks it before listing a pair. Argument 1 checks a
+// listed pair (written in other case), 0 one that is not listed.
+void BM_ShieldPairCheck(benchmark::State& state) {
+    tv::RowIndex index;
+    for (int i = 0; i < kPairs; ++i) index.insert({pair(i)});
+    const bool listed = state.range(0) == 1;
+    const tv::TableRow row{listed ? "DOMAIN25000.Example.Test, 10.0.97.168"
+                                  : "domain25000.example.test, 10.0.97.169"};
+    for (auto _ : state) {
+        const bool found = index.contains(row);
+        benchmark::DoNotOptimize(found);
+        if (found != listed) state.SkipWithError("the index answered wrongly");
+    }
+}
+BENCHMARK(BM_ShieldPairCheck)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
