@@ -1,6 +1,7 @@
 // The whole program against the simulated server: start-up, the connect dialog, the download,
 // editors, and the update that carries their changes to the server.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include "editors/accounts/account_list_editor.h"
 #include "editors/accounts/account_list_window.h"
 #include "editors/collection/retry_editor.h"
+#include "editors/security/ip_shield_entries.h"
+#include "editors/security/relay_table.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
 #include "session/program_libraries.h"
@@ -402,6 +405,49 @@ TEST_F(LargeEndToEnd, ImportedAccountsAndAMassDeletionReachTheServer) {
     for (std::size_t i = 0; i < deleted.size(); ++i)
         EXPECT_EQ(directives[i], "+DELETE USER " + deleted[i]);
     EXPECT_EQ(directives.back(), "+APPLY") << "imported accounts travel in the account files";
+}
+
+// The security sheets: a shielding pair and a switch on "Security Settings", a trusted host and
+// a switch on "Relay Settings"; Update carries the tables byte for byte and the switches.
+TEST_F(EndToEnd, SecuritySheetsReachTheServer) {
+    // Each table as its editor writes it: its header, the site's entries, the one added.
+    const auto written = [this](const LineListFile& table, const char* file, const char* added) {
+        std::string text(table.header);
+        for (const std::string& entry : readLineList(sim.site() / file)) text += entry + "\r\n";
+        return text + added + "\r\n";
+    };
+    const std::string shieldFile =
+        written(kIPShieldFile, "IPShield.dat", "shielded.example.test, 10.1.2.*");
+    const std::string relayFile = written(kRelayFile, "Relay.dat", "%192.168.7.*");
+    download();
+    test::WhileModal<MyPropertySheet> security([&](MyPropertySheet& sheet) {
+        test::retype(sheet, "ShieldDomain", QStringLiteral("shielded.example.test"));
+        test::retype(sheet, "ShieldAddress", QStringLiteral("10.1.2.*"));
+        test::clickButton(sheet, QStringLiteral("&Add"));
+        test::openTab(sheet, QStringLiteral("SMTP Authentication"));
+        test::tick(test::child<QCheckBox>(sheet, "AuthAreLocal"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::SecurityShield));
+    ASSERT_TRUE(security.done());
+    test::WhileModal<MyPropertySheet> relay([&](MyPropertySheet& sheet) {
+        test::tick(test::child<QCheckBox>(sheet, "RelayAliasedMail"));
+        test::openTab(sheet, QStringLiteral("Trusted Hosts"));
+        test::retype(sheet, "TrustedIPsNew", QStringLiteral("192.168.7.*"));
+        test::clickButton(sheet, QStringLiteral("A&dd"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::RelayControl));
+    ASSERT_TRUE(relay.done());
+
+    const std::string mainFile = (sim.site() / "Tervane.ini").string();
+    const std::string authAreLocal = profile::getString(mainFile, "Special", "AuthAreLocal");
+    const std::string relayAliased = profile::getString(mainFile, "Special", "RelayAliasedMail");
+    update();
+    EXPECT_EQ(fileText(sim.site() / "IPShield.dat"), shieldFile);
+    EXPECT_EQ(fileText(sim.site() / "Relay.dat"), relayFile);
+    EXPECT_NE(profile::getString(mainFile, "Special", "AuthAreLocal"), authAreLocal);
+    EXPECT_NE(profile::getString(mainFile, "Special", "RelayAliasedMail"), relayAliased);
 }
 
 }  // namespace
