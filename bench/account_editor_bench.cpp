@@ -16,16 +16,17 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "editors/accounts/account_editor.h"
+#include "failing_prompter.h"
 #include "generated_accounts.h"
 #include "loaded_site.h"
 #include "session/pending_directives.h"
 #include "session/program_libraries.h"
-#include "session/prompter.h"
-#include "sheet_timing.h"
+#include "sheet_shown.h"
 #include "shell/editor_context.h"
 #include "shell/library_choices.h"
 #include "shell/my_property_sheet.h"
@@ -33,7 +34,6 @@
 namespace {
 
 using tv::bench::Clock;
-using tv::bench::OnSheetShown;
 using tv::bench::seconds;
 
 constexpr int kAccounts = 100000;
@@ -43,13 +43,6 @@ const std::string kEdited = "user50000@sales.example.test";
 std::string accountAddress(int i) {
     return "user" + std::to_string(i) + (i % 2 ? "@example.test" : "@sales.example.test");
 }
-
-class SilentPrompter : public tv::Prompter {
-  public:
-    void inform(const std::string& text) override { throw std::runtime_error(text); }
-    bool ask(const std::string&) override { return false; }
-    void fail(const std::string& text) override { throw std::runtime_error(text); }
-};
 
 // The sample site with 100,000 more accounts, both libraries loaded for it, and what the main
 // window hands an editor.
@@ -90,7 +83,7 @@ class BigSite {
     tv::TvUserKeyStore keys_{libraries_.user()};
     tv::LibraryChoices choices_{libraries_, keys_};
     tv::PendingDirectives pending_;
-    SilentPrompter prompter_;
+    tv::bench::FailingPrompter prompter_;
     tv::EditorContext context_{nullptr,    keys_,    prompter_, work_,
                                libraries_, pending_, choices_,  {}};
 };
@@ -105,7 +98,7 @@ void BM_OpenExistingAccount(benchmark::State& state) {
     for (auto _ : state) {
         UserInfo record = big.record(kEdited);
         Clock::time_point shownAt{};
-        OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
+        tv::bench::OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
             shownAt = Clock::now();
             sheet.reject();
         });
@@ -126,7 +119,7 @@ void BM_OkOnChangedAccount(benchmark::State& state) {
         UserInfo record = big.record(kEdited);
         double okSeconds = 0;
         bool closed = false;
-        OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
+        tv::bench::OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
             sheet.findChild<QLineEdit*>(QStringLiteral("FullName"))
                 ->setText(QStringLiteral("Edited Name %1").arg(++round));
             QPushButton* ok = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);

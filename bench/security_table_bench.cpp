@@ -22,11 +22,12 @@
 
 #include "editors/security/ip_shield_entries.h"
 #include "editors/security/security_settings.h"
+#include "failing_prompter.h"
 #include "loaded_site.h"
 #include "session/pending_directives.h"
 #include "session/program_libraries.h"
 #include "session/prompter.h"
-#include "sheet_timing.h"
+#include "sheet_shown.h"
 #include "shell/editor_context.h"
 #include "shell/library_choices.h"
 #include "shell/row_index.h"
@@ -38,13 +39,6 @@ using tv::bench::OnSheetShown;
 using tv::bench::seconds;
 
 constexpr int kPairs = 50000;
-
-class SilentPrompter : public tv::Prompter {
-  public:
-    void inform(const std::string& text) override { throw std::runtime_error(text); }
-    bool ask(const std::string&) override { return false; }
-    void fail(const std::string& text) override { throw std::runtime_error(text); }
-};
 
 std::string pair(int i) {
     return "domain" + std::to_string(i) + ".example.test, 10." + std::to_string(i / 65536) + "." +
@@ -84,7 +78,7 @@ class ShieldedSite {
     tv::TvUserKeyStore keys_{libraries_.user()};
     tv::LibraryChoices choices_{libraries_, keys_};
     tv::PendingDirectives pending_;
-    SilentPrompter prompter_;
+    tv::bench::FailingPrompter prompter_;
     tv::EditorContext context_{nullptr,    keys_,    prompter_, work_,
                                libraries_, pending_, choices_,  {}};
 };

@@ -57,8 +57,10 @@ enum class ChoiceList { Fixed, Domains, Lists, Accounts, StorageFormats };
 struct Binding {
     FieldRef field;
     Control control;
-    std::string_view label;   // with its mnemonic; the check box text for a check box
-    std::string_view suffix;  // a unit shown after the field ("minutes"), or empty
+    std::string_view label;  // with its mnemonic; the check box text for a check box
+    // A unit shown after the field ("minutes"), or empty; it carries the row's Alt letter when
+    // the label has none. A slider's shows its value: after it, or in place of a "%d".
+    std::string_view suffix;
     std::span<const Choice> choices = {};
     ChoiceList fill = ChoiceList::Fixed;
     bool editable = false;    // a drop-down that also takes typed text

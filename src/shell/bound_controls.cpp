@@ -118,8 +118,11 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(static_cast<int>(b.field.maxLen));
             if (b.control == Control::Number) {
+                // A range below zero lets a sign be typed ("-1": wait until the program ends).
                 edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[0-9]*")), edit));
+                    QRegularExpression(b.low < 0 ? QStringLiteral("-?[0-9]*")
+                                                 : QStringLiteral("[0-9]*")),
+                    edit));
                 edit->setFixedWidth(fieldWidth(*edit, b.field.maxLen));
             }
             if (b.takes) edit->setValidator(new CharacterValidator(b.takes, edit));
@@ -172,14 +175,23 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
         }
         if (c.label) c.label->setBuddy(c.field);
         c.suffix = makeLabel(b.suffix, parent);
+        // A row whose Alt letter stands in the text after the field ("Wait 30 seconds for
+        // &sockets ...") answers it there.
+        if (c.suffix && b.control != Control::Slider && b.suffix.find('&') != std::string::npos &&
+            b.label.find('&') == std::string::npos)
+            c.suffix->setBuddy(c.field);
         if (b.control == Control::Slider) {
-            // The unit label shows the value with its unit, as the slider moves.
+            // The unit label shows the value with its unit, as the slider moves; a unit holding
+            // "%d" is a caption with the value in its place.
             if (!c.suffix) c.suffix = new QLabel(parent);
             auto* bar = static_cast<QSlider*>(c.field);
             const QString unit = toQString(b.suffix);
             auto showValue = [label = c.suffix, unit](int value) {
-                label->setText(unit.isEmpty() ? QString::number(value)
-                                              : QString::number(value) + QLatin1Char(' ') + unit);
+                const QString number = QString::number(value);
+                if (unit.contains(QStringLiteral("%d")))
+                    label->setText(QString(unit).replace(QStringLiteral("%d"), number));
+                else
+                    label->setText(unit.isEmpty() ? number : number + QLatin1Char(' ') + unit);
             };
             QObject::connect(bar, &QSlider::valueChanged, c.suffix, showValue);
             showValue(bar->value());

@@ -19,14 +19,6 @@ constexpr std::string_view kExtension = ".grp";
 constexpr std::string_view kSystemAccount = "Tervane@";
 constexpr int kFieldSize = 512;
 
-// A domain becomes part of a file name: nothing that could leave the work directory.
-bool usableInFileName(std::string_view domain) {
-    return !domain.empty() && domain.find("..") == std::string_view::npos &&
-           std::none_of(domain.begin(), domain.end(), [](char c) {
-               return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-           });
-}
-
 std::string field(int (*reader)(int, char*, int), int account) {
     std::string text(kFieldSize, '\0');
     int needed = reader(account, text.data(), kFieldSize);
@@ -53,7 +45,7 @@ std::vector<std::string_view> lines(std::string_view text) {
 }
 
 std::string regenerateOne(const TvUserApi& api, const fs::path& workDir, std::string_view domain) {
-    if (!usableInFileName(domain))
+    if (!isSafeFileStem(domain))
         return "Invalid domain for a list file name: " + std::string(domain);
     const fs::path file =
         findNoCase(workDir, std::string(kPrefix) + std::string(domain) + std::string(kExtension));

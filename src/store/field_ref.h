@@ -15,7 +15,11 @@ namespace tv {
 
 // Page: a value the page keeps itself (a switch derived from other fields); never read from or
 // written to a value source.
-enum class FieldSource : std::uint8_t { Setting, Account, List, Page };
+// Section: a key of the one section that the page's key store source is given (a domain's
+// section of the domains file).
+// Derived: a value that the page's source makes of other fields and writes back into them (one
+// choice among several stored flags).
+enum class FieldSource : std::uint8_t { Setting, Account, List, Page, Section, Derived };
 
 struct FieldRef {
     FieldSource source;

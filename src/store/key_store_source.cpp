@@ -16,22 +16,40 @@ KeyStoreSource::~KeyStoreSource() {
 }
 
 std::string KeyStoreSource::read(const FieldRef& field) {
+    if (field.source == FieldSource::Section) {
+        assert(section_);
+        return store_.getString(section_->name, field.name, field.def, field.maxLen,
+                                section_->fileId);
+    }
     assert(field.source == FieldSource::Setting);
     return Settings(store_).get(field.setting());
 }
 
 void KeyStoreSource::write(const FieldRef& field, std::string_view value) {
-    assert(field.source == FieldSource::Setting);
-    if (!batching_) {
-        store_.beginBatch();
-        batching_ = true;
+    beginBatch();
+    if (field.source == FieldSource::Section) {
+        assert(section_);
+        noteFailure(store_.setString(section_->name, field.name, value, section_->fileId),
+                    section_->fileId);
+        return;
     }
+    assert(field.source == FieldSource::Setting);
     Settings settings(store_);
     const SettingDef& def = settingDef(field.setting());
-    const bool written = def.kind == SettingKind::Bool ? settings.setBool(def.id, isYes(value))
-                                                       : settings.set(def.id, value);
+    noteFailure(def.kind == SettingKind::Bool ? settings.setBool(def.id, isYes(value))
+                                              : settings.set(def.id, value),
+                def.fileId);
+}
+
+void KeyStoreSource::beginBatch() {
+    if (batching_) return;
+    store_.beginBatch();
+    batching_ = true;
+}
+
+void KeyStoreSource::noteFailure(bool written, int fileId) {
     // A store without its library names no file; the empty path still fails the commit.
-    const std::string path = store_.path(def.fileId);
+    const std::string path = store_.path(fileId);
     if (!written && std::find(failed_.begin(), failed_.end(), path) == failed_.end())
         failed_.push_back(path);
 }

@@ -18,18 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The library's own rule: such an address could reach outside the work directory.
-bool canNameListFile(std::string_view address) {
-    if (address.empty() || address.find("..") != std::string_view::npos) return false;
-    return std::none_of(address.begin(), address.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
-    });
-}
-
 // The list's file, found ignoring case; empty when there is none.
 fs::path existingFile(const fs::path& workDir, std::string_view address) {
-    if (!canNameListFile(address)) return {};
+    if (!isSafeFileStem(address)) return {};
     fs::path file = findNoCase(workDir, std::string(address) + ".grp");
     std::error_code ec;
     return fs::is_regular_file(file, ec) ? file : fs::path();
@@ -148,7 +139,7 @@ void ListSource::write(const FieldRef& field, std::string_view value) {
 }
 
 std::string ListSource::writeFile() {
-    if (!canNameListFile(address_))
+    if (!isSafeFileStem(address_))
         return "\"" + address_ + "\" cannot name a mailing list: its settings were not saved.";
     fs::path file = existingFile(workDir_, address_);
     if (file.empty() && existed_)

@@ -96,7 +96,9 @@ inline void expectTabOrderFollowsTable(const QWidget& page, std::span<const Bind
     QWidget* w = first;
     do {
         const QString name = fieldOf(w);
-        if ((w->focusPolicy() & Qt::TabFocus) &&
+        // Another page of the sheet may hold a control of the same name (a key of another
+        // section).
+        if ((w->focusPolicy() & Qt::TabFocus) && page.isAncestorOf(w) &&
             std::find(expected.begin(), expected.end(), name) != expected.end() &&
             (visited.empty() || visited.back() != name))
             visited.push_back(name);

@@ -1,12 +1,14 @@
 #pragma once
 // Timing a property sheet from inside its modal loop: the editor opener blocks until the sheet
-// closes, so the benchmark acts once the sheet has shown and painted its start page.
+// closes, so a benchmark acts once the sheet has shown and painted its start page.
 #include <QApplication>
 #include <QEvent>
+#include <QObject>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "shell/my_property_sheet.h"
 
@@ -18,7 +20,7 @@ inline double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// Runs `shown` once a sheet has been shown and its start page has painted; `shown` ends the
+// Runs a step once a sheet has been shown and its start page has painted; the step ends the
 // sheet.
 class OnSheetShown : public QObject {
   public:
