@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
