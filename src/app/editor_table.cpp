@@ -7,6 +7,7 @@
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/security/relay_editor.h"
+#include "editors/security/screening_editors.h"
 #include "editors/security/security_settings.h"
 #include "shell/command_table.h"
 
@@ -24,6 +25,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::SecurityAuth, openSmtpAuthentication},
         {cmd::SecurityPopBeforeSmtp, openPopBeforeSmtp},
         {cmd::RelayControl, openRelayEditor},
+        {cmd::SecurityScreening, openScreening},
     };
     return table;
 }
