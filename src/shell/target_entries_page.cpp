@@ -61,9 +61,10 @@ void TargetEntriesPage::setup() {
     row->addLayout(right, 1);
 
     for (const std::string& target : config_.targets(store_)) {
-        TargetEntries entries{target, NumberedKeys{target, config_.entryPrefix, config_.fileId,
-                                                   config_.entryMax}
-                                          .read(store_)};
+        TargetEntries entries{
+            target,
+            NumberedKeys{target, config_.entryPrefix, config_.fileId, config_.entryMax}.read(
+                store_)};
         for (const std::string& entry : entries.entries) listed_.insert({target, entry});
         loaded_.push_back(std::move(entries));
     }
@@ -103,7 +104,8 @@ QWidget* TargetEntriesPage::makeEntryGroup() {
     entry_->setObjectName(config_.name + QStringLiteral("Entry"));
     // Room for the mode that follows the entry: a longer value would be cut when read back.
     const std::size_t room =
-        config_.entryMax - (config_.modes.empty() ? 0 : kModeSeparator + longestMode(config_.modes));
+        config_.entryMax -
+        (config_.modes.empty() ? 0 : kModeSeparator + longestMode(config_.modes));
     entry_->setMaxLength(static_cast<int>(room));
     auto* entryLabel = new QLabel(config_.entryLabel, group);
     entryLabel->setBuddy(entry_);

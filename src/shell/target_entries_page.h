@@ -31,11 +31,12 @@ namespace tv {
 // key, the first chosen when the key holds `first` in any case.
 struct TargetOption {
     std::string_view key;
-    QString label;               // the check box, or the first radio
-    QString secondLabel = {};    // the second radio; empty for a check box
-    std::string_view first = {};   // radios: the values of the two choices
+    QString label;                // the check box, or the first radio
+    QString secondLabel = {};     // the second radio; empty for a check box
+    std::string_view first = {};  // radios: the values of the two choices
     std::string_view second = {};
-    bool byDefault = true;  // the check box ticked, or the first radio chosen, when the key is absent
+    bool byDefault =
+        true;  // the check box ticked, or the first radio chosen, when the key is absent
 };
 
 // A mode chosen for each new entry; the entry is stored as "entry,value".
@@ -105,8 +106,8 @@ class TargetEntriesPage : public SheetPage {
     std::vector<std::vector<QAbstractButton*>> optionControls_;  // a check box or two radios each
     RowIndex listed_;  // {target, entry} of every entry shown
     std::vector<TargetEntries> loaded_;
-    std::string current_;          // the target whose options are shown
-    bool optionsChanged_ = false;  // since they were shown
+    std::string current_;                              // the target whose options are shown
+    bool optionsChanged_ = false;                      // since they were shown
     std::map<std::string, OptionStates> keptOptions_;  // to be written on OK
     bool allTargetsChosen_ = false;
 };

@@ -35,12 +35,13 @@ TargetEntriesConfig screening(std::string_view prefix, std::string_view defaultK
         .modes = {{QStringLiteral("&This remote %1 can connect").arg(side), kAllow},
                   {QStringLiteral("T&his remote %1 can not connect").arg(side), kPrevent}},
         .optionsTitle = optionsTitle,
-        .options = {{.key = defaultKey,
-                     .label = QStringLiteral("&Undefined %1s can connect to this local IP").arg(side),
-                     .secondLabel =
-                         QStringLiteral("U&ndefined %1s can not connect to this local IP").arg(side),
-                     .first = kAllow,
-                     .second = kPrevent}},
+        .options =
+            {{.key = defaultKey,
+              .label = QStringLiteral("&Undefined %1s can connect to this local IP").arg(side),
+              .secondLabel =
+                  QStringLiteral("U&ndefined %1s can not connect to this local IP").arg(side),
+              .first = kAllow,
+              .second = kPrevent}},
         .targets = screeningTargets,
         .entry = entry,
     };
@@ -78,9 +79,9 @@ SuppressEditor::SuppressEditor(Prompter& prompter, KeyStore& store)
 IPScreenEditor::IPScreenEditor(Prompter& prompter, KeyStore& store)
     : TargetEntriesPage(
           QStringLiteral("IP Screening"), prompter, store,
-          screening("IPScreen", "IPScreenDefault", "IP", QStringLiteral("Default For Undefined IPs"),
-                    "Wildcards of the form 192.168.0.* or 192.168.*.1 are acceptable.",
-                    screenedIp)) {}
+          screening(
+              "IPScreen", "IPScreenDefault", "IP", QStringLiteral("Default For Undefined IPs"),
+              "Wildcards of the form 192.168.0.* or 192.168.*.1 are acceptable.", screenedIp)) {}
 
 HostScreenEditor::HostScreenEditor(Prompter& prompter, KeyStore& store)
     : TargetEntriesPage(QStringLiteral("Host Screening"), prompter, store,

@@ -45,7 +45,8 @@ std::optional<std::string> checked(std::string_view typed, Prompter& prompter, c
 // Wildcards stand for digits: with each replaced by '1' the address must be a dotted IPv4.
 bool isScreenedIp(std::string_view text) {
     std::string digits(text);
-    std::replace_if(digits.begin(), digits.end(), [](char c) { return c == '*' || c == '?'; }, '1');
+    std::replace_if(
+        digits.begin(), digits.end(), [](char c) { return c == '*' || c == '?'; }, '1');
     return parseIpv4(digits).has_value();
 }
 
@@ -54,7 +55,8 @@ bool isScreenedIp(std::string_view text) {
 std::vector<std::string> screeningTargets(KeyStore& store) {
     std::vector<std::string> targets{Settings(store).get(Setting::DomainDomainIP)};
     for (const std::string& domain : store.sectionNames(fileid::kDomains)) {
-        std::string ip = store.getString(domain, "IP", kDefaultDomainIp, kIpChars, fileid::kDomains);
+        std::string ip =
+            store.getString(domain, "IP", kDefaultDomainIp, kIpChars, fileid::kDomains);
         if (std::none_of(targets.begin(), targets.end(),
                          [&ip](const std::string& known) { return equalsNoCase(known, ip); }))
             targets.push_back(std::move(ip));

@@ -28,7 +28,8 @@ namespace tv {
 namespace {
 
 constexpr const char* kScreens =
-    "[10.0.0.1]\r\nIPScreenDefault=Prevent\r\nIPScreen0=1.2.3.*,Allow\r\nIPScreen1=4.4.4.4,Prevent\r\n"
+    "[10.0.0.1]\r\nIPScreenDefault=Prevent\r\nIPScreen0=1.2.3.*,Allow\r\nIPScreen1=4.4.4.4,"
+    "Prevent\r\n"
     "HostScreen0=*.example.net,Allow\r\n"
     "[All IPs]\r\nIPScreen0=9.9.9.9,Prevent\r\nIPScreenDefault=Allow\r\n";
 constexpr const char* kDomains =
@@ -185,8 +186,7 @@ TEST_F(ScreeningEditorsTest, OptionsDiscardedOnNoAreReadAgainAndTheLastEntryRemo
         test::click(sheet, QDialogButtonBox::Ok);
     }));
     EXPECT_EQ(key("sales.example.test", "Suppress0", fileid::kDomains), "<absent>");
-    EXPECT_EQ(key("sales.example.test", "InformSuppressedAddresses", fileid::kDomains),
-              "<absent>");
+    EXPECT_EQ(key("sales.example.test", "InformSuppressedAddresses", fileid::kDomains), "<absent>");
     EXPECT_EQ(key("sales.example.test", "IP", fileid::kDomains), "10.0.0.2");
     EXPECT_EQ(key("All Domains", "Suppress0", fileid::kDomains), "*@junk.example");
     EXPECT_EQ(file(fileid::kIPScreen), kScreens);
