@@ -1,8 +1,9 @@
-// The IP shielding table of a site with 50,000 domain/IP pairs, on a copy of the sample site
-// through the real user database library:
-// - opening the "Security Settings" sheet on it, from the call that opens the sheet until the
-//   table's page is shown, loaded and painted (target: at most 150 ms);
-// - OK after one pair was added: the page writes the whole table file (target: at most 100 ms);
+// The IP shielding table of a site with 50,000 domain/IP pairs, and its IP screening table with
+// 50,000 entries under one local IP, on a copy of the sample site through the real user database
+// library:
+// - opening each page in its sheet, from the call that opens the sheet until the page is shown,
+//   loaded and painted (target: at most 150 ms);
+// - OK after one entry was added: the page writes the whole table (target: at most 100 ms);
 // - the check that refuses a pair already listed, for a listed and an unlisted pair (target:
 //   at most 1 µs).
 //
@@ -16,11 +17,14 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "editors/security/ip_shield_entries.h"
+#include "editors/security/screening_editors.h"
 #include "editors/security/security_settings.h"
 #include "failing_prompter.h"
 #include "loaded_site.h"
@@ -31,6 +35,7 @@
 #include "shell/editor_context.h"
 #include "shell/library_choices.h"
 #include "shell/row_index.h"
+#include "store/file_ids.h"
 
 namespace {
 
@@ -39,10 +44,16 @@ using tv::bench::OnSheetShown;
 using tv::bench::seconds;
 
 constexpr int kPairs = 50000;
+// The primary domain's IP in the sample site.
+constexpr const char* kLocalIp = "192.0.2.10";
+
+std::string address(int i) {
+    return "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
+           std::to_string(i % 256);
+}
 
 std::string pair(int i) {
-    return "domain" + std::to_string(i) + ".example.test, 10." + std::to_string(i / 65536) + "." +
-           std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
+    return "domain" + std::to_string(i) + ".example.test, " + address(i);
 }
 
 std::vector<std::string> pairs() {
@@ -61,6 +72,10 @@ class ShieldedSite {
         const std::vector<std::string> entries = pairs();
         if (!tv::kIPShieldFile.write(keys_, entries).empty())
             throw std::runtime_error("the table could not be written");
+        std::ofstream screens(keys_.path(tv::fileid::kIPScreen), std::ios::binary);
+        screens << "[" << kLocalIp << "]\r\nIPScreenDefault=Allow\r\n";
+        for (int i = 0; i < kPairs; ++i)
+            screens << "IPScreen" << i << "=" << address(i) << ",Prevent\r\n";
     }
     ~ShieldedSite() {
         libraries_.unloadAll();
@@ -70,6 +85,11 @@ class ShieldedSite {
 
     tv::EditorContext& context() { return context_; }
     std::size_t tableSize() { return tv::kIPShieldFile.read(keys_).size(); }
+    std::string screenKey(int number) {
+        return keys_.getString(kLocalIp, "IPScreen" + std::to_string(number), "", 0,
+                               tv::fileid::kIPScreen);
+    }
+    tv::KeyStore& keys() { return keys_; }
 
   private:
     std::filesystem::path home_;
@@ -129,6 +149,54 @@ void BM_OkWritingShieldTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OkWritingShieldTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The IP screening page alone in its sheet, as the tab shows it when clicked.
+bool openScreeningPage() {
+    tv::EditorContext& context = site().context();
+    tv::MyPropertySheet sheet(context.parent, QStringLiteral("Security Settings"));
+    sheet.addPage(std::make_unique<tv::IPScreenEditor>(context.prompter, context.store));
+    return sheet.execute();
+}
+
+void BM_OpenScreeningTable(benchmark::State& state) {
+    for (auto _ : state) {
+        Clock::time_point shownAt{};
+        OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
+            shownAt = Clock::now();
+            sheet.reject();
+        });
+        const Clock::time_point start = Clock::now();
+        openScreeningPage();
+        if (shownAt == Clock::time_point{}) state.SkipWithError("the sheet never showed");
+        state.SetIterationTime(seconds(start, shownAt));
+    }
+}
+BENCHMARK(BM_OpenScreeningTable)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each round adds an entry under the local IP, so that OK rewrites its whole run of keys.
+void BM_OkWritingScreeningTable(benchmark::State& state) {
+    static int round = 0;
+    for (auto _ : state) {
+        double okSeconds = 0;
+        OnSheetShown atShow([&](tv::MyPropertySheet& sheet) {
+            ++round;
+            sheet.findChild<QLineEdit*>(QStringLiteral("IPScreenEntry"))
+                ->setText(QStringLiteral("192.168.%1.%2").arg(round / 256).arg(round % 256));
+            for (QPushButton* button : sheet.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("A&dd")) button->click();
+            QPushButton* ok = sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            const Clock::time_point start = Clock::now();
+            ok->click();
+            okSeconds = seconds(start, Clock::now());
+            if (sheet.isVisible()) sheet.reject();
+        });
+        openScreeningPage();
+        if (site().screenKey(kPairs + round - 1).empty())
+            state.SkipWithError("OK did not write the entry");
+        state.SetIterationTime(okSeconds);
+    }
+}
+BENCHMARK(BM_OkWritingScreeningTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The index the table keeps of its rows; Add asks it before listing a pair. Argument 1 checks a
 // listed pair (written in other case), 0 one that is not listed.

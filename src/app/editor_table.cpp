@@ -8,6 +8,7 @@
 #include "editors/domains/primary_domain_sheet.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/security/relay_editor.h"
+#include "editors/security/screening_editors.h"
 #include "editors/security/security_settings.h"
 #include "shell/command_table.h"
 
@@ -26,6 +27,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::SecurityPopBeforeSmtp, openPopBeforeSmtp},
         {cmd::RelayControl, openRelayEditor},
         {cmd::PrimaryDomain, openPrimaryDomain},
+        {cmd::SecurityScreening, openScreening},
     };
     return table;
 }

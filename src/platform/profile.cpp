@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
@@ -359,6 +360,61 @@ Edit replaceBody(const Document& doc, std::string_view section, std::string_view
                   lineEndFirst ? std::string(kLineEnd).append(body) : std::string(body));
 }
 
+std::string numberedKey(std::string_view prefix, std::size_t number) {
+    return std::string(prefix).append(std::to_string(number));
+}
+
+// The run of numbered keys (prefix 0, 1, 2... while each exists) taken out and `values` written
+// after the section's last remaining entry: what deleting each key and then writing each value
+// leaves, in one edit.
+Edit replaceNumbered(const Document& doc, std::string_view section, std::string_view prefix,
+                     const std::vector<std::string>& values) {
+    std::string block;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        block += asLine(entryText(numberedKey(prefix, i), values[i]));
+    const Section* in = doc.section(section);
+    if (!in) return values.empty() ? Edit() : append(doc, asLine(headerText(section)) + block);
+
+    std::vector<std::size_t> run;
+    for (std::size_t i = 0;; ++i) {
+        const Line* line = doc.entry(*in, numberedKey(prefix, i));
+        if (!line) break;
+        run.push_back(static_cast<std::size_t>(line - doc.lines().data()));
+    }
+    std::sort(run.begin(), run.end());
+    std::size_t last = in->header;
+    for (std::size_t i = in->header + 1; i < in->end; ++i) {
+        const Kind kind = doc.lines()[i].kind;
+        if ((kind == Kind::Entry || kind == Kind::BareName) &&
+            !std::binary_search(run.begin(), run.end(), i))
+            last = i;
+    }
+
+    const std::string& text = doc.text();
+    const std::size_t at = doc.after(last);
+    const std::string lines = doc.encoded(
+        doc.endsLine(last) || block.empty() ? block : std::string(kLineEnd).append(block));
+    std::string out;
+    out.reserve(text.size() + lines.size());
+    std::size_t kept = 0;  // text before it is in `out` or removed
+    bool placed = false;
+    const auto place = [&] {
+        out.append(text, kept, at - kept).append(lines);
+        kept = at;
+        placed = true;
+    };
+    for (const std::size_t index : run) {
+        const Line& line = doc.lines()[index];
+        if (!placed && at <= line.begin) place();
+        out.append(text, kept, line.begin - kept);
+        kept = line.next;
+    }
+    if (!placed) place();
+    out.append(text, kept, std::string::npos);
+    if (out == text) return std::nullopt;
+    return out;
+}
+
 // --- cache -----------------------------------------------------------------------------------
 
 enum class State { Missing, Present, Unreadable };
@@ -681,6 +737,25 @@ std::vector<std::string> sectionNames(const Path& file) {
     return names;
 }
 
+std::vector<std::string> readNumbered(const Path& file, std::string_view section,
+                                      std::string_view prefix, std::size_t maxChars,
+                                      std::size_t maxEntries) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    const Document& doc = c.load(file).doc;
+    std::vector<std::string> values;
+    const Section* in = doc.section(section);
+    for (std::size_t i = 0; in && (maxEntries == 0 || i < maxEntries); ++i) {
+        const Line* line = doc.entry(*in, numberedKey(prefix, i));
+        if (!line || line->kind != Kind::Entry) break;
+        std::string_view value = stripQuotes(line->value);
+        if (maxChars != 0) value = value.substr(0, maxChars);
+        if (value.empty()) break;
+        values.emplace_back(value);
+    }
+    return values;
+}
+
 bool sectionExists(const Path& file, std::string_view section) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
@@ -730,6 +805,18 @@ bool writeSection(const Path& file, std::string_view section, const Entries& ent
     }
     return rewrite(file, [s = std::move(s), body = std::move(body)](const Document& doc) {
         return replaceBody(doc, s, body);
+    });
+}
+
+bool writeNumbered(const Path& file, std::string_view section, std::string_view prefix,
+                   const std::vector<std::string>& values) {
+    std::vector<std::string> lines;
+    lines.reserve(values.size());
+    for (const std::string& value : values)
+        if (!value.empty()) lines.push_back(singleLine(value));
+    return rewrite(file, [s = singleLine(trimmed(section)), p = singleLine(trimmed(prefix)),
+                          v = std::move(lines)](const Document& doc) {
+        return replaceNumbered(doc, s, p, v);
     });
 }
 

@@ -57,6 +57,13 @@ std::vector<std::string> sectionNames(const Path& file);
 // values are not unquoted.
 Entries readSection(const Path& file, std::string_view section);
 
+// The values of the keys prefix 0, 1, 2... of the first section of that name, up to the first
+// missing or empty one, each cut to maxChars characters (0: no bound), at most maxEntries of
+// them (0: no bound).
+std::vector<std::string> readNumbered(const Path& file, std::string_view section,
+                                      std::string_view prefix, std::size_t maxChars,
+                                      std::size_t maxEntries);
+
 bool sectionExists(const Path& file, std::string_view section);
 
 // Writers return false when the file cannot be written (a message is not their business);
@@ -72,6 +79,12 @@ bool deleteKeyAndEmptySection(const Path& file, std::string_view section, std::s
 bool deleteSection(const Path& file, std::string_view section);
 // Renames the first section of that name, keeping its entries and position.
 bool renameSection(const Path& file, std::string_view from, std::string_view to);
+
+// Deletes the run of keys prefix 0, 1, 2... (while each exists, empty ones included) and writes
+// the values as a new run from 0, after the section's last remaining entry, in one write. Empty
+// values are left out.
+bool writeNumbered(const Path& file, std::string_view section, std::string_view prefix,
+                   const std::vector<std::string>& values);
 
 // Replaces the whole body of [section] by `entries` (creating the section at the end when
 // missing), an entry without value as its name alone; an empty list leaves the header alone

@@ -18,14 +18,12 @@ struct NumberedKeys {
     std::size_t maxLen = 255;    // most characters read per value
     std::size_t maxEntries = 0;  // most values read; 0 for no bound
 
-    std::string keyName(std::size_t number) const;
-
     // Values from key 0 upward until the first missing or empty key.
     std::vector<std::string> read(KeyStore& store) const;
 
     // Deletes the old run (every key from 0 upward while it exists, empty ones included), then
     // writes the values from 0 in order. Empty values are left out: one would end the list for
-    // every reader and hide the values after it. False at the first change that failed.
+    // every reader and hide the values after it, in one change of the file. False when it failed.
     [[nodiscard]] bool write(KeyStore& store, std::span<const std::string> values) const;
 };
 

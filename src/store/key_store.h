@@ -2,6 +2,7 @@
 // Keyed settings addressed by section, key and file id: what the settings accessors and the
 // editors read and write. The program's implementation goes through the loaded user database
 // library; tests may use one over plain files.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ class KeyStore {
     virtual bool getBool(std::string_view section, std::string_view key, bool def, int fileId) = 0;
     virtual int getInt(std::string_view section, std::string_view key, int def, int fileId) = 0;
     virtual std::vector<std::string> sectionNames(int fileId) = 0;
+    // A list kept as numbered keys, prefix 0, 1, 2...: the values up to the first missing or
+    // empty key, each cut to maxChars characters, at most maxEntries of them (0: no bound).
+    virtual std::vector<std::string> getNumbered(std::string_view section, std::string_view prefix,
+                                                 std::size_t maxChars, std::size_t maxEntries,
+                                                 int fileId) = 0;
     // Full path of the file with that id in the work directory.
     virtual std::string path(int fileId) = 0;
 
@@ -33,6 +39,10 @@ class KeyStore {
     [[nodiscard]] virtual bool deleteSection(std::string_view section, int fileId) = 0;
     [[nodiscard]] virtual bool renameSection(std::string_view from, std::string_view to,
                                              int fileId) = 0;
+    // Deletes the old run of numbered keys (empty keys included) and writes the values from 0,
+    // leaving empty ones out, in one change of the file.
+    [[nodiscard]] virtual bool setNumbered(std::string_view section, std::string_view prefix,
+                                           std::span<const std::string> values, int fileId) = 0;
 
     // Writes between beginBatch and commitBatch are held in memory, where reads see them, and
     // commitBatch writes each touched file once. Batches do not nest. commitBatch returns the

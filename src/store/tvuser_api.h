@@ -60,6 +60,16 @@
     /* small the list stops at the last name that fits and is still ended. Returns the    */       \
     /* bytes the whole list needs, both terminators included.                            */        \
     X(int, TV_GetSectionNames, (char* buffer, int bufferSize, int fileId))                         \
+    /* Lists kept as numbered keys (prefix 0, 1, 2...). Reading lists the values up to   */        \
+    /* the first missing or empty key as TV_GetSectionNames lists names, each cut to      */       \
+    /* maxChars characters, at most maxEntries of them (0 or less: no bound). Writing     */       \
+    /* takes a list of that form, deletes the old run (empty keys included) and writes   */        \
+    /* the values from 0 after the section's last other entry, in one change.            */        \
+    X(int, TV_GetNumberedKeys,                                                                     \
+      (const char* section, const char* prefix, int maxChars, int maxEntries, char* buffer,        \
+       int bufferSize, int fileId))                                                                \
+    X(int, TV_SetNumberedKeys,                                                                     \
+      (const char* section, const char* prefix, const char* values, int fileId))                   \
     /* Write batches: from TV_BeginWriteBatch on, writes change the library's copy of   */         \
     /* their file only, where reads see them, and TV_CommitWriteBatch writes each file   */        \
     /* changed once. Batches do not nest. The commit returns the number of files that   */         \

@@ -102,6 +102,37 @@ std::vector<std::string> TvUserKeyStore::sectionNames(int fileId) {
     return namesIn(buffer);
 }
 
+std::vector<std::string> TvUserKeyStore::getNumbered(std::string_view section,
+                                                     std::string_view prefix, std::size_t maxChars,
+                                                     std::size_t maxEntries, int fileId) {
+    const TvUserApi* lib = api();
+    if (!lib) return {};
+    const std::string s = cText(section), p = cText(prefix);
+    const int chars = cSize(maxChars), entries = cSize(maxEntries);
+    std::string buffer(kFirstNamesBuffer, '\0');
+    const auto read = [&] {
+        return static_cast<std::size_t>(lib->TV_GetNumberedKeys(
+            s.c_str(), p.c_str(), chars, entries, buffer.data(), cSize(buffer.size()), fileId));
+    };
+    if (const std::size_t needed = read(); needed > buffer.size()) {
+        buffer.assign(needed, '\0');
+        read();
+    }
+    return namesIn(buffer);
+}
+
+bool TvUserKeyStore::setNumbered(std::string_view section, std::string_view prefix,
+                                 std::span<const std::string> values, int fileId) {
+    const TvUserApi* lib = api();
+    if (!lib) return false;
+    std::string list;  // each value followed by a NUL, then an empty one
+    for (const std::string& value : values)
+        if (!value.empty()) list.append(value.c_str()).push_back('\0');
+    list.push_back('\0');
+    return lib->TV_SetNumberedKeys(cText(section).c_str(), cText(prefix).c_str(), list.data(),
+                                   fileId) != 0;
+}
+
 std::string TvUserKeyStore::path(int fileId) {
     const TvUserApi* lib = api();
     if (!lib) return {};

@@ -22,6 +22,11 @@ class TvUserKeyStore : public KeyStore {
     bool deleteSection(std::string_view section, int fileId) override;
     bool renameSection(std::string_view from, std::string_view to, int fileId) override;
     std::vector<std::string> sectionNames(int fileId) override;
+    std::vector<std::string> getNumbered(std::string_view section, std::string_view prefix,
+                                         std::size_t maxChars, std::size_t maxEntries,
+                                         int fileId) override;
+    bool setNumbered(std::string_view section, std::string_view prefix,
+                     std::span<const std::string> values, int fileId) override;
     std::string path(int fileId) override;
     void beginBatch() override;
     std::vector<std::string> commitBatch() override;

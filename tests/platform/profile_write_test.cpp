@@ -180,6 +180,41 @@ TEST_F(ProfileWrite, EditsKeepEveryUntouchedByte) {
     }
 }
 
+// A numbered run replaced in one write leaves the bytes that deleting each key from 0 upward
+// while it exists and then writing each value leaves.
+TEST_F(ProfileWrite, ANumberedRunIsReplacedAsKeyByKeyWritesWould) {
+    const std::string files[] = {
+        "[S]\r\nKeep=1\r\nIp0=a\r\nIp1=\r\nIp2=c\r\n; note\r\n\r\n[T]\r\nIp0=t\r\n",
+        "[S]\r\nIp0=a\r\nDefault=Allow\r\nip1=b\r\nIp3=d\r\n",
+        "[S]\r\nIp1=b\r\nIp0=a\r\nflag\r\n",
+        "[S]\r\nIp0=a\r\nx=1",
+        "[S]\nIp0=a\nx=1\n",
+        "[T]\r\nx=1\r\n",
+        "",
+        utf16LeFile(u"[S]\r\nIp0=\u00e9\r\nx=1\r\n"),
+    };
+    const std::vector<std::string> valueLists[] = {{}, {"x"}, {"x", "", "z", "w"}};
+    for (const std::string& file : files) {
+        for (const std::vector<std::string>& values : valueLists) {
+            SCOPED_TRACE(file + " <- " + std::to_string(values.size()) + " values");
+            const auto keyByKey = path("key-by-key.ini"), atOnce = path("at-once.ini");
+            writeText(keyByKey, file);
+            writeText(atOnce, file);
+            profile::clearCache();
+            for (int i = 0;
+                 profile::getString(keyByKey, "S", "Ip" + std::to_string(i), "\n") != "\n"; ++i)
+                ASSERT_TRUE(profile::deleteKey(keyByKey, "S", "Ip" + std::to_string(i)));
+            int number = 0;
+            for (const std::string& value : values)
+                if (!value.empty())
+                    ASSERT_TRUE(profile::writeString(keyByKey, "S", "Ip" + std::to_string(number++),
+                                                     value));
+            ASSERT_TRUE(profile::writeNumbered(atOnce, "S", "Ip", values));
+            EXPECT_EQ(readText(atOnce), readText(keyByKey));
+        }
+    }
+}
+
 TEST_F(ProfileWrite, NoChangeLeavesTheFileUntouched) {
     const std::pair<const char*, std::string> texts[] = {
         {"Windows-1252", "[A]\r\n k = v \r\n; c\r\n[B]\r\nx=1\r\n"},

@@ -67,6 +67,16 @@ class FileKeyStore : public KeyStore {
     std::vector<std::string> sectionNames(int fileId) override {
         return profile::sectionNames(filePath(fileId));
     }
+    std::vector<std::string> getNumbered(std::string_view section, std::string_view prefix,
+                                         std::size_t maxChars, std::size_t maxEntries,
+                                         int fileId) override {
+        return profile::readNumbered(filePath(fileId), section, prefix, maxChars, maxEntries);
+    }
+    bool setNumbered(std::string_view section, std::string_view prefix,
+                     std::span<const std::string> values, int fileId) override {
+        return profile::writeNumbered(filePath(fileId), section, prefix,
+                                      std::vector<std::string>(values.begin(), values.end()));
+    }
     std::string path(int fileId) override { return filePath(fileId).string(); }
     void beginBatch() override { profile::beginBatch(); }
     std::vector<std::string> commitBatch() override {

@@ -105,6 +105,27 @@ extern "C" int TV_GetSectionNames(char* buffer, int bufferSize, int fileId) {
     });
 }
 
+extern "C" int TV_GetNumberedKeys(const char* section, const char* prefix, int maxChars,
+                                  int maxEntries, char* buffer, int bufferSize, int fileId) {
+    encodeNames({}, buffer, bufferSize);
+    return onFile(fileId, 1, {section, prefix}, [&](const Path& file) {
+        const auto bound = [](int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; };
+        return encodeNames(
+            profile::readNumbered(file, section, prefix, bound(maxChars), bound(maxEntries)),
+            buffer, bufferSize);
+    });
+}
+
+extern "C" int TV_SetNumberedKeys(const char* section, const char* prefix, const char* values,
+                                  int fileId) {
+    return onFile(fileId, 0, {section, prefix, values}, [&](const Path& file) -> int {
+        std::vector<std::string> list;
+        for (const char* value = values; *value; value += list.back().size() + 1)
+            list.emplace_back(value);
+        return profile::writeNumbered(file, section, prefix, list);
+    });
+}
+
 extern "C" void TV_BeginWriteBatch(void) {
     guarded([] { profile::beginBatch(); });
 }
