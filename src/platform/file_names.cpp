@@ -41,4 +41,12 @@ std::vector<std::string> baseNamesMatching(const std::filesystem::path& dir,
     return names;
 }
 
+bool isSafeFileStem(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+    });
+}
+
 }  // namespace tv

@@ -16,4 +16,8 @@ std::filesystem::path findNoCase(const std::filesystem::path& dir, std::string_v
 std::vector<std::string> baseNamesMatching(const std::filesystem::path& dir,
                                            std::string_view pattern);
 
+// Whether a name (of a list, a domain, ...) may become part of a file name in the work directory
+// without reaching outside it: not empty, no '/', '\\', control character or "..".
+bool isSafeFileStem(std::string_view name);
+
 }  // namespace tv

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -56,10 +58,14 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
         edit->setObjectName(field.name);
         edit->setMaxLength(field.maxLength);
         if (field.masked) edit->setEchoMode(QLineEdit::Password);
+        if (field.digits)
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), edit));
         auto* label = new QLabel(field.label, this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
+        if (!field.suffix.isEmpty()) grid->addWidget(new QLabel(field.suffix, this), row, 2);
         fields_.push_back(edit);
     }
     grid->setColumnStretch(1, 1);
@@ -75,6 +81,11 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    if (config_.title) {
+        title_ = new QLabel(this);
+        column->addWidget(title_);
+        showTitle();
+    }
     column->addWidget(table_, 1);
     column->addLayout(grid);
     column->addLayout(buttons);
@@ -83,6 +94,11 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 
+    if (config_.sortAscending) {
+        table_->header()->setSectionsClickable(true);
+        connect(table_->header(), &QHeaderView::sectionClicked, this,
+                [this](int section) { sortBy(section); });
+    }
     connect(table_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (const std::optional<std::size_t> row = selected())
             showFields(config_.toFields(rows_[*row]));
@@ -99,6 +115,39 @@ void EntryTableBox::appendRow(TableRow row) {
     rows_.push_back(std::move(row));
     new QTreeWidgetItem(table_);
     showRow(rows_.size() - 1);
+    showTitle();
+}
+
+void EntryTableBox::replaceRow(std::size_t row, TableRow values) {
+    rows_[row] = std::move(values);
+    showRow(row);
+}
+
+void EntryTableBox::removeRow(std::size_t row) {
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+    delete table_->takeTopLevelItem(static_cast<int>(row));
+    table_->clearSelection();
+    showTitle();
+}
+
+void EntryTableBox::sortBy(int column) {
+    if (!config_.sortAscending) return;
+    *config_.sortAscending = !*config_.sortAscending;
+    const bool ascending = *config_.sortAscending;
+    const auto col = static_cast<std::size_t>(column);
+    std::vector<TableRow> rows = std::move(rows_);
+    std::stable_sort(rows.begin(), rows.end(), [&](const TableRow& a, const TableRow& b) {
+        return ascending ? lessNoCase(a[col], b[col]) : lessNoCase(b[col], a[col]);
+    });
+    setRows(std::move(rows));
+}
+
+void EntryTableBox::showTitle() {
+    if (title_) title_->setText(config_.title(rows_.size()));
+}
+
+void EntryTableBox::focusField(std::size_t field) {
+    fields_[field]->setFocus();
 }
 
 TableRow EntryTableBox::fields() const {
@@ -142,6 +191,9 @@ void EntryTableBox::act(const EntryTableButton& button) {
             button.change(rows_[*row]);
             showRow(*row);
             return;
+        case EntryTableButton::Action::Custom:
+            button.run(*this);
+            return;
     }
 }
 
@@ -173,6 +225,7 @@ void EntryTableBox::removeSelected() {
     }
     // Nothing stays selected, so that the next click on any row fills the fields.
     table_->clearSelection();
+    showTitle();
 }
 
 std::optional<std::size_t> EntryTableBox::selected() const {
