@@ -163,6 +163,34 @@ fs::path DomainCascade::groupWareFolder(std::string_view domain) {
     return folder.is_absolute() ? folder : fs::path();
 }
 
+std::string DomainCascade::keepSettingsFiles(FileSnapshot& snapshot) {
+    for (const int file : {fileid::kUserList, fileid::kWebAccess, fileid::kDomains,
+                           fileid::kAliases, fileid::kMultiFetch}) {
+        const fs::path path = store_.path(file);
+        if (!snapshot.keep(path)) return "Could not read " + path.string();
+    }
+    return {};
+}
+
+std::string DomainCascade::undo(const FileSnapshot& snapshot, std::string failure) {
+    failure = snapshot.restoreAfter(std::move(failure));
+    libraries_.user().api().TV_ReloadUsers();
+    return failure;
+}
+
+void DomainCascade::forEachAccountIn(std::string_view domain,
+                                     const std::function<bool(int account)>& visit) {
+    const TvUserApi& users = libraries_.user().api();
+    int account = -1;
+    const int search = users.TV_FindFirst(&account);
+    for (bool more = search != 0; more; more = users.TV_FindNext(search, &account)) {
+        char text[sizeof(UserInfo::Domain)];
+        users.TV_GetDomain(account, text, sizeof text);
+        if (equalsNoCase(text, domain) && !visit(account)) break;
+    }
+    if (search) users.TV_FindClose(search);
+}
+
 std::string DomainCascade::add(std::string_view domain, std::string_view primary) {
     std::vector<std::string> lines = readAliasFile(store_);
     bool added = false;
@@ -177,11 +205,7 @@ std::string DomainCascade::add(std::string_view domain, std::string_view primary
 std::string DomainCascade::rename(std::string_view from, std::string_view to) {
     const TvUserApi& users = libraries_.user().api();
     FileSnapshot snapshot;
-    for (const int file : {fileid::kUserList, fileid::kWebAccess, fileid::kDomains,
-                           fileid::kAliases, fileid::kMultiFetch}) {
-        const fs::path path = store_.path(file);
-        if (!snapshot.keep(path)) return "Could not read " + path.string();
-    }
+    if (std::string error = keepSettingsFiles(snapshot); !error.empty()) return error;
     struct ListChange {
         fs::path from;
         fs::path to;  // the same file unless the list is of the renamed domain
@@ -195,49 +219,40 @@ std::string DomainCascade::rename(std::string_view from, std::string_view to) {
                 if (!readWholeFile(path, content)) return "Could not read " + path.string();
                 const std::string address = listAddress(path);
                 const bool moves = equalsNoCase(domainOf(address), from);
-                const bool members = moveMemberDomain(content, from, to);
+                std::string moved = content;
+                const bool members = moveMemberDomain(moved, from, to);
                 if (!moves && !members) return {};
-                ListChange change{path, path, std::move(content)};
+                ListChange change{path, path, std::move(moved)};
                 if (moves) {
                     change.to = workDir_ / (cutAtLast(address, '@') + "@" + std::string(to) +
                                             std::string(kListExtension));
                     if (!snapshot.keep(change.to)) return "Could not read " + change.to.string();
                 }
-                snapshot.keep(path);
+                snapshot.keep(path, std::move(content));
                 lists.push_back(std::move(change));
                 return {};
             });
         !error.empty())
         return error;
 
-    const auto fail = [&](std::string error) {
-        error = snapshot.restoreAfter(std::move(error));
-        users.TV_ReloadUsers();
-        return error;
-    };
+    const auto fail = [&](std::string error) { return undo(snapshot, std::move(error)); };
 
     tell(kAccountsProgress);
     const bool relocate = Settings(store_).getBool(Setting::SpecialRelocateMailDir);
     std::string failure;
-    int account = -1;
-    const int search = users.TV_FindFirst(&account);
-    for (bool more = search != 0; more && failure.empty();
-         more = users.TV_FindNext(search, &account)) {
-        char domain[sizeof(UserInfo::Domain)];
-        users.TV_GetDomain(account, domain, sizeof domain);
-        if (!equalsNoCase(domain, from)) continue;
+    forEachAccountIn(from, [&](int account) {
         UserInfo old{};
         if (users.TV_GetUserInfo(account, &old) != 1 ||
             users.TV_SetDomain(account, std::string(to).c_str()) != 1) {
             failure = couldNotWrite(store_.path(fileid::kUserList));
-            break;
+            return false;
         }
         const std::string address = fieldText(old.Mailbox) + "@" + std::string(to);
         if (const int code = users.TV_ChangeUser(&old, address.c_str(), relocate ? 1 : 0); code)
             failure = "The account " + fieldText(old.Email) + " could not be moved to " + address +
                       ": " + libraries_.user().messageText(code);
-    }
-    if (search) users.TV_FindClose(search);
+        return failure.empty();
+    });
     if (!failure.empty()) return fail(std::move(failure));
     users.DeleteDomainFromDB(std::string(from).c_str());
 
@@ -267,11 +282,7 @@ std::string DomainCascade::rename(std::string_view from, std::string_view to) {
 std::string DomainCascade::remove(std::string_view domain, bool removeGroupWare) {
     const TvUserApi& users = libraries_.user().api();
     FileSnapshot snapshot;
-    for (const int file : {fileid::kUserList, fileid::kWebAccess, fileid::kDomains,
-                           fileid::kAliases, fileid::kMultiFetch}) {
-        const fs::path path = store_.path(file);
-        if (!snapshot.keep(path)) return "Could not read " + path.string();
-    }
+    if (std::string error = keepSettingsFiles(snapshot); !error.empty()) return error;
     std::vector<std::string> lists;
     if (std::string error = forEachListFile(workDir_,
                                             [&](const fs::path& path) -> std::string {
@@ -286,25 +297,17 @@ std::string DomainCascade::remove(std::string_view domain, bool removeGroupWare)
         !error.empty())
         return error;
 
-    const auto fail = [&](std::string error) {
-        error = snapshot.restoreAfter(std::move(error));
-        users.TV_ReloadUsers();
-        return error;
-    };
+    const auto fail = [&](std::string error) { return undo(snapshot, std::move(error)); };
 
     tell(kAccountsProgress);
     NoCaseSet addresses;
     std::vector<std::string> inOrder;
-    int account = -1;
-    const int search = users.TV_FindFirst(&account);
-    for (bool more = search != 0; more; more = users.TV_FindNext(search, &account)) {
-        char text[sizeof(UserInfo::Email)];
-        users.TV_GetDomain(account, text, sizeof text);
-        if (!equalsNoCase(text, domain)) continue;
-        users.TV_GetEmail(account, text, sizeof text);
-        if (addresses.insert(text).second) inOrder.emplace_back(text);
-    }
-    if (search) users.TV_FindClose(search);
+    forEachAccountIn(domain, [&](int account) {
+        char email[sizeof(UserInfo::Email)];
+        users.TV_GetEmail(account, email, sizeof email);
+        if (addresses.insert(email).second) inOrder.emplace_back(email);
+        return true;
+    });
     AccountCascade accounts(store_, workDir_, libraries_);
     std::vector<std::string> dropped;
     if (!addresses.empty()) {

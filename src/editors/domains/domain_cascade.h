@@ -18,6 +18,7 @@
 
 namespace tv {
 
+class FileSnapshot;
 class KeyStore;
 class ProgramLibraries;
 
@@ -48,6 +49,13 @@ class DomainCascade {
 
   private:
     void tell(std::string_view text) const;
+    // Keeps the files of the account database, the domains, the aliases and MultiFetch entries.
+    std::string keepSettingsFiles(FileSnapshot& snapshot);
+    // The failure, after every kept file was put back and the database reread.
+    std::string undo(const FileSnapshot& snapshot, std::string failure);
+    // Calls visit with each account of the domain (ignoring case) until it returns false; what
+    // an enumeration changes is written when it ends.
+    void forEachAccountIn(std::string_view domain, const std::function<bool(int account)>& visit);
 
     KeyStore& store_;
     std::filesystem::path workDir_;

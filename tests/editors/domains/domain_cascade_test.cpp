@@ -115,6 +115,10 @@ struct CascadeCase {
     std::vector<std::string> groupWareLeft;
 };
 
+const std::string kSupportSection =
+    "[support.example.test]\r\nIP=192.0.2.12\r\nBind=Yes\r\nMaxInactive=365\r\n"
+    "MaxMessageAge=0\r\nMaxDeletedIMAPMessageAge=30\r\nRecurseIMAP=Yes\r\n";
+
 Edit dropLine(std::string prefix) {
     return {std::move(prefix), "", true};
 }
@@ -179,20 +183,14 @@ const std::vector<CascadeCase> kCases = {
     {"RemoveWithGroupWareDeletesItsFoldersAndMessagesOnly",
      [](DomainCascade& c) { return c.remove("support.example.test", true); },
      {{"UserList.dat", {dropLine("carol@support.example.test|")}},
-      {"Domains.dat",
-       {{"[support.example.test]\r\nIP=192.0.2.12\r\nBind=Yes\r\nMaxInactive=365\r\n"
-         "MaxMessageAge=0\r\nMaxDeletedIMAPMessageAge=30\r\nRecurseIMAP=Yes\r\n",
-         ""}}},
+      {"Domains.dat", {{kSupportSection, ""}}},
       {"MultiFetch.dat", {dropLine("carol@support.example.test,")}}},
      {"support.example.test.IMAP", "support.example.test.IMAP/Keep.txt",
       "support.example.test.IMAP/Mine.IMAP", "support.example.test.IMAP/Mine.IMAP/Kept.msg"}},
     {"RemoveWithoutGroupWareKeepsTheTree",
      [](DomainCascade& c) { return c.remove("support.example.test", false); },
      {{"UserList.dat", {dropLine("carol@support.example.test|")}},
-      {"Domains.dat",
-       {{"[support.example.test]\r\nIP=192.0.2.12\r\nBind=Yes\r\nMaxInactive=365\r\n"
-         "MaxMessageAge=0\r\nMaxDeletedIMAPMessageAge=30\r\nRecurseIMAP=Yes\r\n",
-         ""}}},
+      {"Domains.dat", {{kSupportSection, ""}}},
       {"MultiFetch.dat", {dropLine("carol@support.example.test,")}}},
      kWholeTree},
 };
