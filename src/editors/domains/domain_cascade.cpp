@@ -206,12 +206,10 @@ std::string DomainCascade::rename(std::string_view from, std::string_view to) {
     const TvUserApi& users = libraries_.user().api();
     FileSnapshot snapshot;
     if (std::string error = keepSettingsFiles(snapshot); !error.empty()) return error;
-    struct ListChange {
-        fs::path from;
-        fs::path to;  // the same file unless the list is of the renamed domain
-        std::string content;
-    };
-    std::vector<ListChange> lists;
+    // The list files as they become, and those of the renamed domain's lists, which go once
+    // their new files stand.
+    std::vector<FileReplacement> lists;
+    std::vector<fs::path> moved;
     if (std::string error = forEachListFile(
             workDir_,
             [&](const fs::path& path) -> std::string {
@@ -219,17 +217,18 @@ std::string DomainCascade::rename(std::string_view from, std::string_view to) {
                 if (!readWholeFile(path, content)) return "Could not read " + path.string();
                 const std::string address = listAddress(path);
                 const bool moves = equalsNoCase(domainOf(address), from);
-                std::string moved = content;
-                const bool members = moveMemberDomain(moved, from, to);
+                FileReplacement list{path, content};
+                const bool members = moveMemberDomain(list.content, from, to);
                 if (!moves && !members) return {};
-                ListChange change{path, path, std::move(moved)};
                 if (moves) {
-                    change.to = workDir_ / (cutAtLast(address, '@') + "@" + std::string(to) +
-                                            std::string(kListExtension));
-                    if (!snapshot.keep(change.to)) return "Could not read " + change.to.string();
+                    list.target = workDir_ / (cutAtLast(address, '@') + "@" + std::string(to) +
+                                              std::string(kListExtension));
+                    if (!snapshot.keep(list.target))
+                        return "Could not read " + list.target.string();
+                    moved.push_back(path);
                 }
                 snapshot.keep(path, std::move(content));
-                lists.push_back(std::move(change));
+                lists.push_back(std::move(list));
                 return {};
             });
         !error.empty())
@@ -267,12 +266,11 @@ std::string DomainCascade::rename(std::string_view from, std::string_view to) {
         return fail(couldNotWrite(store_.path(fileid::kUserList)));
 
     tell(kListsProgress);
-    for (const ListChange& list : lists) {
-        if (std::string error = replaceFileAtomically(list.to, list.content); !error.empty())
-            return fail(std::move(error));
+    if (std::string error = replaceFilesAtomically(lists); !error.empty())
+        return fail(std::move(error));
+    for (const fs::path& list : moved) {
         std::error_code ec;
-        if (list.to != list.from && !fs::remove(list.from, ec))
-            return fail("Could not remove " + list.from.string());
+        if (!fs::remove(list, ec)) return fail("Could not remove " + list.string());
     }
     if (std::string error = moveMultiFetchDomain(store_, from, to); !error.empty())
         return fail(std::move(error));
