@@ -161,15 +161,14 @@ void DomainListWindow::remove() {
     if (!row) return;
     const std::string domain = rows()[*row][kDomainName];
     if (!context_.prompter.ask(domainRemovalQuestion(domain))) return;
+    const std::filesystem::path folder = DomainCascade(context_).groupWareFolder(domain);
+    std::error_code ec;
+    const bool groupWare = !folder.empty() && std::filesystem::is_directory(folder, ec) &&
+                           context_.prompter.ask(std::string(kGroupWareQuestion));
     std::string error;
     {
         StepProgress progress(window());
-        DomainCascade cascade(context_, progress.sink());
-        const std::filesystem::path folder = cascade.groupWareFolder(domain);
-        std::error_code ec;
-        const bool groupWare = !folder.empty() && std::filesystem::is_directory(folder, ec) &&
-                               context_.prompter.ask(std::string(kGroupWareQuestion));
-        error = cascade.remove(domain, groupWare);
+        error = DomainCascade(context_, progress.sink()).remove(domain, groupWare);
     }
     if (!error.empty()) {
         context_.prompter.fail(error);
