@@ -5,6 +5,7 @@
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
+#include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/security/relay_editor.h"
@@ -28,6 +29,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::RelayControl, openRelayEditor},
         {cmd::PrimaryDomain, openPrimaryDomain},
         {cmd::SecurityScreening, openScreening},
+        {cmd::SecondaryDomains, openDomainListEditor},
     };
     return table;
 }

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace tv {
 
@@ -63,14 +65,14 @@ void syncDirectory(const std::filesystem::path& file) {
     }
 }
 
-// Replaces target with what write puts into the temporary file it is given.
-std::string replaceWith(const std::filesystem::path& target, mode_t mode,
-                        const std::function<bool(int fd)>& write) {
+// Writes what `write` puts into a flushed temporary file beside target, with target's permission
+// bits (or `mode` for a new file). Returns why not, having removed the temporary file.
+std::string writeTemporary(const std::filesystem::path& target, mode_t mode,
+                           const std::function<bool(int fd)>& write, std::filesystem::path& temp) {
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     const mode_t bits = exists ? (existing.st_mode & 07777) : mode;
 
-    std::filesystem::path temp;
     const int fd = createTemporary(target, bits, temp);
     if (fd < 0) return failure(target, "create a temporary file for", errno);
 
@@ -86,14 +88,25 @@ std::string replaceWith(const std::filesystem::path& target, mode_t mode,
         step = "close";
         err = errno;
     }
-    if (!step && ::rename(temp.c_str(), target.c_str()) != 0) {
-        step = "replace";
-        err = errno;
-    }
-    if (step) {
-        ::unlink(temp.c_str());
-        return failure(target, step, err);
-    }
+    if (!step) return {};
+    ::unlink(temp.c_str());
+    return failure(target, step, err);
+}
+
+std::string renameIntoPlace(const std::filesystem::path& temp,
+                            const std::filesystem::path& target) {
+    if (::rename(temp.c_str(), target.c_str()) == 0) return {};
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return failure(target, "replace", err);
+}
+
+// Replaces target with what write puts into the temporary file it is given.
+std::string replaceWith(const std::filesystem::path& target, mode_t mode,
+                        const std::function<bool(int fd)>& write) {
+    std::filesystem::path temp;
+    if (std::string error = writeTemporary(target, mode, write, temp); !error.empty()) return error;
+    if (std::string error = renameIntoPlace(temp, target); !error.empty()) return error;
     syncDirectory(target);
     return {};
 }
@@ -114,6 +127,38 @@ std::string replaceFileAtomically(const std::filesystem::path& target,
         }
         return true;
     });
+}
+
+std::string replaceFilesAtomically(std::span<const FileReplacement> files, mode_t mode) {
+    std::vector<std::filesystem::path> temps;
+    const auto discard = [&temps](std::size_t from) {
+        for (std::size_t i = from; i < temps.size(); ++i) ::unlink(temps[i].c_str());
+    };
+    for (const FileReplacement& file : files) {
+        std::filesystem::path temp;
+        if (std::string error = writeTemporary(
+                file.target, mode, [&](int fd) { return writeAll(fd, file.content); }, temp);
+            !error.empty()) {
+            discard(0);
+            return error;
+        }
+        temps.push_back(std::move(temp));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (std::string error = renameIntoPlace(temps[i], files[i].target); !error.empty()) {
+            discard(i + 1);
+            return error;
+        }
+    }
+    // One sync per directory makes all the renames durable.
+    std::vector<std::filesystem::path> synced;
+    for (const FileReplacement& file : files) {
+        const std::filesystem::path dir = file.target.parent_path();
+        if (std::find(synced.begin(), synced.end(), dir) != synced.end()) continue;
+        synced.push_back(dir);
+        syncDirectory(file.target);
+    }
+    return {};
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& content) {

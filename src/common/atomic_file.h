@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,17 @@ std::string replaceFileAtomically(const std::filesystem::path& target, std::stri
 std::string replaceFileAtomically(const std::filesystem::path& target,
                                   const std::function<bool(std::string&)>& nextPiece,
                                   mode_t mode = 0644);
+
+struct FileReplacement {
+    std::filesystem::path target;
+    std::string content;
+};
+
+// Several files replaced together, each as above: every new content is written and flushed
+// before the first is renamed into place, and each directory is synced once at the end. A write
+// that fails replaces nothing; a rename that fails leaves the files before it replaced, for the
+// caller to put back. Returns an empty string on success, else what went wrong.
+std::string replaceFilesAtomically(std::span<const FileReplacement> files, mode_t mode = 0644);
 
 // Whole file into a string; false when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& content);

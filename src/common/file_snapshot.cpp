@@ -46,4 +46,9 @@ std::string FileSnapshot::restore() const {
     return failures;
 }
 
+std::string FileSnapshot::restoreAfter(std::string failure) const {
+    if (const std::string left = restore(); !left.empty()) failure += "\r\n\r\n" + left;
+    return failure;
+}
+
 }  // namespace tv

@@ -20,6 +20,9 @@ class FileSnapshot {
     // Puts every kept file back as it was; a file that did not exist is removed again. Returns
     // an empty string when all of them are back, else what could not be put back.
     std::string restore() const;
+    // What a change that failed reports: every kept file is put back, and the failure gains
+    // what could not be.
+    std::string restoreAfter(std::string failure) const;
 
   private:
     std::vector<std::pair<std::filesystem::path, std::optional<std::string>>> files_;

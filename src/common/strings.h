@@ -31,6 +31,8 @@ std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// Byte order of the folded texts: the sort order of lists shown without regard to case.
+bool lessNoCase(std::string_view a, std::string_view b);
 // Position of the first occurrence at or after `from`, else npos.
 std::size_t searchNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
 

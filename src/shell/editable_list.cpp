@@ -8,13 +8,6 @@ namespace tv {
 
 namespace {
 
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(lowerAscii(x)) <
-               static_cast<unsigned char>(lowerAscii(y));
-    });
-}
-
 bool isTyped(ColumnKind kind) {
     return kind == ColumnKind::Text || kind == ColumnKind::Number || kind == ColumnKind::Ip;
 }

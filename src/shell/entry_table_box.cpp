@@ -1,5 +1,6 @@
 #include "shell/entry_table_box.h"
 
+#include "common/strings.h"
 #include "shell/qt_text.h"
 
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -62,10 +65,14 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
         edit->setObjectName(field.name);
         edit->setMaxLength(field.maxLength);
         if (field.masked) edit->setEchoMode(QLineEdit::Password);
+        if (field.digits)
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), edit));
         auto* label = new QLabel(field.label, this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
+        if (!field.suffix.isEmpty()) grid->addWidget(new QLabel(field.suffix, this), row, 2);
         fields_.push_back(edit);
     }
     grid->setColumnStretch(1, 1);
@@ -81,6 +88,11 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    if (config_.title) {
+        title_ = new QLabel(this);
+        column->addWidget(title_);
+        showTitle();
+    }
     column->addWidget(table_, 1);
     column->addLayout(grid);
     column->addLayout(buttons);
@@ -89,6 +101,11 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(table_);
 
+    if (config_.sortAscending) {
+        table_->header()->setSectionsClickable(true);
+        connect(table_->header(), &QHeaderView::sectionClicked, this,
+                [this](int section) { sortBy(section); });
+    }
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (const std::optional<std::size_t> row = selected())
             showFields(config_.toFields(rows()[*row]));
@@ -100,11 +117,40 @@ void EntryTableBox::setRows(std::vector<TableRow> rows) {
     if (config_.addsOnce)
         for (const TableRow& row : rows) listed_.insert(row);
     model_->reset(std::move(rows));
+    showTitle();
 }
 
 void EntryTableBox::appendRow(TableRow row) {
     if (config_.addsOnce) listed_.insert(row);
     model_->append(std::move(row));
+    showTitle();
+}
+
+void EntryTableBox::removeRow(std::size_t row) {
+    if (config_.addsOnce) listed_.erase(rows()[row]);
+    model_->remove(row);
+    table_->clearSelection();
+    showTitle();
+}
+
+void EntryTableBox::sortBy(int column) {
+    if (!config_.sortAscending) return;
+    *config_.sortAscending = !*config_.sortAscending;
+    const bool ascending = *config_.sortAscending;
+    const auto col = static_cast<std::size_t>(column);
+    std::vector<TableRow> sorted = rows();
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TableRow& a, const TableRow& b) {
+        return ascending ? lessNoCase(a[col], b[col]) : lessNoCase(b[col], a[col]);
+    });
+    setRows(std::move(sorted));
+}
+
+void EntryTableBox::showTitle() {
+    if (title_) title_->setText(config_.title(rows().size()));
+}
+
+void EntryTableBox::focusField(std::size_t field) {
+    fields_[field]->setFocus();
 }
 
 TableRow EntryTableBox::fields() const {
@@ -149,6 +195,9 @@ void EntryTableBox::act(const EntryTableButton& button) {
             replaceRow(*row, std::move(changed));
             return;
         }
+        case EntryTableButton::Action::Custom:
+            button.run(*this);
+            return;
     }
 }
 
@@ -175,6 +224,7 @@ void EntryTableBox::removeSelected() {
     }
     // Nothing stays selected, so that the next click on any row fills the fields.
     table_->clearSelection();
+    showTitle();
 }
 
 void EntryTableBox::replaceRow(std::size_t row, TableRow with) {

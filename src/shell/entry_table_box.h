@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QTreeView;
 
 namespace tv {
@@ -33,13 +34,18 @@ struct EntryField {
     bool flag = false;
     bool masked = false;  // a text typed as dots
     int maxLength = 255;
+    bool digits = false;  // takes digits only
+    QString suffix = {};  // shown after the field
 };
 
+class EntryTableBox;
+
 struct EntryTableButton {
-    enum class Action { Add, Remove, Replace, Change };
+    enum class Action { Add, Remove, Replace, Change, Custom };
     QString label;
     Action action;
-    std::function<void(TableRow& row)> change = {};  // Change: what it does to the selected row
+    std::function<void(TableRow& row)> change = {};    // Change: what it does to the selected row
+    std::function<void(EntryTableBox& box)> run = {};  // Custom: the page's own handling
 };
 
 struct EntryTableConfig {
@@ -55,6 +61,11 @@ struct EntryTableConfig {
     bool addsOnce = false;
     // Several rows may be selected; Remove takes them all.
     bool removesSeveral = false;
+    // The line above the table, for its number of rows; none when empty.
+    std::function<QString(std::size_t rows)> title = {};
+    // A click on a column header flips this direction (true: ascending), which the caller keeps
+    // for all columns, and sorts every row by that column's text ignoring case.
+    bool* sortAscending = nullptr;
 };
 
 class EntryTableBox : public QWidget {
@@ -68,15 +79,24 @@ class EntryTableBox : public QWidget {
     void setRows(std::vector<TableRow> rows);
     const std::vector<TableRow>& rows() const { return model_->rows(); }
 
-  private:
+    // For Custom buttons: the fields, the selected row and changes of single rows.
     TableRow fields() const;
     void showFields(const TableRow& values);
-    void act(const EntryTableButton& button);
+    void focusField(std::size_t field);
     std::optional<std::size_t> selected() const;
+    void appendRow(TableRow row);
+    void replaceRow(std::size_t row, TableRow values);
+    void removeRow(std::size_t row);
+    // Flips the sort direction and sorts by the column (as a header click does).
+    void sortBy(int column);
+
+  private:
+    void act(const EntryTableButton& button);
     void add();
     void removeSelected();
-    void appendRow(TableRow row);
-    void replaceRow(std::size_t row, TableRow with);
+    void showTitle();
+
+    QLabel* title_ = nullptr;
 
     EntryTableConfig config_;
     Prompter& prompter_;

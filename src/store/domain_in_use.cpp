@@ -5,20 +5,17 @@
 #include "store/gateways.h"
 #include "store/settings.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace tv {
 
 namespace {
 
-// [LanDomain] Domain0, Domain1, ...: the run ends at the first missing or empty key.
-bool isLanDomain(KeyStore& store, std::string_view domain) {
-    for (int i = 0;; ++i) {
-        const std::string lan =
-            store.getString("LanDomain", "Domain" + std::to_string(i), "", 255, fileid::kMain);
-        if (lan.empty()) return false;
-        if (equalsNoCase(lan, domain)) return true;
-    }
+bool holds(const std::vector<std::string>& names, std::string_view domain) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return equalsNoCase(name, domain); });
 }
 
 }  // namespace
@@ -26,9 +23,9 @@ bool isLanDomain(KeyStore& store, std::string_view domain) {
 bool isDomainInUse(KeyStore& store, std::string_view domain) {
     if (equalsNoCase(Settings(store).get(Setting::DomainDomainName), domain)) return true;
     if (isGatewayDefined(store, domain)) return true;
-    for (const std::string& secondary : store.sectionNames(fileid::kDomains))
-        if (equalsNoCase(secondary, domain)) return true;
-    return isLanDomain(store, domain);
+    if (holds(store.sectionNames(fileid::kDomains), domain)) return true;
+    // [LanDomain] Domain0, Domain1, ...
+    return holds(store.getNumbered("LanDomain", "Domain", 255, 0, fileid::kMain), domain);
 }
 
 }  // namespace tv

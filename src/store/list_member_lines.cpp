@@ -88,4 +88,26 @@ bool moveMemberLines(std::string& content, std::string_view from, std::string_vi
     return true;
 }
 
+bool moveMemberDomain(std::string& content, std::string_view from, std::string_view to) {
+    const std::string atFrom = "@" + std::string(from);
+    if (from.empty() || searchNoCase(content, atFrom) == std::string::npos) return false;
+    bool changed = false;
+    std::string moved;
+    moved.reserve(content.size());
+    forEachLine(content, [&](std::string_view whole, std::string_view member) {
+        const std::size_t at = member.rfind('@');
+        if (at == std::string_view::npos || !equalsNoCase(member.substr(at + 1), from)) {
+            moved += whole;
+            return;
+        }
+        const auto domainAt = static_cast<std::size_t>(member.data() - whole.data()) + at + 1;
+        moved += whole.substr(0, domainAt);
+        moved += to;
+        moved += whole.substr(domainAt + from.size());
+        changed = true;
+    });
+    if (changed) content = std::move(moved);
+    return changed;
+}
+
 }  // namespace tv

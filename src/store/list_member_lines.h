@@ -19,5 +19,9 @@ bool hasMemberIn(std::string_view content, const NoCaseSet& addresses);
 // already, those of `from` are dropped instead, so that nobody is listed twice. Every other byte
 // stays. Returns whether the content changed.
 bool moveMemberLines(std::string& content, std::string_view from, std::string_view to);
+// Makes every member line of an address at the domain `from` (the text after its last '@',
+// ignoring case) a line of the same mailbox at `to`; every other byte stays. Returns whether the
+// content changed.
+bool moveMemberDomain(std::string& content, std::string_view from, std::string_view to);
 
 }  // namespace tv

@@ -136,6 +136,27 @@ std::string moveMultiFetchEntries(KeyStore& store, std::string_view from, std::s
     });
 }
 
+std::string moveMultiFetchDomain(KeyStore& store, std::string_view from, std::string_view to) {
+    const auto domainAt = [](std::string_view line) {
+        const std::string_view account = line.substr(0, line.find(','));
+        const std::size_t at = account.rfind('@');
+        return at == std::string_view::npos ? account.size() : at + 1;
+    };
+    return rewrite(
+        store,
+        [&](std::string_view line) {
+            const std::string_view account = line.substr(0, line.find(','));
+            const std::size_t at = domainAt(line);
+            return at < account.size() && equalsNoCase(account.substr(at), from) &&
+                   entryOf(line, account).has_value();
+        },
+        [&](std::string_view line) {
+            const std::size_t at = domainAt(line);
+            return std::string(line.substr(0, at)) + std::string(to) +
+                   std::string(line.substr(at + from.size()));
+        });
+}
+
 std::string dropMultiFetchEntries(KeyStore& store, std::string_view account) {
     return rewrite(store, linesOfAccount(account), dropLine);
 }

@@ -47,6 +47,10 @@ std::vector<MultiFetchEntry> readMultiFetchEntries(KeyStore& store, std::string_
 // The account's lines, where they stand, now begin with the new address.
 [[nodiscard]] std::string moveMultiFetchEntries(KeyStore& store, std::string_view from,
                                                 std::string_view to);
+// The lines of every account at the domain `from` (ignoring case), where they stand, now name
+// the same mailbox at `to`.
+[[nodiscard]] std::string moveMultiFetchDomain(KeyStore& store, std::string_view from,
+                                               std::string_view to);
 // The account's lines go.
 [[nodiscard]] std::string dropMultiFetchEntries(KeyStore& store, std::string_view account);
 // The lines of all those accounts go, in one rewrite.

@@ -103,9 +103,10 @@ typedef struct TVListFindState {
     /* Deletes the list file; 1 when it was deleted. */                                            \
     X(int, TV_DeleteList, (const char* list))                                                      \
     /* Removes every member line of that address (ignoring case and mode mark) from every */       \
-    /* list, each changed list replaced as a whole; every other byte of it stays as it     */      \
-    /* was. Returns the number of lists changed, -1 when any of them could not be          */      \
-    /* rewritten (those stay as they were; the others are still changed).                 */       \
+    /* list, the changed lists replaced together, each as a whole; every other byte of    */       \
+    /* them stays as it was. Returns the number of lists changed, -1 when a list could not */      \
+    /* be read (it stays as it was; the others are changed) or the rewriting failed (a    */       \
+    /* write that fails changes no list).                                                 */       \
     X(int, TV_ListRemoveFromAll, (const char* address))                                            \
     /* The same for many addresses in one pass over the lists: each list is read and, when */      \
     /* it held any of them, rewritten once.                                                */      \

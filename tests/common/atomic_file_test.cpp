@@ -103,6 +103,22 @@ TEST_F(AtomicFile, FailureNamesTheFileAndLeavesNothingBehind) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// Files replaced together: all of them, or none when one cannot be written.
+TEST_F(AtomicFile, SeveralFilesAreReplacedTogetherOrNotAtAll) {
+    ASSERT_EQ(tv::replaceFileAtomically(dir / "a.grp", "old a"), "");
+    const std::vector<tv::FileReplacement> both = {{dir / "a.grp", "new a"}, {dir / "b.grp", "b"}};
+    ASSERT_EQ(tv::replaceFilesAtomically(both), "");
+    EXPECT_EQ(read(dir / "a.grp"), "new a");
+    EXPECT_EQ(read(dir / "b.grp"), "b");
+
+    const fs::path missing = dir / "missing" / "c.grp";
+    const std::vector<tv::FileReplacement> failing = {{dir / "a.grp", "newer a"}, {missing, "c"}};
+    const std::string message = tv::replaceFilesAtomically(failing);
+    EXPECT_NE(message.find(missing.string()), std::string::npos) << message;
+    EXPECT_EQ(read(dir / "a.grp"), "new a");
+    EXPECT_EQ(entries(), 2u) << "no temporary file is left";
+}
+
 TEST_F(AtomicFile, ReadFailsOnMissingFilesAndDirectories) {
     std::string content = "kept";
     EXPECT_FALSE(tv::readWholeFile(dir / "absent", content));

@@ -42,6 +42,13 @@ class AccountCascade {
     // aliases. Returns an empty string when all of it was done, else why none of it was.
     std::string remove(const NoCaseSet& addresses, const StoreAccount& deleteAccounts);
 
+    // The same steps as a part of a larger change: the files they rewrite are kept in the
+    // caller's snapshot and nothing is put back here when a step fails; the dropped alias lines
+    // are added to `dropped` for forgetInAddressBook once the whole change is done.
+    std::string removeWithin(const NoCaseSet& addresses, const StoreAccount& deleteAccounts,
+                             FileSnapshot& snapshot, std::vector<std::string>& dropped);
+    void forgetInAddressBook(const std::vector<std::string>& dropped);
+
   private:
     struct ListFile {
         std::filesystem::path path;
@@ -52,9 +59,6 @@ class AccountCascade {
     // could not all be kept.
     std::string keep(const NoCaseSet& addresses, FileSnapshot& snapshot,
                      std::vector<ListFile>& lists);
-    // The failure, after every kept file was put back (with what could not be).
-    static std::string undo(const FileSnapshot& snapshot, std::string failure);
-
     KeyStore& store_;
     std::filesystem::path workDir_;
     ProgramLibraries& libraries_;

@@ -10,13 +10,6 @@ namespace {
 
 bool ascending = false;
 
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(lowerAscii(x)) <
-               static_cast<unsigned char>(lowerAscii(y));
-    });
-}
-
 }  // namespace
 
 bool MyAccountComparator::operator()(const AccountRow& a, const AccountRow& b) const {

@@ -6,6 +6,7 @@
 #include "store/tvlist_api.h"
 
 #include <system_error>
+#include <vector>
 
 using namespace tv::tvlist;
 using tv::tvuser::copyOut;
@@ -14,24 +15,21 @@ using tv::tvuser::optionalText;
 
 namespace {
 
-// Rewrites every list from which `remove` dropped members: the number of lists changed, -1 when
-// any could not be read or rewritten.
+// Rewrites every list from which `remove` dropped members, all of them together: the number of
+// lists changed, -1 when any could not be read (the others are changed) or the rewriting failed.
 template <class Remove>
 int removeFromAllLists(Remove&& remove) {
-    int changed = 0;
-    bool failed = false;
+    std::vector<tv::FileReplacement> changed;
+    bool unread = false;
     for (const ListFile& list : allListFiles()) {
         std::string content;
-        if (!tv::readWholeFile(list.path, content)) {
-            failed = true;
-        } else if (remove(content)) {
-            if (tv::replaceFileAtomically(list.path, content).empty())
-                ++changed;
-            else
-                failed = true;
-        }
+        if (!tv::readWholeFile(list.path, content))
+            unread = true;
+        else if (remove(content))
+            changed.push_back({list.path, std::move(content)});
     }
-    return failed ? -1 : changed;
+    if (!tv::replaceFilesAtomically(changed).empty() || unread) return -1;
+    return static_cast<int>(changed.size());
 }
 
 }  // namespace
