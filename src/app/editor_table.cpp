@@ -5,6 +5,7 @@
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
+#include "editors/lists/list_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/security/relay_editor.h"
 #include "editors/security/security_settings.h"
@@ -24,6 +25,8 @@ std::span<const EditorRow> editorTable() {
         {cmd::SecurityAuth, openSmtpAuthentication},
         {cmd::SecurityPopBeforeSmtp, openPopBeforeSmtp},
         {cmd::RelayControl, openRelayEditor},
+        {cmd::NewList, openNewList, true},
+        {cmd::EditList, openEditList},
     };
     return table;
 }

@@ -1,0 +1,151 @@
+#include "store/list_members.h"
+
+#include "common/strings.h"
+
+#include <deque>
+#include <unordered_map>
+
+namespace tv {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+char markOf(MemberMode mode) {
+    switch (mode) {
+        case MemberMode::Digest:
+            return '!';
+        case MemberMode::ReadOnly:
+            return '^';
+        case MemberMode::PostOnly:
+            return '$';
+        case MemberMode::Normal:
+            break;
+    }
+    return '\0';
+}
+
+// Whether a line of the member block holds a member, as the list library reads it.
+bool isMemberLine(std::string_view text) {
+    const std::string line = trim(text);
+    return !line.empty() && line.front() != '#' && line.front() != ';' &&
+           !parseMemberLine(line).address.empty();
+}
+
+}  // namespace
+
+std::string_view modeText(MemberMode mode) {
+    switch (mode) {
+        case MemberMode::Digest:
+            return "Digest";
+        case MemberMode::ReadOnly:
+            return "Read only";
+        case MemberMode::PostOnly:
+            return "Post only";
+        case MemberMode::Normal:
+            break;
+    }
+    return "Normal";
+}
+
+MemberMode modeOfText(std::string_view text) {
+    for (MemberMode mode : {MemberMode::Digest, MemberMode::ReadOnly, MemberMode::PostOnly})
+        if (equalsNoCase(text, modeText(mode))) return mode;
+    return MemberMode::Normal;
+}
+
+MemberMode modeOfLibrary(int mode) {
+    switch (mode) {
+        case TVLIST_MODE_POST_ONLY:
+            return MemberMode::PostOnly;
+        case TVLIST_MODE_READ_ONLY:
+            return MemberMode::ReadOnly;
+        case TVLIST_MODE_DIGEST:
+            return MemberMode::Digest;
+        default:
+            return MemberMode::Normal;
+    }
+}
+
+std::string memberLine(const ListMember& member) {
+    std::string line;
+    line.reserve(member.address.size() + member.realName.size() + 2);
+    if (const char mark = markOf(member.mode)) line += mark;
+    return line.append(member.address).append(" ").append(member.realName);
+}
+
+ListMember parseMemberLine(std::string_view line) {
+    ListMember member;
+    std::string_view rest = line;
+    if (!rest.empty()) {
+        for (MemberMode mode : {MemberMode::Digest, MemberMode::ReadOnly, MemberMode::PostOnly})
+            if (rest.front() == markOf(mode)) {
+                member.mode = mode;
+                rest.remove_prefix(1);
+                break;
+            }
+    }
+    const std::size_t blank = rest.find(' ');
+    member.address = trim(rest.substr(0, blank));
+    if (blank != std::string_view::npos) member.realName = trim(rest.substr(blank + 1));
+    return member;
+}
+
+std::vector<ListMember> readListMembers(const TvListApi& library, std::string_view address) {
+    std::vector<ListMember> members;
+    const std::string list(address);
+    TVListFindState state{};
+    const int search = library.TV_FindFirstListMember(list.c_str(), &state, 0);
+    if (search == 0) return members;
+    TVListMember record{};
+    do {
+        if (library.TV_GetListMember(search, &state, &record))
+            members.push_back({record.address, record.realName, modeOfLibrary(record.mode)});
+    } while (library.TV_FindNextListMember(search, &state));
+    library.TV_FindCloseListMember(search);
+    return members;
+}
+
+std::string withMembers(std::string_view content, std::span<const ListMember> members) {
+    // The members still waiting for a line, by address, in the order given.
+    std::unordered_map<std::string, std::deque<std::size_t>, NoCaseHash, NoCaseEqual> waiting;
+    for (std::size_t i = 0; i < members.size(); ++i) waiting[members[i].address].push_back(i);
+    std::vector<bool> placed(members.size(), false);
+
+    std::string out;
+    out.reserve(content.size() + members.size() * 32);
+    bool inMembers = false;
+    while (!content.empty()) {
+        const std::size_t newline = content.find('\n');
+        const std::string_view whole =
+            content.substr(0, newline == std::string_view::npos ? content.size() : newline + 1);
+        content.remove_prefix(whole.size());
+        std::string_view text =
+            whole.substr(0, newline == std::string_view::npos ? whole.size() : newline);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (!inMembers || !isMemberLine(text)) {
+            inMembers = inMembers || text.empty();
+            out.append(whole);
+            if (newline == std::string_view::npos) out.append(kLineEnd);
+            continue;
+        }
+        const ListMember read = parseMemberLine(trim(text));
+        const auto found = waiting.find(read.address);
+        if (found == waiting.end() || found->second.empty()) continue;  // no longer a member
+        const std::size_t i = found->second.front();
+        found->second.pop_front();
+        placed[i] = true;
+        if (members[i] == read) {
+            out.append(whole);
+            if (newline == std::string_view::npos) out.append(kLineEnd);
+        } else {
+            out.append(memberLine(members[i])).append(kLineEnd);
+        }
+    }
+    if (!inMembers) out.append(kLineEnd);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!placed[i]) out.append(memberLine(members[i])).append(kLineEnd);
+    return out;
+}
+
+}  // namespace tv
