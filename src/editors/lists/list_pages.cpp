@@ -200,8 +200,7 @@ std::span<const Binding> listPublicFolderBindings() {
 
 bool listOptionsRules(BindingRecord& record, Prompter& prompter,
                       const ListOptionsContext& context) {
-    const std::string name = trim(record.text(kListName));
-    record.setText(kListName, name);
+    const std::string name = record.text(kListName);
     const std::string domain = record.text(kListDomain);
     if (name.empty()) {
         prompter.inform("You must supply a name for this mailing list." + std::string(kClickOk));

@@ -39,7 +39,9 @@ TEST(MemberRoster, NewAddressesAreCheckedInOrder) {
         {"a|b@example.test", "", MemberRoster::kInvalidCharacters},
         {"a,b@example.test", "", MemberRoster::kInvalidCharacters},
         {"a!b@example.test", "", MemberRoster::kInvalidCharacters},
-        {"a\x01" "b@example.test", "", MemberRoster::kInvalidCharacters},
+        {"a\x01"
+         "b@example.test",
+         "", MemberRoster::kInvalidCharacters},
         {"a\rb@example.test", "", MemberRoster::kInvalidCharacters},
         {"STAFF@example.test", "", MemberRoster::kOwnAddress},
         {"carl", "", MemberRoster::kIncomplete},
@@ -76,7 +78,8 @@ TEST(MemberRoster, RowsAreAddedRemovedToggledAndSorted) {
     roster.add("carl@example.test", "  Carl  ", MemberMode::Normal, known);
     roster.add("eve@example.test", "", MemberMode::Normal, known);
     EXPECT_TRUE(roster.changed());
-    EXPECT_EQ(roster.rows()[2], (ListMember{"dora@example.test", "Dora Dean", MemberMode::ReadOnly}));
+    EXPECT_EQ(roster.rows()[2],
+              (ListMember{"dora@example.test", "Dora Dean", MemberMode::ReadOnly}));
     EXPECT_EQ(memberLine(roster.rows()[3]), "carl@example.test Carl");
     EXPECT_EQ(memberLine(roster.rows()[4]), "eve@example.test ");
 
@@ -90,9 +93,9 @@ TEST(MemberRoster, RowsAreAddedRemovedToggledAndSorted) {
     roster.sort(0, true);
     std::vector<std::string> order;
     for (const ListMember& m : roster.rows()) order.push_back(m.address);
-    EXPECT_EQ(order, (std::vector<std::string>{"ann@example.test", "Bob@Example.test",
-                                               "carl@example.test", "dora@example.test",
-                                               "eve@example.test"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"ann@example.test", "Bob@Example.test", "carl@example.test",
+                                        "dora@example.test", "eve@example.test"}));
     roster.sort(2, false);
     EXPECT_EQ(roster.rows().front().mode, MemberMode::ReadOnly);
 
@@ -135,18 +138,19 @@ class MemberImport : public ::testing::Test {
 };
 
 TEST_F(MemberImport, ThreeGoodLinesAndABadOneAddThreeAndQueueNoWelcome) {
-    const MemberImportResult result =
-        import("\"FullName\",\"Email\",\"Phone\"\r\n"
-               "\"Carl Cole\",\"carl@example.test\",\"1\"\r\n"
-               "\"Dora, Dean\",\"dora@example.test\",\r\n"
-               "\"\",\"eve@example.test\"\r\n"
-               "\"Nobody\",\"not-an-address\",\"3\"\r\n\r\n");
+    const MemberImportResult result = import(
+        "\"FullName\",\"Email\",\"Phone\"\r\n"
+        "\"Carl Cole\",\"carl@example.test\",\"1\"\r\n"
+        "\"Dora, Dean\",\"dora@example.test\",\r\n"
+        "\"\",\"eve@example.test\"\r\n"
+        "\"Nobody\",\"not-an-address\",\"3\"\r\n\r\n");
     EXPECT_TRUE(result.ran);
     EXPECT_EQ(result.added, 3);
     EXPECT_EQ(result.failed, 1);
     EXPECT_EQ(log.size(), 1u);
     ASSERT_EQ(roster.size(), 5u);
-    EXPECT_EQ(roster.rows()[3], (ListMember{"dora@example.test", "Dora, Dean", MemberMode::Normal}));
+    EXPECT_EQ(roster.rows()[3],
+              (ListMember{"dora@example.test", "Dora, Dean", MemberMode::Normal}));
     EXPECT_EQ(roster.rows()[4].realName, "");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text,
@@ -164,8 +168,7 @@ TEST_F(MemberImport, EmptyFieldsBetweenCommasKeepTheirPlace) {
 TEST_F(MemberImport, WithoutAQuotedEmailFieldNothingIsRead) {
     for (const char* baseline : {"Email,FullName\n", "\"E-mail\"\n", ""}) {
         prompter.shown.clear();
-        const MemberImportResult result =
-            import(std::string(baseline) + "\"carl@example.test\"\n");
+        const MemberImportResult result = import(std::string(baseline) + "\"carl@example.test\"\n");
         EXPECT_FALSE(result.ran);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, MemberRoster::kNoEmailField);
@@ -180,8 +183,8 @@ TEST_F(MemberImport, DeclinedBaselineReadsNothing) {
 }
 
 TEST_F(MemberImport, MembersAlreadyListedOrTwiceInTheFileAreNotDoubled) {
-    const MemberImportResult result = import(
-        "\"Email\"\n\"ANN@example.test\"\n\"gus@example.test\"\n\"Gus@Example.test\"\n");
+    const MemberImportResult result =
+        import("\"Email\"\n\"ANN@example.test\"\n\"gus@example.test\"\n\"Gus@Example.test\"\n");
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(result.failed, 2);
     EXPECT_EQ(log.size(), 2u);
@@ -198,7 +201,8 @@ TEST_F(MemberImport, HostileFilesEndInCountsAndLogLines) {
     std::string open = "\"Email\",\"FullName\"\n\"open@example.test,\"Never closed\n\"q\"\"@x\n";
     std::string many = "\"Email\",\"FullName\"\n";
     for (int i = 0; i < 100000; ++i)
-        many += "\"m" + std::to_string(i % 60000) + "@example.test\",\"M " + std::to_string(i) + "\"\n";
+        many +=
+            "\"m" + std::to_string(i % 60000) + "@example.test\",\"M " + std::to_string(i) + "\"\n";
 
     std::vector<int> added;
     for (const std::string* content : {&binary, &huge, &open, &many}) {
@@ -224,7 +228,8 @@ TEST_F(MemberImport, HostileFilesEndInCountsAndLogLines) {
 TEST(WelcomeDirective, NamesTheListAndTheMember) {
     PendingDirectives pending;
     queueWelcome(pending, kList, "carl@example.test");
-    EXPECT_EQ(pending.lines(), std::vector<std::string>{"+LIST WELCOME Staff@example.test carl@example.test"});
+    EXPECT_EQ(pending.lines(),
+              std::vector<std::string>{"+LIST WELCOME Staff@example.test carl@example.test"});
 }
 
 }  // namespace
