@@ -42,7 +42,8 @@ Outcome run(BindingRecord& record, Rules rules) {
 const std::string kReserved =
     "That name and/or mailbox is reserved for Tervane, please pick another one\r\n\r\nClick 'Ok' "
     "to continue";
-const std::string kIllegal = "Illegal character in mailing list name.\r\n\r\nClick 'Ok' to continue";
+const std::string kIllegal =
+    "Illegal character in mailing list name.\r\n\r\nClick 'Ok' to continue";
 
 TEST(ListOptionsRules, NameDomainAndReplyAddressAreCheckedInOrder) {
     struct Case {
@@ -67,8 +68,10 @@ TEST(ListOptionsRules, NameDomainAndReplyAddressAreCheckedInOrder) {
         {{{"Name", "Procnow"}}, {false, kReserved}},
         {{{"Name", "TERVANE"}}, {false, kReserved}},
         {{{"Name", "getaddress"}}, {false, kReserved}},
-        {{{"Name", "news"}, {"ReplyAddress", "nobody"}}, {false, "Please use a complete email address."}},
-        {{{"Name", "news"}, {"Domain", ""}}, {false, "You must select a domain for this mailing list."}},
+        {{{"Name", "news"}, {"ReplyAddress", "nobody"}},
+         {false, "Please use a complete email address."}},
+        {{{"Name", "news"}, {"Domain", ""}},
+         {false, "You must select a domain for this mailing list."}},
         {{{"Name", "taken"}, {"Domain", "example.test"}}, {false, conflict}},
         // The list's own address is no conflict, in any letter case.
         {{{"Name", "STAFF"}, {"Domain", "example.test"}}, {true, ""}},
@@ -80,9 +83,8 @@ TEST(ListOptionsRules, NameDomainAndReplyAddressAreCheckedInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values.at("Name"));
         BindingRecord record = recordOf(listOptionsBindings(), c.values);
-        const Outcome o = run(record, [&](BindingRecord& r, Prompter& p) {
-            return listOptionsRules(r, p, context);
-        });
+        const Outcome o = run(
+            record, [&](BindingRecord& r, Prompter& p) { return listOptionsRules(r, p, context); });
         EXPECT_EQ(o.accepted, c.outcome.accepted);
         EXPECT_EQ(o.message, c.outcome.message);
     }
@@ -90,9 +92,9 @@ TEST(ListOptionsRules, NameDomainAndReplyAddressAreCheckedInOrder) {
 
 TEST(ListOptionsRules, EmptyNumbersTakeTheirDefaults) {
     BindingRecord record = recordOf(listOptionsBindings(), {{"Name", "news"},
-                                                           {"Domain", "example.test"},
-                                                           {"MaxMessageSize", ""},
-                                                           {"PrecedenceLevel", ""}});
+                                                            {"Domain", "example.test"},
+                                                            {"MaxMessageSize", ""},
+                                                            {"PrecedenceLevel", ""}});
     EXPECT_TRUE(run(record, [](BindingRecord& r, Prompter& p) {
                     return listOptionsRules(r, p, {});
                 }).accepted);
@@ -109,28 +111,51 @@ TEST(ListPageRules, EachPageChecksAndCorrectsInItsOrder) {
         Values after = {};
     };
     const Case cases[] = {
-        {"Routing", {{"CrackMessage", "N"}, {"RemoteHost", ""}},
-         {false, "You must supply a host name if you wish to route list mail.\r\n\r\nClick 'Ok' to continue"}},
-        {"Routing", {{"CrackMessage", "N"}, {"RemoteHost", "smart.example"}, {"RoutingLimit", ""}},
-         {true, ""}, {{"RoutingLimit", "0"}}},
+        {"Routing",
+         {{"CrackMessage", "N"}, {"RemoteHost", ""}},
+         {false,
+          "You must supply a host name if you wish to route list mail.\r\n\r\nClick 'Ok' to "
+          "continue"}},
+        {"Routing",
+         {{"CrackMessage", "N"}, {"RemoteHost", "smart.example"}, {"RoutingLimit", ""}},
+         {true, ""},
+         {{"RoutingLimit", "0"}}},
         {"Notifications", {{"SendNotesTo", "owner"}}, {false, incomplete}},
         {"Notifications", {{"Notifications-To", "owner"}}, {false, incomplete}},
-        {"Notifications", {{"Notifications-To", ""}, {"SendNotesTo", "o@example.test (O)"}}, {true, ""}},
-        {"Security", {{"Moderated", "Y"}, {"Moderator", ""}},
-         {false, "In order to moderated this list you must enter the email address of the "
-                 "moderator.\r\n\r\nClick 'Ok' to continue"}},
+        {"Notifications",
+         {{"Notifications-To", ""}, {"SendNotesTo", "o@example.test (O)"}},
+         {true, ""}},
+        {"Security",
+         {{"Moderated", "Y"}, {"Moderator", ""}},
+         {false,
+          "In order to moderated this list you must enter the email address of the "
+          "moderator.\r\n\r\nClick 'Ok' to continue"}},
         {"Security", {{"Moderated", "Y"}, {"Moderator", "mod"}}, {false, incomplete}},
-        {"Security", {{"Moderated", "Y"}, {"Moderator", "STAFF@example.test"}},
+        {"Security",
+         {{"Moderated", "Y"}, {"Moderator", "STAFF@example.test"}},
          {false, "The moderator can't be the list itself."}},
-        {"Security", {{"Moderated", "N"}, {"Moderator", "mod"}, {"MaxMembers", ""}}, {true, ""},
+        {"Security",
+         {{"Moderated", "N"}, {"Moderator", "mod"}, {"MaxMembers", ""}},
+         {true, ""},
          {{"MaxMembers", "0"}}},
-        {"Digest", {{"EnableDigest", "Y"}, {"Am", "Y"}},
-         {false, "You must select at least one delivery hour (9, 12, 3, or 6) and AM or PM\r\n\r\nClick 'Ok' to continue"}},
-        {"Digest", {{"EnableDigest", "Y"}, {"Six", "Y"}},
-         {false, "You must select at least one delivery hour (9, 12, 3, or 6) and AM or PM\r\n\r\nClick 'Ok' to continue"}},
-        {"Digest", {{"EnableDigest", "Y"}, {"Six", "Y"}, {"Pm", "Y"}, {"ArchiveDigest", "Y"}},
-         {true, ""}, {{"ArchiveDigest", "No"}}},
-        {"Digest", {{"EnableDigest", "N"}, {"MaxLineCount", "-3"}}, {true, ""}, {{"MaxLineCount", "0"}}},
+        {"Digest",
+         {{"EnableDigest", "Y"}, {"Am", "Y"}},
+         {false,
+          "You must select at least one delivery hour (9, 12, 3, or 6) and AM or PM\r\n\r\nClick "
+          "'Ok' to continue"}},
+        {"Digest",
+         {{"EnableDigest", "Y"}, {"Six", "Y"}},
+         {false,
+          "You must select at least one delivery hour (9, 12, 3, or 6) and AM or PM\r\n\r\nClick "
+          "'Ok' to continue"}},
+        {"Digest",
+         {{"EnableDigest", "Y"}, {"Six", "Y"}, {"Pm", "Y"}, {"ArchiveDigest", "Y"}},
+         {true, ""},
+         {{"ArchiveDigest", "No"}}},
+        {"Digest",
+         {{"EnableDigest", "N"}, {"MaxLineCount", "-3"}},
+         {true, ""},
+         {{"MaxLineCount", "0"}}},
         {"Subscriptions", {{"ConfTimeToLive", "-1"}}, {true, ""}, {{"ConfTimeToLive", "7200"}}},
     };
     for (const Case& c : cases) {
@@ -169,7 +194,8 @@ TEST(ListSheetRules, CorrectTheListAcrossPagesInTheirOrder) {
         "TO: field.  Tervane will unselect this setting for this mailing list.\r\n\r\nClick OK to "
         "continue";
     const std::vector<ListMember> local = {{"ann@Example.Test", "Ann"}, {"bob", ""}};
-    const std::vector<ListMember> foreign = {{"ann@example.test", "Ann"}, {"zed@other.example", ""}};
+    const std::vector<ListMember> foreign = {{"ann@example.test", "Ann"},
+                                             {"zed@other.example", ""}};
     struct Case {
         Values values;
         std::vector<ListMember> members;
