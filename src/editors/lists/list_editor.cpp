@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,27 @@ class ListSpecifics : public BoundPage {
           state_(state) {}
 
   protected:
+    // The InsertCaption box gets a text beside it that names the list.
+    void layOut(const BoundControls& controls) override {
+        BoundPage::layOut(controls);
+        QWidget* box = controls.field("InsertCaption");
+        caption_ = new QLabel(this);
+        caption_->setObjectName(QStringLiteral("InsertCaptionText"));
+        for (auto* grid : findChildren<QGridLayout*>()) {
+            const int at = grid->indexOf(box);
+            if (at < 0) continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            grid->removeWidget(box);
+            auto* line = new QHBoxLayout;
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(box);
+            line->addWidget(caption_, 1);
+            grid->addLayout(line, row, column, rows, columns);
+            return;
+        }
+    }
+
     void setup() override {
         BoundPage::setup();
         record().setText(kListName, nameOf(state_.openedAddress));
@@ -73,9 +95,8 @@ class ListSpecifics : public BoundPage {
         addNote("PrecedenceLevel", [](std::string_view) {
             return std::string("Use this as a guideline: 10 = urgent, 50 = normal, 80 = bulk");
         });
-        auto* caption = static_cast<QAbstractButton*>(controls().field("InsertCaption"));
-        watch(kListName, [this, caption](std::string_view name) {
-            caption->setText(toQString(insertCaptionLabel(name)));
+        watch(kListName, [this](std::string_view name) {
+            caption_->setText(toQString(insertCaptionLabel(name)));
             if (name == nameOf(state_.openedAddress)) return;
             const std::string domain =
                 toCp1252(static_cast<QComboBox*>(controls().field(kListDomain))->currentText());
@@ -97,6 +118,7 @@ class ListSpecifics : public BoundPage {
 
     EditorContext& context_;
     ListEditorState& state_;
+    QLabel* caption_ = nullptr;
 };
 
 // The template a new support file starts with.

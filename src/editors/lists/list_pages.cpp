@@ -54,7 +54,8 @@ std::span<const Binding> listOptionsBindings() {
         checkBox(ListProperty::ThreadNumbersInSubject,
                  "M&essages have thread numbers in subject (ie.. ...Subject text {5})"),
         radioGroup(ListProperty::ReplaceTo, "Replace TO: field with", kReplaceToChoices),
-        checkBox(ListProperty::InsertCaption, "Include \"\" List Member\" in TO: field"),
+        // The text beside it names the list (insertCaptionLabel), following the name as typed.
+        checkBox(ListProperty::InsertCaption, ""),
         numberField(ListProperty::MaxMessageSize, "Don't distribute messages larger than",
                     "KB (0 = don't care)")
             .afterGap(),

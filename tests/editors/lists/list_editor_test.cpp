@@ -12,6 +12,7 @@
 #include "support/sheet_clicks.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
@@ -115,7 +116,7 @@ TEST_F(ListEditorTest, RenamingWritesTheNewFileAndRemovesTheOld) {
     EXPECT_TRUE(open("Staff@example.test", [](MyPropertySheet& sheet) {
         test::retype(sheet, "Name", QStringLiteral("Crew"));
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Mailing List Editor - Crew@example.test"));
-        EXPECT_EQ(test::child<QCheckBox>(sheet, "InsertCaption")->text(),
+        EXPECT_EQ(test::child<QLabel>(sheet, "InsertCaptionText")->text(),
                   QStringLiteral("Include \"Crew List Member\" in TO: field"));
     }));
     EXPECT_FALSE(fs::exists(fileOf("Staff@example.test")));
@@ -145,9 +146,10 @@ TEST_F(ListEditorTest, MembersAddedByHandAreWelcomedAndWritten) {
 }
 
 TEST_F(ListEditorTest, ImportedMembersAreNotWelcomed) {
-    const fs::path csv = home_.write("people.csv",
-                                     "\"Email\",\"FullName\"\r\n\"dora@partner.example\",\"Dora\"\r\n"
-                                     "\"bad\",\"Bad\"\r\n");
+    const fs::path csv =
+        home_.write("people.csv",
+                    "\"Email\",\"FullName\"\r\n\"dora@partner.example\",\"Dora\"\r\n"
+                    "\"bad\",\"Bad\"\r\n");
     prompter_.answers.push_back(true);
     EXPECT_TRUE(open("Staff@example.test", [&](MyPropertySheet& sheet) {
         test::openTab(sheet, QStringLiteral("Members"));
@@ -157,21 +159,23 @@ TEST_F(ListEditorTest, ImportedMembersAreNotWelcomed) {
     ASSERT_EQ(prompter_.shown.size(), 2u);
     EXPECT_EQ(prompter_.shown[1].text, "Import complete - 1 accounts added, 1 failed attempts.");
     EXPECT_TRUE(pending_.empty());
-    EXPECT_TRUE(fileText(fileOf("Staff@example.test")).ends_with("\r\n!dora@partner.example Dora\r\n"));
+    EXPECT_TRUE(
+        fileText(fileOf("Staff@example.test")).ends_with("\r\n!dora@partner.example Dora\r\n"));
     EXPECT_NE(fileText(home_.path() / "TXIMPORT.LOG").find("\"bad\""), std::string::npos);
 }
 
 TEST_F(ListEditorTest, ASystemListKeepsItsNameDomainAndMembers) {
     const std::string everyone = "Everyone@example.test";
-    ASSERT_TRUE(replaceFileAtomically(fileOf(everyone),
-                                      "; Private = N\r\n\r\nann@example.test (Ann)\r\n")
-                    .empty());
+    ASSERT_TRUE(
+        replaceFileAtomically(fileOf(everyone), "; Private = N\r\n\r\nann@example.test (Ann)\r\n")
+            .empty());
     EXPECT_TRUE(open(everyone, [](MyPropertySheet& sheet) {
         EXPECT_FALSE(test::child<QLineEdit>(sheet, "Name")->isEnabled());
         EXPECT_FALSE(test::child<QComboBox>(sheet, "Domain")->isEnabled());
         test::openTab(sheet, QStringLiteral("Members"));
         for (QPushButton* button : sheet.findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("A&dd") || button->text() == QStringLiteral("&Remove"))
+            if (button->text() == QStringLiteral("A&dd") ||
+                button->text() == QStringLiteral("&Remove"))
                 EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(rows(sheet), 1);
     }));
