@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The library's own rule: such an address could reach outside the work directory.
-bool canNameListFile(std::string_view address) {
-    if (address.empty() || address.find("..") != std::string_view::npos) return false;
-    return std::none_of(address.begin(), address.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
-    });
-}
-
 // The list's file, found ignoring case; empty when there is none.
 fs::path existingFile(const fs::path& workDir, std::string_view address) {
     if (!canNameListFile(address)) return {};
@@ -62,6 +53,14 @@ int digestHourOf(ListProperty property) {
 }
 
 }  // namespace
+
+bool canNameListFile(std::string_view address) {
+    if (address.empty() || address.find("..") != std::string_view::npos) return false;
+    return std::none_of(address.begin(), address.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+    });
+}
 
 ListSource::ListSource(const TvListApi& library, fs::path workDir, std::string address)
     : library_(library),

@@ -20,6 +20,10 @@
 
 namespace tv {
 
+// The list library's own rule: an address that is empty or holds '/', '\\', a control character
+// or ".." names no list file, as it could reach outside the work directory.
+bool canNameListFile(std::string_view address);
+
 class ListSource : public ValueSource {
   public:
     // The list of that address, its file in workDir (the work directory of the library, which
