@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <time.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -88,14 +91,29 @@ Site& site() {
     return s;
 }
 
+// The processor time of this thread, which other work on a shared machine does not inflate.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Timed from the command to the painted member list; closing the sheet is not counted. The
+// counter cpu_ms is the same span in processor time.
 void BM_OpenTheEditorOnItsMembers(benchmark::State& state) {
     std::size_t shown = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        QTimer::singleShot(0, [&shown] {
+        const auto start = std::chrono::steady_clock::now();
+        const double startCpu = threadSeconds();
+        QTimer::singleShot(0, [&] {
             auto* sheet = qobject_cast<tv::MyPropertySheet*>(QApplication::activeModalWidget());
             if (!sheet) return;
             sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
             QApplication::processEvents();  // painted
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            cpu += threadSeconds() - startCpu;
             auto* view = sheet->findChild<QTreeView*>(QStringLiteral("Members"));
             shown = view ? static_cast<std::size_t>(view->model()->rowCount()) : 0;
             sheet->reject();
@@ -106,8 +124,12 @@ void BM_OpenTheEditorOnItsMembers(benchmark::State& state) {
             break;
         }
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OpenTheEditorOnItsMembers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTheEditorOnItsMembers)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_SortTheMembersByAHeader(benchmark::State& state) {
     tv::MemberRoster roster(kList, tv::readListMembers(site().lists(), kList));

@@ -2,7 +2,6 @@
 
 #include "common/strings.h"
 
-#include <deque>
 #include <unordered_map>
 
 namespace tv {
@@ -23,13 +22,6 @@ char markOf(MemberMode mode) {
             break;
     }
     return '\0';
-}
-
-// Whether a line of the member block holds a member, as the list library reads it.
-bool isMemberLine(std::string_view text) {
-    const std::string line = trim(text);
-    return !line.empty() && line.front() != '#' && line.front() != ';' &&
-           !parseMemberLine(line).address.empty();
 }
 
 }  // namespace
@@ -107,13 +99,26 @@ std::vector<ListMember> readListMembers(const TvListApi& library, std::string_vi
 }
 
 std::string withMembers(std::string_view content, std::span<const ListMember> members) {
-    // The members still waiting for a line, by address, in the order given.
-    std::unordered_map<std::string, std::deque<std::size_t>, NoCaseHash, NoCaseEqual> waiting;
-    for (std::size_t i = 0; i < members.size(); ++i) waiting[members[i].address].push_back(i);
+    // The members still waiting for a line, by address: the first of each address, then the
+    // next of the same address after each.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> first;
+    first.reserve(members.size());
+    std::vector<std::size_t> next(members.size(), kNone);
+    std::vector<std::size_t> lastOf(members.size(), kNone);  // by first index: the chain's end
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const auto [at, added] = first.try_emplace(members[i].address, i);
+        if (added) {
+            lastOf[i] = i;
+        } else {
+            next[lastOf[at->second]] = i;
+            lastOf[at->second] = i;
+        }
+    }
     std::vector<bool> placed(members.size(), false);
 
     std::string out;
-    out.reserve(content.size() + members.size() * 32);
+    out.reserve(content.size() + members.size() * 8);
     bool inMembers = false;
     while (!content.empty()) {
         const std::size_t newline = content.find('\n');
@@ -123,24 +128,28 @@ std::string withMembers(std::string_view content, std::span<const ListMember> me
         std::string_view text =
             whole.substr(0, newline == std::string_view::npos ? whole.size() : newline);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (!inMembers || !isMemberLine(text)) {
-            inMembers = inMembers || text.empty();
+        const auto keep = [&] {
             out.append(whole);
             if (newline == std::string_view::npos) out.append(kLineEnd);
+        };
+        const std::string line = inMembers ? trim(text) : std::string();
+        // Comments, property lines and lines without an address are no members.
+        const bool member = !line.empty() && line.front() != '#' && line.front() != ';';
+        const ListMember read = member ? parseMemberLine(line) : ListMember{};
+        if (read.address.empty()) {
+            inMembers = inMembers || text.empty();
+            keep();
             continue;
         }
-        const ListMember read = parseMemberLine(trim(text));
-        const auto found = waiting.find(read.address);
-        if (found == waiting.end() || found->second.empty()) continue;  // no longer a member
-        const std::size_t i = found->second.front();
-        found->second.pop_front();
+        const auto found = first.find(std::string_view(read.address));
+        if (found == first.end() || found->second == kNone) continue;  // no longer a member
+        const std::size_t i = found->second;
+        found->second = next[i];
         placed[i] = true;
-        if (members[i] == read) {
-            out.append(whole);
-            if (newline == std::string_view::npos) out.append(kLineEnd);
-        } else {
+        if (members[i] == read)
+            keep();
+        else
             out.append(memberLine(members[i])).append(kLineEnd);
-        }
     }
     if (!inMembers) out.append(kLineEnd);
     for (std::size_t i = 0; i < members.size(); ++i)

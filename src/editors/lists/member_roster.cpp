@@ -66,8 +66,14 @@ bool isControl(char c) {
 }  // namespace
 
 MemberRoster::MemberRoster(std::string listAddress, std::vector<ListMember> members)
-    : listAddress_(std::move(listAddress)), rows_(std::move(members)) {
-    for (const ListMember& m : rows_) addresses_.insert(m.address);
+    : listAddress_(std::move(listAddress)), rows_(std::move(members)) {}
+
+const NoCaseSet& MemberRoster::addresses() const {
+    if (!addresses_) {
+        addresses_.emplace(rows_.size());
+        for (const ListMember& m : rows_) addresses_->insert(m.address);
+    }
+    return *addresses_;
 }
 
 std::string MemberRoster::addressOf(std::string_view typed) {
@@ -94,7 +100,7 @@ std::string MemberRoster::check(std::string_view typed, bool quiet, MemberMode& 
         return {};
     }
     if (address.find("*@") != std::string::npos) mode = MemberMode::PostOnly;
-    if (addresses_.contains(address)) return {};
+    if (addresses().contains(address)) return {};
     return address;
 }
 
@@ -102,7 +108,7 @@ void MemberRoster::add(std::string address, std::string_view realName, MemberMod
                        const std::function<std::string(const std::string&)>& fullNameOf) {
     std::string name = trim(realName.substr(0, std::min(realName.size(), kFieldMax)));
     if (name.empty() && fullNameOf) name = fullNameOf(address);
-    addresses_.insert(address);
+    if (addresses_) addresses_->insert(address);
     rows_.push_back({std::move(address), std::move(name), mode});
     changed_ = true;
 }
@@ -115,8 +121,7 @@ void MemberRoster::remove(std::vector<std::size_t> positions) {
         rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*it));
         changed_ = true;
     }
-    addresses_.clear();
-    for (const ListMember& m : rows_) addresses_.insert(m.address);
+    addresses_.reset();
 }
 
 void MemberRoster::toggle(std::span<const std::size_t> positions, MemberMode mode) {
@@ -134,16 +139,26 @@ void MemberRoster::sort(int column, bool ascending) {
                : column == 1 ? std::string_view(m.realName)
                              : modeText(m.mode);
     };
-    // Folded once per row rather than at every comparison.
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) keys.emplace_back(toLower(key(rows_[i])), i);
-    std::stable_sort(keys.begin(), keys.end(), [ascending](const auto& a, const auto& b) {
-        return ascending ? a.first < b.first : b.first < a.first;
+    // Every key folded once, into one buffer, rather than at every comparison.
+    std::string folded;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // in folded: start, length
+    spans.reserve(rows_.size());
+    for (const ListMember& m : rows_) {
+        const std::string_view k = key(m);
+        spans.emplace_back(folded.size(), k.size());
+        for (char c : k) folded += lowerAscii(c);
+    }
+    const auto keyOf = [&](std::size_t i) {
+        return std::string_view(folded).substr(spans[i].first, spans[i].second);
+    };
+    std::vector<std::size_t> order(rows_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return ascending ? keyOf(a) < keyOf(b) : keyOf(b) < keyOf(a);
     });
     std::vector<ListMember> sorted;
     sorted.reserve(rows_.size());
-    for (auto& k : keys) sorted.push_back(std::move(rows_[k.second]));
+    for (std::size_t i : order) sorted.push_back(std::move(rows_[i]));
     rows_ = std::move(sorted);
 }
 
@@ -178,7 +193,7 @@ MemberImportResult MemberRoster::importFile(
         MemberMode lineMode = mode;
         std::string address = addressOf(typed);
         const auto why = refusal(address);
-        if (why || addresses_.contains(address)) {
+        if (why || addresses().contains(address)) {
             ++result.failed;
             if (log)
                 log("Line " + std::to_string(line->number) + ": \"" + address + "\" not added: " +

@@ -76,8 +76,11 @@ class MemberRoster {
     std::optional<std::string> refusal(const std::string& address) const;
 
     std::string listAddress_;
+    // The addresses of the rows, made when first needed: a list may be opened only to be read.
+    const NoCaseSet& addresses() const;
+
     std::vector<ListMember> rows_;
-    NoCaseSet addresses_;  // of the rows
+    mutable std::optional<NoCaseSet> addresses_;
     bool changed_ = false;
 };
 
