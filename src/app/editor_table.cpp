@@ -7,6 +7,7 @@
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
+#include "editors/lists/list_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/security/relay_editor.h"
 #include "editors/security/screening_editors.h"
@@ -30,6 +31,8 @@ std::span<const EditorRow> editorTable() {
         {cmd::PrimaryDomain, openPrimaryDomain},
         {cmd::SecurityScreening, openScreening},
         {cmd::SecondaryDomains, openDomainListEditor},
+        {cmd::NewList, openNewList, true},
+        {cmd::EditList, openEditList},
     };
     return table;
 }

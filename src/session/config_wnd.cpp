@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
+#include "session/download_directives.h"
 #include "session/packet_codec.h"
 #include "session/packet_zip.h"
 #include "session/prompter.h"
@@ -389,7 +390,10 @@ void ConfigWnd::loadConfiguration() {
     }
     packet_.reset();
     profile::clearCache();
-    if (unpacked == packet::kZipOk) readDirectiveFile();
+    // The public folders it announces must stay readable after an upload has replaced it.
+    if (unpacked == packet::kZipOk && readDirectiveFile() && !keepDownloadDirectives(env_.workDir))
+        log("The directive file of the download could not be kept as " +
+            std::string(kDownloadDirectivesName));
 
     SessionInfo stored = session_;
     stored.access = env_.host.accessLevel();

@@ -52,7 +52,19 @@ struct EntryListTexts;  // shell/entry_list_box.h
 
 // Drop-downs filled from the configuration when the page opens, instead of fixed choices.
 // StorageFormats: the storage-format scripts ("*.mbf") of the work directory, by name.
-enum class ChoiceList { Fixed, Domains, Lists, Accounts, StorageFormats };
+// AccountsWithNames: one "address (full name)" entry per account. Catalogs: the file catalogs
+// ("*.cat") of the work directory, by name. PublicFolders: the public folders the download
+// announced.
+enum class ChoiceList {
+    Fixed,
+    Domains,
+    Lists,
+    Accounts,
+    StorageFormats,
+    AccountsWithNames,
+    Catalogs,
+    PublicFolders,
+};
 
 struct Binding {
     FieldRef field;

@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "platform/file_names.h"
 #include "shell/qt_text.h"
+#include "store/list_source.h"
 
 #include <system_error>
 #include <utility>
@@ -14,6 +15,7 @@ std::vector<std::string> groupListNames(const std::filesystem::path& workDir) {
 }
 
 bool deleteGroupFile(const std::filesystem::path& workDir, std::string_view name) {
+    if (!isSafeFileStem(name)) return false;
     std::error_code ec;
     return std::filesystem::remove(findNoCase(workDir, std::string(name) + ".grp"), ec);
 }

@@ -13,8 +13,8 @@ namespace tv {
 // '.', sorted ignoring case.
 std::vector<std::string> groupListNames(const std::filesystem::path& workDir);
 
-// Removes the list file of that name (matched ignoring case); false when there is none or it
-// cannot be removed.
+// Removes the list file of that name (matched ignoring case); false when there is none, it
+// cannot be removed, or the name cannot name a list file (isSafeFileStem).
 bool deleteGroupFile(const std::filesystem::path& workDir, std::string_view name);
 
 class TGroupList : public QListWidget {

@@ -1,6 +1,7 @@
 #include "shell/library_choices.h"
 
 #include "platform/file_names.h"
+#include "session/download_directives.h"
 #include "shell/list_picker.h"
 #include "shell/qt_text.h"
 #include "store/account_names.h"
@@ -18,6 +19,11 @@ std::vector<std::string> domains(KeyStore& store) {
     for (std::string& secondary : store.sectionNames(fileid::kDomains))
         found.push_back(std::move(secondary));
     return found;
+}
+
+// The work directory: the one that holds the main settings file.
+std::filesystem::path workDir(KeyStore& store) {
+    return std::filesystem::path(store.path(fileid::kMain)).parent_path();
 }
 
 std::vector<std::string> lists(const TvListLibrary& library) {
@@ -42,9 +48,18 @@ std::vector<std::string> LibraryChoices::choices(ChoiceList list) {
                 addresses.push_back(std::move(account.address));
             return addresses;
         }
+        case ChoiceList::AccountsWithNames: {
+            std::vector<std::string> entries;
+            for (const AccountName& account : accountNames(libraries_.user()))
+                entries.push_back(account.address + " (" + account.fullName + ")");
+            return entries;
+        }
         case ChoiceList::StorageFormats:
-            return baseNamesMatching(
-                std::filesystem::path(store_.path(fileid::kMain)).parent_path(), "*.mbf");
+            return baseNamesMatching(workDir(store_), "*.mbf");
+        case ChoiceList::Catalogs:
+            return baseNamesMatching(workDir(store_), "*.cat");
+        case ChoiceList::PublicFolders:
+            return announcedPublicFolders(workDir(store_));
         case ChoiceList::Fixed:
             break;
     }

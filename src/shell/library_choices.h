@@ -1,7 +1,8 @@
 #pragma once
 // The drop-down choices of the loaded configuration: the primary domain and the secondary
 // domains, the mailing lists (without the Everyone lists, as the list picker offers them) and
-// the accounts; the storage formats of the work directory, which holds the main settings file.
+// the accounts, alone or with their full names; the storage formats, catalogs and announced
+// public folders of the work directory, which holds the main settings file.
 #include "session/program_libraries.h"
 #include "shell/choice_source.h"
 #include "store/key_store.h"

@@ -507,7 +507,11 @@ void PaneWnd::deleteList() {
         return;
     }
     if (!prompter_->ask(name + "\r\n\r\nDelete this mailing list?")) return;
-    deleteGroupFile(workDir(), name);
+    if (!deleteGroupFile(workDir(), name)) {
+        prompter_->fail("The mailing list " + name + " could not be deleted.");
+        rebuildToolPane();
+        return;
+    }
     setChangesNotUploaded(true);
     rebuildToolPane();
 }

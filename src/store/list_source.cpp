@@ -36,6 +36,22 @@ bool isNumber(std::string_view text, std::size_t maxDigits) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The morning hour of each digest hour box; the box is set when either of its hours is.
+int digestHourOf(ListProperty property) {
+    switch (property) {
+        case ListProperty::Nine:
+            return 9;
+        case ListProperty::Twelve:
+            return 0;
+        case ListProperty::Three:
+            return 3;
+        case ListProperty::Six:
+            return 6;
+        default:
+            return -1;
+    }
+}
+
 }  // namespace
 
 ListSource::ListSource(const TvListApi& library, fs::path workDir, std::string address)
@@ -66,6 +82,13 @@ std::string ListSource::stored(ListProperty property) const {
     };
     switch (def.kind) {
         case ListPropertyKind::Flag:
+            if (const int hour = digestHourOf(property); hour >= 0) {
+                const char* list = address_.c_str();
+                return library_.TV_ListDigestHour(list, hour) ||
+                               library_.TV_ListDigestHour(list, hour + 12)
+                           ? "Y"
+                           : "N";
+            }
             return flag(key) ? "Y" : "N";
         case ListPropertyKind::Number:
             return std::to_string(library_.TV_GetListLongKey(address_.c_str(), key.c_str()));
@@ -138,32 +161,52 @@ void ListSource::write(const FieldRef& field, std::string_view value) {
         pending_[def.id] = std::move(held);
 }
 
+void ListSource::setMembers(std::vector<ListMember> members) {
+    members_ = std::move(members);
+}
+
+void ListSource::moveTo(std::string address) {
+    newAddress_ = std::move(address);
+}
+
 std::string ListSource::writeFile() {
-    if (!isSafeFileStem(address_))
-        return "\"" + address_ + "\" cannot name a mailing list: its settings were not saved.";
-    fs::path file = existingFile(workDir_, address_);
-    if (file.empty() && existed_)
+    const std::string target = newAddress_.value_or(address_);
+    if (!isSafeFileStem(target))
+        return "\"" + target + "\" cannot name a mailing list: its settings were not saved.";
+    const fs::path oldFile = existingFile(workDir_, address_);
+    if (oldFile.empty() && existed_)
         return "The mailing list " + address_ + " no longer exists: its settings were not saved.";
+    if (!equalsNoCase(target, address_) && !existingFile(workDir_, target).empty())
+        return "A mailing list " + target + " exists already: the settings of " +
+               (address_.empty() ? std::string("the new list") : address_) + " were not saved.";
     std::optional<std::string> current;
-    if (!file.empty()) {
+    if (!oldFile.empty()) {
         current.emplace();
-        if (!readWholeFile(file, *current))
+        if (!readWholeFile(oldFile, *current))
             return "The file of the mailing list " + address_ +
                    " could not be read: its settings were not saved.";
-    } else {
-        file = workDir_ / (address_ + ".grp");
     }
     std::vector<std::string> values;
     for (const ListPropertyDef& def : listPropertyTable()) values.push_back(read(def.id));
-    std::string failure = replaceFileAtomically(file, listFileText(current, values));
-    if (failure.empty()) existed_ = true;
-    return failure;
+    std::string text = listFileText(current, values);
+    if (members_) text = withMembers(text, *members_);
+    const fs::path file =
+        !oldFile.empty() && target == address_ ? oldFile : workDir_ / (target + ".grp");
+    if (std::string failure = replaceFileAtomically(file, text); !failure.empty()) return failure;
+    // Only now that the list stands under its new address does the old file go.
+    std::error_code ec;
+    if (!oldFile.empty() && oldFile != file) fs::remove(oldFile, ec);
+    address_ = target;
+    existed_ = true;
+    return {};
 }
 
 std::string ListSource::commit() {
-    if (!pending_.empty()) {
+    if (!pending_.empty() || members_ || newAddress_) {
         if (std::string failure = writeFile(); !failure.empty()) refused_.add(failure);
         pending_.clear();
+        members_.reset();
+        newAddress_.reset();
     }
     return refused_.take();
 }

@@ -5,15 +5,18 @@
 // without a file yet is a new list: it reads as the library's new-list values and its file is
 // created by the first commit that changes anything.
 //
-// Member lines are kept as the file holds them; adding or removing members, and giving a list a
-// new address, are the editor's.
+// Member lines are kept as the file holds them unless the editor hands over the members; a list
+// given a new address is written under it and its old file removed once the new one is written.
+#include "store/list_members.h"
 #include "store/refusals.h"
 #include "store/tvlist_loader.h"
 #include "store/value_source.h"
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -32,8 +35,14 @@ class ListSource : public ValueSource {
     // Rewrites the list file when any write changed a value; nothing otherwise. Refused: an
     // address that cannot name a list file, and a list whose file went away since it was opened
     // (writing it again would bring back a deleted list without its members).
+    // Also refused: a new address that another list's file already has.
     std::string commit() override;
 
+    // Held until the next commit, which then writes the file even when no property changed.
+    void setMembers(std::vector<ListMember> members);
+    void moveTo(std::string address);
+
+    // The address the list was last written under (the one it was opened with before that).
     const std::string& address() const { return address_; }
 
   private:
@@ -46,6 +55,8 @@ class ListSource : public ValueSource {
     std::string address_;
     bool existed_;
     std::map<ListProperty, std::string> pending_;
+    std::optional<std::vector<ListMember>> members_;
+    std::optional<std::string> newAddress_;
     Refusals refused_;
 };
 

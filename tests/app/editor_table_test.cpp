@@ -10,6 +10,7 @@
 #include "session/program_libraries.h"
 #include "session/scratch_dir.h"
 #include "shell/bound_page.h"
+#include "shell/command_table.h"
 #include "shell/library_choices.h"
 #include "shell/my_property_sheet.h"
 #include "store/settings.h"
@@ -20,8 +21,10 @@
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -111,14 +114,46 @@ class EditorTableTest : public ::testing::Test {
     test::ScriptedPrompter prompter_;
 };
 
+// What an editor needs before its first page may be left: the selected item it edits, and the
+// fields a new thing must have filled in.
+struct Preset {
+    int command;
+    std::string selection;
+    std::vector<std::pair<const char*, const char*>> typed;  // line edit or drop-down, text
+};
+const Preset kPresets[] = {
+    {cmd::EditList, "Staff@example.test", {}},
+    {cmd::NewList, "", {{"Name", "newlist"}, {"Domain", "example.test"}}},
+};
+
+void fillIn(QDialog& dialog, int command) {
+    for (const Preset& preset : kPresets) {
+        if (preset.command != command) continue;
+        for (const auto& [name, text] : preset.typed) {
+            if (auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name)))
+                edit->setText(QString::fromLatin1(text));
+            else if (auto* box = dialog.findChild<QComboBox*>(QString::fromLatin1(name)))
+                box->setCurrentIndex(box->findText(QString::fromLatin1(text)));
+        }
+    }
+}
+
+std::string selectionFor(int command) {
+    for (const Preset& preset : kPresets)
+        if (preset.command == command) return preset.selection;
+    return {};
+}
+
 TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFile) {
     ASSERT_FALSE(editorTable().empty());
     for (const EditorRow& row : editorTable()) {
         SCOPED_TRACE("command " + std::to_string(row.command));
         const auto before = snapshot(work_);
-        EditorContext context{nullptr,  keys_,    prompter_, work_, libraries_,
-                              pending_, choices_, {},        {}};
+        EditorContext context{nullptr,    keys_,    prompter_, work_,
+                              libraries_, pending_, choices_,  selectionFor(row.command),
+                              {}};
         test::WhileModal<QDialog> inside([&row](QDialog& dialog) {
+            fillIn(dialog, row.command);
             checkPages(dialog);
             if (row.creates)
                 pressCancel(dialog);

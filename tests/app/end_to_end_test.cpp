@@ -9,6 +9,7 @@
 
 #include "app/editor_table.h"
 #include "common/atomic_file.h"
+#include "common/strings.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
 #include "editors/accounts/account_list_window.h"
@@ -24,6 +25,7 @@
 #include "shell/page_dialog.h"
 #include "shell/pane_wnd.h"
 #include "shell/startup.h"
+#include "shell/tool_pane.h"
 #include "store/list_member_lines.h"
 #include "store/mail_restriction.h"
 #include "store/user_info_text.h"
@@ -348,6 +350,82 @@ TEST_F(EndToEnd, AccountsCreatedChangedAndDeletedReachTheServerWithTheirDirectiv
 }
 
 // A large server's site: 100,000 accounts.
+// A new list with a member added by hand and 10,000 imported and a setting changed on every
+// page, another list deleted, Update: the site holds the work directory's list files byte for
+// byte, no longer the deleted one, and the welcome directive of the member added by hand.
+TEST_F(EndToEnd, ListsCreatedImportedAndDeletedReachTheServer) {
+    download();
+    const fs::path work = window().workDir();
+    const Lines before = baseNamesMatching(work, "*.grp");
+    std::string deleted;
+    for (const std::string& list : before)
+        if (!startsWithNoCase(list, "Everyone@")) deleted = list;
+    ASSERT_FALSE(deleted.empty());
+    const std::string domain = textAfter(deleted, '@');
+
+    const fs::path csv = sim.root() / "members.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "\"Email\",\"FullName\"\r\n";
+        for (int i = 0; i < 10000; ++i)
+            out << "\"m" << i << "@partner.example\",\"M " << i << "\"\r\n";
+    }
+    test::WhileModal<MyPropertySheet> create([&](MyPropertySheet& sheet) {
+        test::retype(sheet, "Name", QStringLiteral("Gazette"));
+        auto* domains = test::child<QComboBox>(sheet, "Domain");
+        domains->setCurrentIndex(domains->findText(QString::fromStdString(domain)));
+        test::openTab(sheet, QStringLiteral("Members"));
+        test::child<QComboBox>(sheet, "NewMemberEmail")
+            ->setEditText(QStringLiteral("hand@partner.example"));
+        test::clickButton(sheet, QStringLiteral("A&dd"));
+        prompter.answers = {true};
+        setNextDirectoryAnswer(csv.string());
+        test::clickButton(sheet, QStringLiteral("I&mport"));
+        test::openTab(sheet, QStringLiteral("Routing"));
+        test::retype(sheet, "RoutingLimit", QStringLiteral("40"));
+        test::openTab(sheet, QStringLiteral("Subscriptions"));
+        test::tick(test::child<QCheckBox>(sheet, "AuthSubscribe"));
+        test::openTab(sheet, QStringLiteral("Support Files"));
+        test::retype(sheet, "KillFile", QStringLiteral("C:\\TERVANE\\gazette.sup"));
+        test::openTab(sheet, QStringLiteral("Notifications"));
+        test::tick(test::child<QCheckBox>(sheet, "MsgTooBigNote"));
+        test::openTab(sheet, QStringLiteral("Security"));
+        test::retype(sheet, "MaxMembers", QStringLiteral("20000"));
+        test::openTab(sheet, QStringLiteral("Public Folder"));
+        test::tick(test::child<QCheckBox>(sheet, "UsePublicFolder"));
+        test::openTab(sheet, QStringLiteral("Digest"));
+        test::retype(sheet, "MaxLineCount", QStringLiteral("500"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::NewList));
+    ASSERT_TRUE(create.done());
+    const std::string created = "Gazette@" + domain;
+    ASSERT_TRUE(fs::exists(work / (created + ".grp")));
+
+    ASSERT_TRUE(window().toolPane().select(deleted, cmd::EditList));
+    prompter.answers = {true};
+    ASSERT_TRUE(window().runCommand(cmd::DeleteList));
+    EXPECT_FALSE(fs::exists(findNoCase(work, deleted + ".grp")));
+
+    update();
+
+    const Lines lists = baseNamesMatching(work, "*.grp");
+    EXPECT_EQ(baseNamesMatching(sim.site(), "*.grp"), lists);
+    for (const std::string& list : lists)
+        EXPECT_EQ(fileText(findNoCase(sim.site(), list + ".grp")),
+                  fileText(findNoCase(work, list + ".grp")))
+            << list;
+    const std::string text = fileText(sim.site() / (created + ".grp"));
+    for (const char* line :
+         {"; RoutingLimit = 40\r\n", "; AuthSubscribe = Y\r\n",
+          "; KillFile = C:\\TERVANE\\gazette.sup\r\n", "; MsgTooBigNote = Y\r\n",
+          "; MaxMembers = 20000\r\n", "; UsePublicFolder = Y\r\n", "; MaxLineCount = 500\r\n",
+          "\r\nhand@partner.example \r\n", "\r\nm9999@partner.example M 9999\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(readLineList(sim.site() / "directives.log"),
+              (Lines{"+APPLY", "+LIST WELCOME " + created + " hand@partner.example"}));
+}
+
 class LargeEndToEnd : public EndToEnd {
   protected:
     LargeEndToEnd() : EndToEnd(100000) {}

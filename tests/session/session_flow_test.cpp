@@ -12,6 +12,7 @@
 #include "common/atomic_file.h"
 #include "platform/profile.h"
 #include "session/config_wnd.h"
+#include "session/download_directives.h"
 #include "session/program_libraries.h"
 #include "support/fixed_connect.h"
 #include "support/scripted_prompter.h"
@@ -77,6 +78,7 @@ class SessionFlowTest : public ::testing::Test {
         home_ = root_ / "home";
         work_ = home_ / "TVCFGWRK";
         fs::copy(TV_FIXTURES_DIR "/site", site_);
+        std::ofstream(site_ / "PubFolders.dat") << "[Announcements]\r\nDescription=News\r\n";
         fs::create_directories(work_);
         std::ofstream(root_ / "users") << "admin:s3cret:administrator\nsuper:pw:supervisor\n";
         libraries_ = std::make_unique<ProgramLibraries>(home_, TV_BIN_DIR);
@@ -146,6 +148,8 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     ASSERT_TRUE(download()) << failure_;
     EXPECT_TRUE(host_.loaded);
     EXPECT_EQ(host_.access, AccessLevel::Administrator);
+    const std::vector<std::string> folders = announcedPublicFolders(work_);
+    EXPECT_EQ(folders, std::vector<std::string>{"Announcements"});
     EXPECT_FALSE(host_.changes);
     EXPECT_EQ(readFile(work_ / "Domains.dat"), readFile(site_ / "Domains.dat"));
     EXPECT_TRUE(fs::exists(work_ / "HOST.INI"));
@@ -166,6 +170,8 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     EXPECT_FALSE(host_.changes);
     EXPECT_TRUE(host_.pending.empty());
     EXPECT_TRUE(host_.logged("Transfer Complete."));
+    // The upload replaced TVCONFIG.DIS; what the download announced is still there.
+    EXPECT_EQ(announcedPublicFolders(work_), folders);
 }
 
 // Directives queued for one configuration never reach the server of the next download; a

@@ -103,6 +103,19 @@ TEST_F(GroupListTest, DeleteRemovesTheEntryAndTheFileMatchedIgnoringCase) {
     EXPECT_FALSE(deleteGroupFile(dir, "nothing"));
 }
 
+// A name is checked before it becomes a file name: nothing outside the directory is reached.
+TEST_F(GroupListTest, NamesThatCouldLeaveTheDirectoryDeleteNothing) {
+    const fs::path outside = dir.parent_path() / "outside.grp";
+    std::ofstream(outside) << "kept";
+    fs::create_directory(dir / "sub");
+    std::ofstream(dir / "sub" / "inner.grp") << "kept";
+    for (const char* name : {"../outside", "sub/inner", "sub\\inner", "", "a\nb"})
+        EXPECT_FALSE(deleteGroupFile(dir, name)) << name;
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(dir / "sub" / "inner.grp"));
+    fs::remove(outside);
+}
+
 TEST(WarningDialogTest, ShowsTheTextAndReportsTheCheckBox) {
     WarningDialog dialog(nullptr, "Changes made elsewhere\r\nare unknown. Caf\xe9");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Program Information"));
