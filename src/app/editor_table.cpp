@@ -6,8 +6,11 @@
 #include "editors/accounts/account_list_editor.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/rules/alias_editor.h"
+#include "editors/rules/priority_mail_editor.h"
+#include "editors/rules/translation_editor.h"
 #include "editors/security/relay_editor.h"
 #include "editors/security/security_settings.h"
+#include "editors/security/spam_blocker_editor.h"
 #include "shell/command_table.h"
 
 namespace tv {
@@ -24,6 +27,9 @@ std::span<const EditorRow> editorTable() {
         {cmd::SecurityAuth, openSmtpAuthentication},
         {cmd::SecurityPopBeforeSmtp, openPopBeforeSmtp},
         {cmd::RelayControl, openRelayEditor},
+        {cmd::HeaderTranslation, openTranslationEditor},
+        {cmd::PriorityMail, openPriorityMailEditor},
+        {cmd::SpamBlocker, openSpamBlocker},
     };
     return table;
 }
