@@ -42,6 +42,7 @@ struct ListColumn {
     // Heads the column and labels the entry dialog's field; a '&' marks the field's mnemonic
     // and is not shown in the column head.
     std::string title = "&Value";
+    std::string heading;  // heads the column instead of the title, when a long label needs it
     ColumnKind kind = ColumnKind::Text;
     std::size_t maxLength = 255;
     bool required = true;

@@ -76,6 +76,7 @@ ListConfig priorityListConfig() {
     ListConfig config;
     ListColumn substring;
     substring.title = "&Trigger even if value is a sub-string";
+    substring.heading = "Sub-string";
     substring.kind = ColumnKind::Flag;
     substring.on = kYes;
     substring.off = kNo;

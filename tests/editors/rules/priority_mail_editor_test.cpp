@@ -96,6 +96,8 @@ TEST_F(PriorityMailEditorTest, OkWritesTheSwitchAndTheTableWithItsHeader) {
     store.writeFile(fileid::kPriority, "X-MSMail-Priority = High\r\n");
     EXPECT_TRUE(open([](PageDialog& dialog) {
         EXPECT_TRUE(test::child<QCheckBox>(dialog, "UsePriorityMail")->isChecked());
+        EXPECT_EQ(test::linesView(dialog)->model()->headerData(2, Qt::Horizontal).toString(),
+                  QStringLiteral("Sub-string"));
         test::tick(test::child<QCheckBox>(dialog, "UsePriorityMail"));
         EXPECT_TRUE(test::addEntry(dialog, {"X-Priority:", "1", "Yes"}));
         test::click(dialog, QDialogButtonBox::Ok);
