@@ -37,4 +37,9 @@ void PageDialog::accept() {
     if (page_->apply() && page_->confirm()) QDialog::accept();
 }
 
+bool runPageDialog(QWidget* parent, std::unique_ptr<SheetPage> page) {
+    PageDialog dialog(parent, std::move(page));
+    return dialog.execute();
+}
+
 }  // namespace tv

@@ -34,4 +34,7 @@ class PageDialog : public QDialog {
     bool storedAtOnce_ = false;
 };
 
+// Runs the page in a dialog over `parent`; what execute() returns.
+bool runPageDialog(QWidget* parent, std::unique_ptr<SheetPage> page);
+
 }  // namespace tv

@@ -107,9 +107,8 @@ PriorityMailEditor::PriorityMailEditor(Prompter& prompter, KeyStore& store, Valu
     : BoundListPage(QStringLiteral("Priority Mail"), prompter, priorityListConfig(),
                     lineFileSource(store, kPriorityFile), options, priorityMailBindings(),
                     {{"E&xceptions", [&store](BindingRecord&, Prompter& shown) {
-                          PageDialog dialog(QApplication::activeWindow(),
-                                            std::make_unique<ExceptionEditor>(shown, store));
-                          return dialog.execute();
+                          return runPageDialog(QApplication::activeWindow(),
+                                               std::make_unique<ExceptionEditor>(shown, store));
                       }}}) {}
 
 ExceptionEditor::ExceptionEditor(Prompter& prompter, KeyStore& store)
@@ -118,9 +117,8 @@ ExceptionEditor::ExceptionEditor(Prompter& prompter, KeyStore& store)
 
 bool openPriorityMailEditor(EditorContext& context) {
     KeyStoreSource options(context.store);
-    PageDialog dialog(context.parent, std::make_unique<PriorityMailEditor>(context.prompter,
-                                                                           context.store, options));
-    return dialog.execute();
+    return runPageDialog(context.parent, std::make_unique<PriorityMailEditor>(
+                                             context.prompter, context.store, options));
 }
 
 }  // namespace tv

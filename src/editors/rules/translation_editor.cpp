@@ -7,8 +7,6 @@
 #include "store/file_ids.h"
 #include "store/key_store_source.h"
 
-#include <QApplication>
-
 #include <memory>
 
 namespace tv {
@@ -84,17 +82,13 @@ std::span<const Binding> translationOptionBindings() {
 TranslationEditor::TranslationEditor(Prompter& prompter, KeyStore& store, ValueSource& options)
     : BoundListPage(QStringLiteral("Header Translation"), prompter, translationListConfig(),
                     lineFileSource(store, kTranslationsFile), options, translationOptionBindings(),
-                    {{"&Exceptions", [&store](BindingRecord&, Prompter& shown) {
-                          return runUnlessEditor(QApplication::activeWindow(), shown, store,
-                                                 UnlessVariant::HeaderTranslationExceptions,
-                                                 kTranslationExceptionsFile);
-                      }}}) {}
+                    {unlessAction("&Exceptions", store, UnlessVariant::HeaderTranslationExceptions,
+                                  kTranslationExceptionsFile)}) {}
 
 bool openTranslationEditor(EditorContext& context) {
     KeyStoreSource options(context.store);
-    PageDialog dialog(context.parent, std::make_unique<TranslationEditor>(context.prompter,
-                                                                          context.store, options));
-    return dialog.execute();
+    return runPageDialog(context.parent, std::make_unique<TranslationEditor>(
+                                             context.prompter, context.store, options));
 }
 
 }  // namespace tv

@@ -3,6 +3,8 @@
 #include "shell/entry_checks.h"
 #include "shell/page_dialog.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace tv {
@@ -53,9 +55,16 @@ UnlessEditor::UnlessEditor(Prompter& prompter, UnlessVariant variant, LineSource
 
 bool runUnlessEditor(QWidget* parent, Prompter& prompter, KeyStore& store, UnlessVariant variant,
                      const LineListFile& file) {
-    PageDialog dialog(
+    return runPageDialog(
         parent, std::make_unique<UnlessEditor>(prompter, variant, lineFileSource(store, file)));
-    return dialog.execute();
+}
+
+PageAction unlessAction(std::string_view label, KeyStore& store, UnlessVariant variant,
+                        const LineListFile& file) {
+    return {label, [&store, variant, &file](BindingRecord&, Prompter& prompter) {
+                return runUnlessEditor(QApplication::activeWindow(), prompter, store, variant,
+                                       file);
+            }};
 }
 
 }  // namespace tv

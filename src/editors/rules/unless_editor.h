@@ -3,6 +3,7 @@
 // names that header translation leaves alone, addresses of the "Unless..." lists, and the
 // addresses the spam blocker never looks up. Each variant is the shared string-list page with its
 // own field, checks and texts.
+#include "shell/binding_record.h"
 #include "shell/line_list_file.h"
 #include "shell/string_list_page.h"
 
@@ -40,5 +41,10 @@ class UnlessEditor : public StringListPage {
 // Runs the variant's dialog on a list file; true when it closed with OK, the file then written.
 bool runUnlessEditor(QWidget* parent, Prompter& prompter, KeyStore& store, UnlessVariant variant,
                      const LineListFile& file);
+
+// A page's button that runs the variant's dialog on the file, which then stands written whatever
+// the page's own dialog does next.
+PageAction unlessAction(std::string_view label, KeyStore& store, UnlessVariant variant,
+                        const LineListFile& file);
 
 }  // namespace tv

@@ -7,8 +7,6 @@
 #include "store/file_ids.h"
 #include "store/key_store_source.h"
 
-#include <QApplication>
-
 #include <memory>
 #include <string_view>
 
@@ -68,11 +66,8 @@ std::span<const Binding> spamEngineBindings() {
 SpamBlockerOptions::SpamBlockerOptions(Prompter& prompter, KeyStore& store, ValueSource& source)
     : BoundPage(QStringLiteral("Spam Blocker Engine"), prompter, source, spamEngineBindings(),
                 PageRules{}, nullptr,
-                {{"E&xceptions", [&store](BindingRecord&, Prompter& shown) {
-                      return runUnlessEditor(QApplication::activeWindow(), shown, store,
-                                             UnlessVariant::SpamBlockerExceptions,
-                                             kSpamExceptionsFile);
-                  }}}) {}
+                {unlessAction("E&xceptions", store, UnlessVariant::SpamBlockerExceptions,
+                              kSpamExceptionsFile)}) {}
 
 bool openSpamBlocker(EditorContext& context) {
     KeyStoreSource source(context.store);
