@@ -9,9 +9,12 @@
 #include "editors/domains/primary_domain_sheet.h"
 #include "editors/lists/list_editor.h"
 #include "editors/rules/alias_editor.h"
+#include "editors/rules/priority_mail_editor.h"
+#include "editors/rules/translation_editor.h"
 #include "editors/security/relay_editor.h"
 #include "editors/security/screening_editors.h"
 #include "editors/security/security_settings.h"
+#include "editors/security/spam_blocker_editor.h"
 #include "shell/command_table.h"
 
 namespace tv {
@@ -33,6 +36,9 @@ std::span<const EditorRow> editorTable() {
         {cmd::SecondaryDomains, openDomainListEditor},
         {cmd::NewList, openNewList, true},
         {cmd::EditList, openEditList},
+        {cmd::HeaderTranslation, openTranslationEditor},
+        {cmd::PriorityMail, openPriorityMailEditor},
+        {cmd::SpamBlocker, openSpamBlocker},
     };
     return table;
 }

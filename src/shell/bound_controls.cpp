@@ -458,4 +458,15 @@ void BoundControls::take(BindingRecord& record) const {
     }
 }
 
+bool BoundControls::takeChecked(BindingRecord& record, Prompter& prompter) const {
+    take(record);
+    record.correct();
+    show(record);
+    if (const std::string failure = record.rangeFailure(); !failure.empty()) {
+        prompter.inform(failure);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tv

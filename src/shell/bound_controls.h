@@ -60,6 +60,9 @@ class BoundControls {
     // controls -> record: a value whose control still shows what show() set keeps its stored
     // spelling, so that an unchanged page writes nothing.
     void take(BindingRecord& record) const;
+    // take(), then the record's silent corrections, shown; false after telling the first number
+    // out of its range.
+    bool takeChecked(BindingRecord& record, Prompter& prompter) const;
 
   private:
     struct Controls {

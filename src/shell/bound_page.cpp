@@ -1,5 +1,6 @@
 #include "shell/bound_page.h"
 
+#include "shell/page_actions.h"
 #include "shell/qt_text.h"
 
 #include <QAbstractButton>
@@ -7,7 +8,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <utility>
 
@@ -36,21 +36,8 @@ void BoundPage::setup() {
 }
 
 void BoundPage::addActionButtons() {
-    auto* row = new QHBoxLayout;
-    for (const PageAction& action : actions_) {
-        auto* button = new QPushButton(toQString(action.label), this);
-        button->setAutoDefault(false);
-        button->setEnabled(action.enabled);
-        row->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, &action] {
-            controls_.take(record_);
-            const bool stored = action.run(record_, prompter());
-            controls_.show(record_);
-            if (stored) emit storedAtOnce();
-        });
-    }
-    row->addStretch();
-    addBelow(row);
+    addBelow(pageActionRow(*this, actions_, controls_, record_, prompter(),
+                           [this] { emit storedAtOnce(); }));
 }
 
 // Above the closing stretch of a laid-out column, else at the end of the page's layout.
@@ -107,13 +94,7 @@ void BoundPage::onEdited(std::string_view name, std::function<void(BindingRecord
 }
 
 bool BoundPage::validate() {
-    controls_.take(record_);
-    record_.correct();
-    controls_.show(record_);
-    if (const std::string failure = record_.rangeFailure(); !failure.empty()) {
-        prompter().inform(failure);
-        return false;
-    }
+    if (!controls_.takeChecked(record_, prompter())) return false;
     const bool valid = !rules_ || rules_(record_, prompter());
     controls_.show(record_);
     return valid;

@@ -64,6 +64,7 @@ std::optional<std::string> EditableList::check(std::vector<std::string>& fields,
         if (!isTyped(columns[i].kind)) continue;
         fields[i] = trim(fields[i]);
         if (fields[i].empty() && columns[i].required) return refuse(columns[i].emptyRefusal);
+        if (fields[i].empty()) fields[i] = columns[i].emptyValue;
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (!isTyped(columns[i].kind) || fields[i].empty()) continue;

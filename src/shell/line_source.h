@@ -16,7 +16,8 @@ struct LineSource {
     std::function<std::string(std::span<const std::string>)> save;
 };
 
-// A data file of the work directory with its editor's comment header.
+// A data file of the work directory with its editor's comment header. Lines saved as they were
+// loaded are not written again.
 LineSource lineFileSource(KeyStore& store, LineListFile file);
 
 }  // namespace tv

@@ -35,16 +35,20 @@ enum class ColumnKind {
     Choice,  // a fixed drop-down of `choices`
 };
 
-// Text, Number and Ip fields are trimmed; an empty one is refused when required, and a
-// non-empty one is normalised and then checked by the column's rules in order.
+// Text, Number and Ip fields are trimmed; an empty one is refused when required, else it takes
+// the column's empty value. A non-empty one is normalised and then checked by the column's rules
+// in order.
 struct ListColumn {
     // Heads the column and labels the entry dialog's field; a '&' marks the field's mnemonic
     // and is not shown in the column head.
     std::string title = "&Value";
+    std::string heading;  // heads the column instead of the title, when a long label needs it
     ColumnKind kind = ColumnKind::Text;
     std::size_t maxLength = 255;
     bool required = true;
     std::string emptyRefusal = kNoValueRefusal;
+    // What an empty field that is not required stands for ("15" minutes, say).
+    std::string emptyValue;
     std::function<std::string(std::string_view)> normalise;
     std::vector<EntryRule> rules;
     std::vector<std::string> choices;  // Choice: the first is the default
@@ -69,12 +73,17 @@ enum class ListOrder {
 };
 
 // The buttons beside the list. A page that adds or changes entries through controls of its own
-// leaves out Add or Edit.
+// leaves out Add or Edit; a page whose own controls take the Edit button's letter renames it.
 struct ListButtons {
     bool add = true;
     bool edit = true;
+    std::string editLabel = "&Edit";
     std::string moveUp = "Move &up";
     std::string moveDown = "Move &down";
+    // When set, a button that empties the list once `clearQuestion` is answered Yes; it is
+    // enabled while the list holds an entry.
+    std::string clear;
+    std::string clearQuestion;
 };
 
 struct ListConfig {

@@ -28,8 +28,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return toQString(list_.config().columns[static_cast<std::size_t>(section)].title)
-        .remove(QLatin1Char('&'));
+    const ListColumn& column = list_.config().columns[static_cast<std::size_t>(section)];
+    if (!column.heading.empty()) return toQString(column.heading);
+    return toQString(column.title).remove(QLatin1Char('&'));
 }
 
 void ListModel::setFilter(std::string text) {

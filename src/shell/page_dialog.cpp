@@ -16,6 +16,7 @@ PageDialog::PageDialog(QWidget* parent, std::unique_ptr<SheetPage> page)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &PageDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PageDialog::reject);
+    connect(page_, &SheetPage::storedAtOnce, this, [this] { storedAtOnce_ = true; });
 }
 
 // The page is built before the dialog first sizes itself, then the dialog opens over its
@@ -34,6 +35,11 @@ void PageDialog::setVisible(bool visible) {
 
 void PageDialog::accept() {
     if (page_->apply() && page_->confirm()) QDialog::accept();
+}
+
+bool runPageDialog(QWidget* parent, std::unique_ptr<SheetPage> page) {
+    PageDialog dialog(parent, std::move(page));
+    return dialog.execute();
 }
 
 }  // namespace tv

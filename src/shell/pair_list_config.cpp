@@ -24,6 +24,7 @@ ListConfig toListConfig(PairListConfig config) {
     list.unstorableRefusal = std::move(config.equalsRefusal);
     list.order = config.order;
     list.hint = std::move(config.hint);
+    list.group = std::move(config.group);
     return list;
 }
 

@@ -22,6 +22,7 @@ struct PairListConfig {
     std::string equalsRefusal = kPairEqualsRefusal;
     ListOrder order = ListOrder::Kept;
     std::string hint;
+    std::string group;  // the caption of a frame around the list
 };
 
 // The two sides of a line, each trimmed; a line without '=' is all left side.

@@ -11,6 +11,7 @@ ListConfig toListConfig(StringListConfig config) {
     list.duplicateRefusal = std::move(config.duplicateRefusal);
     list.order = config.order;
     list.hint = std::move(config.hint);
+    list.group = std::move(config.group);
     return list;
 }
 

@@ -13,6 +13,7 @@ struct StringListConfig {
     std::string duplicateRefusal;
     ListOrder order = ListOrder::Kept;
     std::string hint;
+    std::string group;  // the caption of a frame around the list
 };
 
 ListConfig toListConfig(StringListConfig config);

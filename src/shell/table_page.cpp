@@ -94,7 +94,7 @@ void TablePage::setup() {
         connect(add, &QPushButton::clicked, this, &TablePage::addEntry);
     }
     if (config.buttons.edit) {
-        edit_ = button("&Edit", "EditButton",
+        edit_ = button(config.buttons.editLabel.c_str(), "EditButton",
                        "Change the selected entry (F2, Enter or double-click)", frame);
         buttons->addWidget(edit_);
         connect(edit_, &QPushButton::clicked, this, &TablePage::editSelected);
@@ -110,6 +110,11 @@ void TablePage::setup() {
         buttons->addWidget(down_);
         connect(up_, &QPushButton::clicked, this, [this] { moveSelected(true); });
         connect(down_, &QPushButton::clicked, this, [this] { moveSelected(false); });
+    }
+    if (!config.buttons.clear.empty()) {
+        clear_ = button(config.buttons.clear.c_str(), "ClearButton", "Remove every entry", frame);
+        buttons->addWidget(clear_);
+        connect(clear_, &QPushButton::clicked, this, &TablePage::clearAll);
     }
     buttons->addStretch();
 
@@ -238,6 +243,12 @@ void TablePage::removeSelected() {
     showLines({model_->lineAt(std::min(first, model_->rowCount() - 1))});
 }
 
+void TablePage::clearAll() {
+    if (!prompter().ask(list_->config().buttons.clearQuestion)) return;
+    list_->assign({});
+    model_->reload();
+}
+
 void TablePage::moveSelected(bool up) {
     if (model_->filtering() || !movingAllowed()) return;
     const std::vector<std::size_t> lines = selectedLines();
@@ -272,6 +283,7 @@ void TablePage::updateButtons() {
     const auto selected = view_->selectionModel()->selectedRows().size();
     if (edit_) edit_->setEnabled(selected == 1);
     remove_->setEnabled(selected > 0);
+    if (clear_) clear_->setEnabled(list_->size() > 0);
     if (!up_) return;
     const bool moving = selected > 0 && !model_->filtering() && movingAllowed();
     up_->setEnabled(moving);

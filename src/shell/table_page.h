@@ -1,10 +1,10 @@
 #pragma once
-// The shared list page: a filterable table of a list's lines with Add, Edit, Remove and, for a
-// movable list, Up and Down. Insert adds, Delete removes the selection, F2, Return or a
-// double-click edits, Ctrl+Up and Ctrl+Down move; the buttons' tips name the keys. Entries
-// are added and changed in a dialog built from the column declarations. Edits stay in memory
-// until the page is saved through its line source. A page whose lines follow rules of their own
-// overrides the entry hooks and hands the changed lines back with `list().assign`.
+// The shared list page: a filterable table of a list's lines with Add, Edit, Remove, for a
+// movable list Up and Down, and where configured Clear. Insert adds, Delete removes the selection,
+// F2, Return or a double-click edits, Ctrl+Up and Ctrl+Down move; the buttons' tips name the keys.
+// Entries are added and changed in a dialog built from the column declarations. Edits stay in
+// memory until the page is saved through its line source. A page whose lines follow rules of their
+// own overrides the entry hooks and hands the changed lines back with `list().assign`.
 #include "shell/editable_list.h"
 #include "shell/line_source.h"
 #include "shell/list_config.h"
@@ -59,6 +59,7 @@ class TablePage : public SheetPage {
     bool take(std::size_t line, std::vector<std::string> fields);
     void editSelected();
     void removeSelected();
+    void clearAll();
     void moveSelected(bool up);
     std::vector<std::size_t> selectedLines() const;
     // Selects the lines and brings the first into view, clearing a filter that hides one.
@@ -73,6 +74,7 @@ class TablePage : public SheetPage {
     QTableView* view_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QPushButton* clear_ = nullptr;
     QPushButton* up_ = nullptr;
     QPushButton* down_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "shell/line_list_file.h"
 
 #include "common/atomic_file.h"
+#include "shell/line_source.h"
 #include "store/file_key_store.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,23 @@ TEST_F(LineListFileTest, AFailedWriteIsReportedAndLeavesTheFileAlone) {
     const std::vector<std::string> values{"x"};
     EXPECT_NE(writeLineList(missingDir, kHeader, values), "");
     EXPECT_FALSE(std::filesystem::exists(missingDir));
+}
+
+// Saving the lines as loaded leaves the file and its hand-written comments alone; saving them
+// changed writes the header, and saving them back again writes once more.
+TEST_F(LineListFileTest, ASourceWritesOnlyLinesThatDifferFromTheStoredOnes) {
+    const std::string handWritten = "# mine\nfirst\n";
+    store.writeFile(14, handWritten);
+    const LineSource source = lineFileSource(store, kExceptions);
+    std::vector<std::string> lines = source.load();
+    EXPECT_EQ(source.save(lines), "");
+    EXPECT_EQ(content(14), handWritten);
+    lines.push_back("second");
+    EXPECT_EQ(source.save(lines), "");
+    EXPECT_EQ(content(14), std::string(kHeader) + "first\r\nsecond\r\n");
+    lines.pop_back();
+    EXPECT_EQ(source.save(lines), "");
+    EXPECT_EQ(content(14), std::string(kHeader) + "first\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ class FileKeyStore : public KeyStore {
     void writeFile(int fileId, std::string_view text) {
         std::ofstream(filePath(fileId), std::ios::binary) << text;
         profile::clearCache();
+    }
+    // A whole file as an editor left it; empty when it is missing.
+    std::string readFile(int fileId) const {
+        std::ifstream in(filePath(fileId), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     std::string getString(std::string_view section, std::string_view key, std::string_view def,

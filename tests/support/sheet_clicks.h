@@ -54,12 +54,13 @@ inline void tick(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
 }
 
-inline void click(MyPropertySheet& sheet, QDialogButtonBox::StandardButton which) {
+// A button of a sheet or of a single editor dialog.
+inline void click(QWidget& sheet, QDialogButtonBox::StandardButton which) {
     sheet.findChild<QDialogButtonBox*>()->button(which)->click();
 }
 
 // Clicks the push button showing that text on the page in front.
-inline void clickButton(MyPropertySheet& sheet, const QString& text) {
+inline void clickButton(QWidget& sheet, const QString& text) {
     for (QPushButton* button : sheet.findChildren<QPushButton*>())
         if (button->text() == text && button->isVisible()) {
             QTest::mouseClick(button, Qt::LeftButton);

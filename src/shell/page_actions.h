@@ -1,0 +1,21 @@
+#pragma once
+// The buttons of a page's actions, in a row: a click takes the controls into the record, runs
+// the action and shows the record again.
+#include "session/prompter.h"
+#include "shell/binding_record.h"
+#include "shell/bound_controls.h"
+
+#include <functional>
+#include <span>
+
+class QHBoxLayout;
+class QWidget;
+
+namespace tv {
+
+// The actions must outlive the buttons. `storedAtOnce` runs after an action that stored settings.
+QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
+                           const BoundControls& controls, BindingRecord& record, Prompter& prompter,
+                           std::function<void()> storedAtOnce);
+
+}  // namespace tv
