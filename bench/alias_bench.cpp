@@ -87,6 +87,14 @@ class AliasFileStore : public tv::KeyStore {
     void beginBatch() override {}
     std::vector<std::string> commitBatch() override { return {}; }
     std::vector<std::string> sectionNames(int) override { return {}; }
+    std::vector<std::string> getNumbered(std::string_view, std::string_view, std::size_t,
+                                         std::size_t, int) override {
+        return {};
+    }
+    bool setNumbered(std::string_view, std::string_view, std::span<const std::string>,
+                     int) override {
+        return true;
+    }
     std::string path(int) override { return (dir_ / "Alias.dat").string(); }
 
   private:

@@ -6,6 +6,7 @@
 #include "shell/qt_text.h"
 #include "store/account_names.h"
 #include "store/file_ids.h"
+#include "store/secondary_domains.h"
 #include "store/settings.h"
 
 namespace tv {
@@ -16,8 +17,7 @@ std::vector<std::string> domains(KeyStore& store) {
     std::vector<std::string> found;
     if (std::string primary = Settings(store).get(Setting::DomainDomainName); !primary.empty())
         found.push_back(std::move(primary));
-    for (std::string& secondary : store.sectionNames(fileid::kDomains))
-        found.push_back(std::move(secondary));
+    for (std::string& secondary : secondaryDomains(store)) found.push_back(std::move(secondary));
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/file_names.h"
 #include "store/domain_in_use.h"
 #include "store/file_ids.h"
+#include "store/secondary_domains.h"
 #include "store/settings.h"
 
 #include <array>
@@ -36,10 +37,8 @@ constexpr std::string_view kNo = "No";
 }  // namespace
 
 std::vector<TableRow> readDomainRows(KeyStore& store) {
-    const std::string primary = Settings(store).get(Setting::DomainDomainName);
     std::vector<TableRow> rows;
-    for (std::string& domain : store.sectionNames(fileid::kDomains)) {
-        if (equalsNoCase(domain, primary)) continue;
+    for (std::string& domain : secondaryDomains(store)) {
         TableRow row(kDomainColumns);
         for (const DomainKey& k : kDomainKeys)
             row[k.column] =

@@ -4,6 +4,7 @@
 #include "common/strings.h"
 #include "shell/entry_checks.h"
 #include "store/file_ids.h"
+#include "store/secondary_domains.h"
 #include "store/settings.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ bool isScreenedIp(std::string_view text) {
 
 std::vector<std::string> screeningTargets(KeyStore& store) {
     std::vector<std::string> targets{Settings(store).get(Setting::DomainDomainIP)};
-    for (const std::string& domain : store.sectionNames(fileid::kDomains)) {
+    for (const std::string& domain : secondaryDomains(store)) {
         std::string ip =
             store.getString(domain, "IP", kDefaultDomainIp, kIpChars, fileid::kDomains);
         if (std::none_of(targets.begin(), targets.end(),
@@ -67,8 +68,7 @@ std::vector<std::string> screeningTargets(KeyStore& store) {
 
 std::vector<std::string> suppressionTargets(KeyStore& store) {
     std::vector<std::string> targets{Settings(store).get(Setting::DomainDomainName)};
-    for (std::string& domain : store.sectionNames(fileid::kDomains))
-        targets.push_back(std::move(domain));
+    for (std::string& domain : secondaryDomains(store)) targets.push_back(std::move(domain));
     targets.emplace_back(kAllDomains);
     return targets;
 }

@@ -4,6 +4,7 @@
 
 #include "common/atomic_file.h"
 #include "editors/accounts/account_site.h"
+#include "editors/domains/primary_domain_rename.h"
 #include "editors/rules/alias_file.h"
 #include "store/file_ids.h"
 #include "store/settings.h"
@@ -50,6 +51,14 @@ class SectionsFail : public KeyStore {
         return keys_.getInt(s, k, d, f);
     }
     std::vector<std::string> sectionNames(int f) override { return keys_.sectionNames(f); }
+    std::vector<std::string> getNumbered(std::string_view s, std::string_view p, std::size_t n,
+                                         std::size_t m, int f) override {
+        return keys_.getNumbered(s, p, n, m, f);
+    }
+    bool setNumbered(std::string_view s, std::string_view p, std::span<const std::string> v,
+                     int f) override {
+        return keys_.setNumbered(s, p, v, f);
+    }
     std::string path(int f) override { return keys_.path(f); }
     bool setString(std::string_view s, std::string_view k, std::string_view v, int f) override {
         return keys_.setString(s, k, v, f);
@@ -248,6 +257,30 @@ TEST_F(DomainCascadeTest, AddingTwiceAddsNothingMore) {
     const Lines once = readAliasFile(keys_);
     ASSERT_EQ(cascade.add("new.test", "example.test"), "");
     EXPECT_EQ(readAliasFile(keys_), once);
+}
+
+// The primary domain renamed on its sheet (which has stored the new name): its accounts and
+// lists move; when a step fails, nothing moves and the stored name goes back.
+TEST_F(DomainCascadeTest, APrimaryDomainRenameMovesItsAccountsOrGivesTheNameBack) {
+    ASSERT_TRUE(Settings(keys_).set(Setting::DomainDomainName, "renamed.test"));
+    fs::create_directory(work_ / "Staff@renamed.test.grp");
+    renamePrimaryDomain(context_, "example.test", "renamed.test");
+    EXPECT_EQ(Settings(keys_).get(Setting::DomainDomainName), "example.test");
+    EXPECT_TRUE(exists("jsmith@example.test"));
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_NE(prompter_.shown[0].text.find("The primary domain keeps the name example.test."),
+              std::string::npos)
+        << prompter_.shown[0].text;
+
+    fs::remove(work_ / "Staff@renamed.test.grp");
+    ASSERT_TRUE(Settings(keys_).set(Setting::DomainDomainName, "renamed.test"));
+    renamePrimaryDomain(context_, "example.test", "renamed.test");
+    EXPECT_EQ(Settings(keys_).get(Setting::DomainDomainName), "renamed.test");
+    EXPECT_TRUE(exists("jsmith@renamed.test"));
+    EXPECT_FALSE(exists("jsmith@example.test"));
+    EXPECT_TRUE(fs::exists(work_ / "Staff@renamed.test.grp"));
+    EXPECT_FALSE(fs::exists(work_ / "Staff@example.test.grp"));
+    EXPECT_EQ(prompter_.shown.size(), 1u);
 }
 
 // A step that fails after others have written: every file is as it was, the database reads as

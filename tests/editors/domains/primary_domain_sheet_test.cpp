@@ -185,15 +185,19 @@ TEST_F(PrimaryDomainSheetTest, ARenameToASecondaryDomainIsRefusedBeforeTheQuesti
     EXPECT_EQ(file(fileid::kMain), kMain);
 }
 
-TEST_F(PrimaryDomainSheetTest, AnAgreedRenameIsStoredAndAskedOnce) {
+// The question comes once; the rename then goes to the domain cascade, which this site (no
+// account database loaded) cannot run, so the old name is stored again and the user told.
+TEST_F(PrimaryDomainSheetTest, AnAgreedRenameIsAskedOnceAndGivenBackWhenTheCascadeFails) {
     prompter.answers = {true};
     EXPECT_TRUE(open([](MyPropertySheet& sheet) {
         test::retype(sheet, "DomainName", QStringLiteral("renamed.test"));
         test::openTab(sheet, QStringLiteral("Ports"));
         test::click(sheet, QDialogButtonBox::Ok);
     }));
-    EXPECT_EQ(key("Domain", "DomainName"), "renamed.test");
-    EXPECT_EQ(prompter.shown.size(), 1u);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].caption, kCaptionQuestion);
+    EXPECT_EQ(prompter.shown[1].caption, kCaptionError);
+    EXPECT_EQ(key("Domain", "DomainName"), "Example.test");
 }
 
 TEST_F(PrimaryDomainSheetTest, PortsPointTheLdapServerAtTheLdapPortAndReturnToDefaults) {
