@@ -9,7 +9,8 @@ namespace tv {
 std::vector<std::string> secondaryDomains(KeyStore& store) {
     const std::string primary = Settings(store).get(Setting::DomainDomainName);
     std::vector<std::string> domains = store.sectionNames(fileid::kDomains);
-    std::erase_if(domains, [&primary](const std::string& name) { return equalsNoCase(name, primary); });
+    std::erase_if(domains,
+                  [&primary](const std::string& name) { return equalsNoCase(name, primary); });
     return domains;
 }
 
