@@ -3,6 +3,7 @@
 // entry.
 #include "session/prompter.h"
 #include "store/key_store.h"
+#include "store/secondary_domains.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,7 +14,6 @@
 namespace tv {
 
 inline constexpr std::string_view kAllIps = "All IPs";
-inline constexpr std::string_view kAllDomains = "All Domains";
 // Entries are read into a buffer of 50 bytes.
 inline constexpr std::size_t kScreenEntryMax = 49;
 

@@ -65,10 +65,10 @@ TEST(ScreeningTargets, ThePrimaryComesFirstThenTheSecondaryDomainsThenAll) {
     store.writeFile(fileid::kMain, "[Domain]\r\nDomainName=example.test\r\nDomainIP=10.0.0.1\r\n");
     store.writeFile(fileid::kDomains,
                     "[sales.example.test]\r\nIP=10.0.0.2\r\n[Example.test]\r\nMaxInactive=30\r\n"
-                    "[bare.example.test]\r\nBind=No\r\n"
+                    "[bare.example.test]\r\nBind=No\r\n[All Domains]\r\nSuppress0=*@spam.test\r\n"
                     "[same.example.test]\r\nIP=10.0.0.2\r\n");
     // Each local IP once: two domains may share one. The primary domain's own section (its
-    // pruning limits) makes no secondary domain.
+    // pruning limits) and the section of what is suppressed for all make no secondary domain.
     EXPECT_EQ(screeningTargets(store),
               (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "127.0.0.1", "All IPs"}));
     EXPECT_EQ(suppressionTargets(store),
