@@ -483,8 +483,10 @@ void ConfigWnd::beginUpload() {
                           directives};
     const UpdateBuild build = buildUpdate(request);
 
+    // The reserved name stays until the session ends: the packet's names are made from it, and
+    // once it was gone another program could reserve it and write its packet over this one.
     const auto temp = workdir::makeTempFile(QDir::tempPath().toStdString(), "TVC");
-    std::filesystem::remove(temp, ec);
+    uploadReservation_ = temp;
     auto zipPath = temp;
     zipPath.replace_extension(".ZIP");
     std::filesystem::remove(zipPath, ec);
@@ -542,10 +544,17 @@ void ConfigWnd::uploadSent() {
     log("Transfer Complete.");
     env_.progress.setPercent(100);
     chunker_.close();
-    std::error_code ec;
-    std::filesystem::remove(uploadFile_, ec);
+    removeUploadFiles();
     uploading_ = false;
     dataMode_ = false;
+}
+
+void ConfigWnd::removeUploadFiles() {
+    std::error_code ec;
+    for (std::filesystem::path* file : {&uploadFile_, &uploadReservation_}) {
+        if (!file->empty()) std::filesystem::remove(*file, ec);
+        file->clear();
+    }
 }
 
 void ConfigWnd::sendLine(const std::string& line) {
@@ -624,6 +633,7 @@ void ConfigWnd::close() {
     socket_->flush();
     socket_->disconnectFromHost();
     chunker_.close();
+    removeUploadFiles();
     uploading_ = false;
     if (received_.is_open()) {
         // Part of a packet: nothing may load it later.

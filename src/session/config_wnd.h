@@ -112,6 +112,8 @@ class ConfigWnd : public QObject {
     void beginUpload();
     void sendNextChunk();
     void uploadSent();
+    // Removes the upload packet and its reserved name, once sent or when the session ends.
+    void removeUploadFiles();
     void sendLine(const std::string& line);
     void log(const std::string& text);
     void fail(const std::string& reason, FailureKind kind);
@@ -137,6 +139,7 @@ class ConfigWnd : public QObject {
     std::ofstream received_;
     std::unique_ptr<packet::PacketReceiver> packet_;  // the same text, decoded and unpacked
     std::filesystem::path uploadFile_;
+    std::filesystem::path uploadReservation_;  // the name the upload's files are made from
     bool progressOpen_ = false;
     bool active_ = false;
     bool ended_ = false;

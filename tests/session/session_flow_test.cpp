@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "common/atomic_file.h"
 #include "platform/profile.h"
@@ -116,6 +118,7 @@ class SessionFlowTest : public ::testing::Test {
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             if (cancelAt && session.replyState() == *cancelAt) session.cancel();
+            if (whileRunning_) whileRunning_();
         });
         user.start(20);
         if (!session.start()) return false;
@@ -142,6 +145,7 @@ class SessionFlowTest : public ::testing::Test {
     std::string failure_;
     bool cancelled_ = false;
     int timeoutSeconds_ = kDefaultSessionTimeout;
+    std::function<void()> whileRunning_;  // looks on while a session runs
 };
 
 TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte) {
@@ -265,6 +269,45 @@ TEST_F(SessionFlowTest, ARefusedUploadKeepsTheChangesForTheNextAttempt) {
         EXPECT_TRUE(host_.changes) << step;
         EXPECT_EQ(host_.pending.lines().size(), 1u) << step;
     }
+}
+
+// An upload's packet is made in the temporary folder from a name reserved for the whole
+// session: were the reservation given up at once, another program could take the name and write
+// its packet over this one. Sent or cut off, the session leaves none of its files behind.
+TEST_F(SessionFlowTest, AnUploadKeepsItsNameReservedAndLeavesNoPacketBehind) {
+    const fs::path temp = root_ / "temp";
+    fs::create_directory(temp);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.c_str());
+    ASSERT_TRUE(download()) << failure_;
+    timeoutSeconds_ = 1;
+    // The program's names in the folder while the upload waits for the host to accept its
+    // size (the simulator keeps its scratch there too).
+    std::set<std::string> seen;
+    whileRunning_ = [&] {
+        for (const auto& entry : fs::directory_iterator(temp)) {
+            if (entry.path().filename().string().starts_with("TVC"))
+                seen.insert(entry.path().filename().string());
+        }
+    };
+    for (const std::vector<std::string>& fault :
+         {std::vector<std::string>{"--stall-at", "size"}, std::vector<std::string>{}}) {
+        host_.changes = true;
+        ASSERT_TRUE(serve(fault));
+        EXPECT_EQ(run(SessionMode::Update), fault.empty()) << failure_;
+        for (const auto& entry : fs::directory_iterator(temp))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("TVC")) << entry.path();
+    }
+    ASSERT_FALSE(seen.empty());
+    for (const std::string& name : seen) {
+        const std::string stem = fs::path(name).stem().string();
+        EXPECT_TRUE(seen.contains(stem + ".TMP")) << name << " was made from no reserved name";
+    }
+    whileRunning_ = {};
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
 }
 
 TEST_F(SessionFlowTest, BrokenDownloadsAreFailuresAndLoadNothing) {
