@@ -9,6 +9,7 @@
 
 #include "app/editor_table.h"
 #include "common/atomic_file.h"
+#include "common/scramble.h"
 #include "common/strings.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
@@ -29,6 +30,7 @@
 #include "store/list_member_lines.h"
 #include "store/mail_restriction.h"
 #include "store/user_info_text.h"
+#include "support/entry_clicks.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -526,6 +528,70 @@ TEST_F(EndToEnd, SecuritySheetsReachTheServer) {
     EXPECT_EQ(fileText(sim.site() / "Relay.dat"), relayFile);
     EXPECT_NE(profile::getString(mainFile, "Special", "AuthAreLocal"), authAreLocal);
     EXPECT_NE(profile::getString(mainFile, "Special", "RelayAliasedMail"), relayAliased);
+}
+
+// The screening editors, the spam blocker and the outbound logons of the primary domain sheet:
+// Update carries their files as the editors wrote them, the logons never in the clear.
+TEST_F(EndToEnd, ScreeningSpamBlockerAndOutboundLogonsReachTheServer) {
+    download();
+    test::WhileModal<MyPropertySheet> screening([&](MyPropertySheet& sheet) {
+        test::choose(sheet, "SuppressTarget", "All Domains");
+        test::retype(sheet, "SuppressEntry", QStringLiteral("*@junk.example.org"));
+        test::clickButton(sheet, QStringLiteral("A&dd"));
+        test::openTab(sheet, QStringLiteral("IP Screening"));
+        test::choose(sheet, "IPScreenTarget", "All IPs");
+        test::retype(sheet, "IPScreenEntry", QStringLiteral("203.0.114.*"));
+        test::clickButton(sheet, QStringLiteral("A&dd"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::SecurityScreening));
+    ASSERT_TRUE(screening.done());
+    test::WhileModal<MyPropertySheet> spam([&](MyPropertySheet& sheet) {
+        test::tick(test::child<QCheckBox>(sheet, "WarnOnly"));
+        test::openTab(sheet, QStringLiteral("Spam Blocker Hosts"));
+        EXPECT_TRUE(test::addEntry(sheet, {"bl.added.example.test", "Listed"}));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::SpamBlocker));
+    ASSERT_TRUE(spam.done());
+    test::WhileModal<MyPropertySheet> primary([&](MyPropertySheet& sheet) {
+        test::WhileModal<PageDialog> isp([](PageDialog& dialog) {
+            test::tick(test::child<QCheckBox>(dialog, "UseISPAUTH"));
+            test::retype(dialog, "ISPAUTHLogon", QStringLiteral("relay-user"));
+            test::retype(dialog, "ISPAUTHSharedSecret", QStringLiteral("isp-phrase"));
+            pressOk(dialog);
+        });
+        test::clickButton(sheet, QStringLiteral("My ISP requires me to login before sending mail"));
+        EXPECT_TRUE(isp.done());
+        test::openTab(sheet, QStringLiteral("POP Check"));
+        test::tick(test::child<QCheckBox>(sheet, "POPBeforeSend"));
+        test::retype(sheet, "HostName", QStringLiteral("pop.isp.example.test"));
+        test::retype(sheet, "UserName", QStringLiteral("pop-user"));
+        test::retype(sheet, "Password", QStringLiteral("pop-phrase"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::PrimaryDomain));
+    ASSERT_TRUE(primary.done());
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.front().text;
+
+    update();
+    for (const char* file : {"IPScreen.dat", "Domains.dat", "SpamBlck.dat"})
+        EXPECT_EQ(fileText(sim.site() / file), fileText(findNoCase(window().workDir(), file)))
+            << file;
+    const std::string screens = (sim.site() / "IPScreen.dat").string();
+    const std::string domains = (sim.site() / "Domains.dat").string();
+    EXPECT_EQ(profile::getString(screens, "All IPs", "IPScreen2"), "203.0.114.*,Allow");
+    EXPECT_EQ(profile::getString(domains, "All Domains", "Suppress2"), "*@junk.example.org");
+    EXPECT_NE(fileText(sim.site() / "SpamBlck.dat").find("bl.added.example.test, Listed\r\n"),
+              std::string::npos);
+    const std::string mainFile = (sim.site() / "Tervane.ini").string();
+    EXPECT_EQ(profile::getString(mainFile, "SpamBlocker", "WarnOnly"), "Yes");
+    EXPECT_EQ(profile::getString(mainFile, "AUTH", "UseISPAUTH"), "Yes");
+    EXPECT_EQ(unscramble(profile::getString(mainFile, "AUTH", "ISPAUTHLogon")), "relay-user");
+    EXPECT_EQ(profile::getString(mainFile, "POPBeforeSMTP", "HostName"), "pop.isp.example.test");
+    const std::string mainText = fileText(sim.site() / "Tervane.ini");
+    for (const char* secret : {"relay-user", "isp-phrase", "pop-phrase"})
+        EXPECT_EQ(mainText.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

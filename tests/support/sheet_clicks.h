@@ -4,6 +4,7 @@
 #include "shell/my_property_sheet.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +68,15 @@ inline void clickButton(QWidget& sheet, const QString& text) {
             return;
         }
     ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+// Chooses the entry of that text in a drop-down as a user does.
+inline void choose(QWidget& sheet, const char* combo, const char* text) {
+    auto* box = child<QComboBox>(sheet, combo);
+    const int index = box->findText(QString::fromLatin1(text));
+    ASSERT_GE(index, 0) << text;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 // Clicks the tab of that title.

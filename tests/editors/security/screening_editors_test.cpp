@@ -58,14 +58,6 @@ class ScreeningEditorsTest : public ::testing::Test {
     std::string key(const char* section, const char* name, int fileId = fileid::kIPScreen) {
         return store.getString(section, name, "<absent>", 0, fileId);
     }
-    // Chooses the target in the page's drop-down as a user does.
-    static void choose(MyPropertySheet& sheet, const char* combo, const char* target) {
-        auto* box = test::child<QComboBox>(sheet, combo);
-        const int index = box->findText(QString::fromLatin1(target));
-        ASSERT_GE(index, 0) << target;
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
     static void press(MyPropertySheet& sheet, const char* text) {
         for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>())
             if (button->text() == QString::fromLatin1(text) && button->isVisible()) {
@@ -126,7 +118,7 @@ TEST_F(ScreeningEditorsTest, IpEntriesGoUnderTheChosenTargetAndOptionsKeptOnYesA
                                             "  9.9.9.9,Prevent"}));
         EXPECT_TRUE(checked(sheet, "U&ndefined IPs can not connect to this local IP"));
 
-        choose(sheet, "IPScreenTarget", "10.0.0.2");
+        test::choose(sheet, "IPScreenTarget", "10.0.0.2");
         EXPECT_TRUE(checked(sheet, "&Undefined IPs can connect to this local IP"));
         press(sheet, "T&his remote IP can not connect");
         for (const char* typed : {"5.6.7.*", "5.6.7.*", "192.168.0"}) {
@@ -138,7 +130,7 @@ TEST_F(ScreeningEditorsTest, IpEntriesGoUnderTheChosenTargetAndOptionsKeptOnYesA
         press(sheet, "U&ndefined IPs can not connect to this local IP");
 
         prompter.answers = {true};
-        choose(sheet, "IPScreenTarget", "10.0.0.1");
+        test::choose(sheet, "IPScreenTarget", "10.0.0.1");
         ASSERT_EQ(prompter.shown.size(), 2u);
         EXPECT_EQ(prompter.shown[1].text,
                   "Do you want to save the changes you've made to 10.0.0.2 first?\r\n\r\nClick "
@@ -150,7 +142,7 @@ TEST_F(ScreeningEditorsTest, IpEntriesGoUnderTheChosenTargetAndOptionsKeptOnYesA
         view->setCurrentIndex(view->model()->index(1, 0, first));
         press(sheet, "&Remove");
 
-        choose(sheet, "IPScreenTarget", "All IPs");
+        test::choose(sheet, "IPScreenTarget", "All IPs");
         EXPECT_FALSE(test::child<QAbstractButton>(sheet, "IPScreenIPScreenDefault")->isEnabled());
         test::click(sheet, QDialogButtonBox::Ok);
     }));
@@ -167,13 +159,13 @@ TEST_F(ScreeningEditorsTest, IpEntriesGoUnderTheChosenTargetAndOptionsKeptOnYesA
 
 TEST_F(ScreeningEditorsTest, OptionsDiscardedOnNoAreReadAgainAndTheLastEntryRemovedLeavesNoKey) {
     EXPECT_TRUE(open([this](MyPropertySheet& sheet) {
-        choose(sheet, "SuppressTarget", "sales.example.test");
+        test::choose(sheet, "SuppressTarget", "sales.example.test");
         EXPECT_FALSE(checked(sheet, "R&efuse to accept mail during SMTP session"));
         press(sheet, "&Inform sender when their mail is rejected");
         prompter.answers = {false};
-        choose(sheet, "SuppressTarget", "example.test");
+        test::choose(sheet, "SuppressTarget", "example.test");
         EXPECT_TRUE(checked(sheet, "R&efuse to accept mail during SMTP session"));
-        choose(sheet, "SuppressTarget", "sales.example.test");
+        test::choose(sheet, "SuppressTarget", "sales.example.test");
         EXPECT_FALSE(checked(sheet, "&Inform sender when their mail is rejected"));
 
         auto* view = test::child<QTreeView>(sheet, "SuppressTree");
@@ -181,7 +173,7 @@ TEST_F(ScreeningEditorsTest, OptionsDiscardedOnNoAreReadAgainAndTheLastEntryRemo
         view->setCurrentIndex(view->model()->index(0, 0, sales));
         press(sheet, "&Remove");
         test::retype(sheet, "SuppressEntry", QStringLiteral("*@junk.example"));
-        choose(sheet, "SuppressTarget", "All Domains");
+        test::choose(sheet, "SuppressTarget", "All Domains");
         press(sheet, "A&dd");
         test::click(sheet, QDialogButtonBox::Ok);
     }));
