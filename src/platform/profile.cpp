@@ -137,7 +137,9 @@ struct Section {
     std::size_t header;     // index of the header line
     std::size_t end;        // index one past the last line of the body
     std::size_t lastEntry;  // last Entry or BareName line; the header when there is none
-    NameIndex keys;         // first line of each name
+    // First line of each name, made at the first look-up: a text made by an edit is often
+    // written and never searched.
+    mutable std::optional<NameIndex> keys;
 };
 
 // One parsed file. Names and values are views into the text (a UTF-16LE file's: into its
@@ -165,8 +167,9 @@ class Document {
 
     // The first entry of that name in the section.
     const Line* entry(const Section& in, std::string_view key) const {
-        auto it = in.keys.find(trimmed(key));
-        return it == in.keys.end() ? nullptr : &lines_[it->second];
+        const NameIndex& keys = keysOf(in);
+        auto it = keys.find(trimmed(key));
+        return it == keys.end() ? nullptr : &lines_[it->second];
     }
 
     // The first entry of that name in the first section of that name.
@@ -189,6 +192,7 @@ class Document {
   private:
     void parse();
     void parseUtf16Le();
+    const NameIndex& keysOf(const Section& in) const;
     void addLine(const Span& bytes, std::string_view text);
 
     std::string text_;
@@ -211,6 +215,17 @@ void Document::parse() {
             addLine(span, text.substr(span.begin, span.end - span.begin));
     }
     if (!sections_.empty()) sections_.back().end = lines_.size();
+}
+
+const NameIndex& Document::keysOf(const Section& in) const {
+    if (!in.keys) {
+        NameIndex& keys = in.keys.emplace();
+        keys.reserve(in.end - in.header);
+        for (std::size_t i = in.header + 1; i < in.end; ++i)
+            if (lines_[i].kind == Kind::Entry || lines_[i].kind == Kind::BareName)
+                keys.try_emplace(lines_[i].name, i);
+    }
+    return *in.keys;
 }
 
 // The lines are found among the UTF-16 units and read in Windows-1252; their spans stay in
@@ -262,11 +277,7 @@ void Document::addLine(const Span& bytes, std::string_view text) {
         line.name = trimmed(content.substr(0, eq));
         if (eq != std::string_view::npos) line.value = trimmed(content.substr(eq + 1));
         // Entries before any header belong to no section and are never found.
-        if (!sections_.empty()) {
-            Section& owner = sections_.back();
-            owner.keys.try_emplace(line.name, index);
-            owner.lastEntry = index;
-        }
+        if (!sections_.empty()) sections_.back().lastEntry = index;
     }
     lines_.push_back(line);
 }
@@ -364,6 +375,43 @@ std::string numberedKey(std::string_view prefix, std::size_t number) {
     return std::string(prefix).append(std::to_string(number));
 }
 
+// The number of a name spelled as numberedKey spells it with that prefix (in any case).
+std::optional<std::size_t> keyNumber(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || !equalsNoCase(name.substr(0, prefix.size()), prefix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+    std::size_t number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
+}
+
+// The first line of each name prefix0, prefix1, ... in number order, up to the first number no
+// entry has (a name without '=' holds no value); found in one pass over the section, without its
+// index.
+std::vector<std::size_t> numberedRun(const Document& doc, const Section& in,
+                                     std::string_view prefix) {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> first;  // by number
+    for (std::size_t i = in.header + 1; i < in.end; ++i) {
+        const Line& line = doc.lines()[i];
+        if (line.kind != Kind::Entry && line.kind != Kind::BareName) continue;
+        const std::optional<std::size_t> number = keyNumber(line.name, prefix);
+        // A number beyond the section's line count cannot be part of the run.
+        if (!number || *number >= in.end - in.header) continue;
+        if (first.size() <= *number) first.resize(*number + 1, kNone);
+        if (first[*number] == kNone) first[*number] = i;
+    }
+    const auto gap = std::find_if(first.begin(), first.end(), [&](std::size_t at) {
+        return at == kNone || doc.lines()[at].kind != Kind::Entry;
+    });
+    first.erase(gap, first.end());
+    return first;
+}
+
 // The run of numbered keys (prefix 0, 1, 2... while each exists) taken out and `values` written
 // after the section's last remaining entry: what deleting each key and then writing each value
 // leaves, in one edit.
@@ -375,12 +423,7 @@ Edit replaceNumbered(const Document& doc, std::string_view section, std::string_
     const Section* in = doc.section(section);
     if (!in) return values.empty() ? Edit() : append(doc, asLine(headerText(section)) + block);
 
-    std::vector<std::size_t> run;
-    for (std::size_t i = 0;; ++i) {
-        const Line* line = doc.entry(*in, numberedKey(prefix, i));
-        if (!line) break;
-        run.push_back(static_cast<std::size_t>(line - doc.lines().data()));
-    }
+    std::vector<std::size_t> run = numberedRun(doc, *in, prefix);
     std::sort(run.begin(), run.end());
     std::size_t last = in->header;
     for (std::size_t i = in->header + 1; i < in->end; ++i) {
@@ -745,10 +788,11 @@ std::vector<std::string> readNumbered(const Path& file, std::string_view section
     const Document& doc = c.load(file).doc;
     std::vector<std::string> values;
     const Section* in = doc.section(section);
-    for (std::size_t i = 0; in && (maxEntries == 0 || i < maxEntries); ++i) {
-        const Line* line = doc.entry(*in, numberedKey(prefix, i));
-        if (!line || line->kind != Kind::Entry) break;
-        std::string_view value = stripQuotes(line->value);
+    if (!in) return values;
+    const std::vector<std::size_t> run = numberedRun(doc, *in, prefix);
+    for (std::size_t i = 0; i < run.size() && (maxEntries == 0 || i < maxEntries); ++i) {
+        const Line& line = doc.lines()[run[i]];
+        std::string_view value = stripQuotes(line.value);
         if (maxChars != 0) value = value.substr(0, maxChars);
         if (value.empty()) break;
         values.emplace_back(value);

@@ -188,6 +188,8 @@ TEST_F(ProfileWrite, ANumberedRunIsReplacedAsKeyByKeyWritesWould) {
         "[S]\r\nIp0=a\r\nDefault=Allow\r\nip1=b\r\nIp3=d\r\n",
         "[S]\r\nIp1=b\r\nIp0=a\r\nflag\r\n",
         "[S]\r\nIp0=a\r\nx=1",
+        "[S]\r\nIP0 = a\r\nIp01=b\r\nIp1x=c\r\nip1=e\r\nIp-1=f\r\nIp00=g\r\nIp=h\r\n",
+        "[S]\r\nIp0=a\r\nIp4294967296=e\r\n",
         "[S]\nIp0=a\nx=1\n",
         "[T]\r\nx=1\r\n",
         "",
@@ -201,6 +203,13 @@ TEST_F(ProfileWrite, ANumberedRunIsReplacedAsKeyByKeyWritesWould) {
             writeText(keyByKey, file);
             writeText(atOnce, file);
             profile::clearCache();
+            std::vector<std::string> read;  // as key-by-key reads see the run
+            for (std::string value;;) {
+                value = profile::getString(keyByKey, "S", "Ip" + std::to_string(read.size()));
+                if (value.empty()) break;
+                read.push_back(value);
+            }
+            EXPECT_EQ(profile::readNumbered(atOnce, "S", "Ip", 0, 0), read);
             for (int i = 0;
                  profile::getString(keyByKey, "S", "Ip" + std::to_string(i), "\n") != "\n"; ++i)
                 ASSERT_TRUE(profile::deleteKey(keyByKey, "S", "Ip" + std::to_string(i)));
