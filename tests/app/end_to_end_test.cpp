@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/editor_table.h"
 #include "common/atomic_file.h"
@@ -15,6 +16,7 @@
 #include "editors/accounts/account_list_editor.h"
 #include "editors/accounts/account_list_window.h"
 #include "editors/collection/retry_editor.h"
+#include "editors/domains/domain_list_editor.h"
 #include "editors/security/ip_shield_entries.h"
 #include "editors/security/relay_table.h"
 #include "platform/file_names.h"
@@ -40,6 +42,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -592,6 +595,72 @@ TEST_F(EndToEnd, ScreeningSpamBlockerAndOutboundLogonsReachTheServer) {
     const std::string mainText = fileText(sim.site() / "Tervane.ini");
     for (const char* secret : {"relay-user", "isp-phrase", "pop-phrase"})
         EXPECT_EQ(mainText.find(secret), std::string::npos) << secret;
+}
+
+// The list files of a directory with their bytes, by name.
+std::map<std::string, std::string> listFiles(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : baseNamesMatching(dir, "*.grp"))
+        files[name] = fileText(findNoCase(dir, name + ".grp"));
+    return files;
+}
+
+// One secondary domain renamed and another removed with their cascades, the primary domain's
+// smart host changed, Update: the site holds the account database, the aliases, the domains
+// file, the MultiFetch entries and every list file as the work directory does.
+TEST_F(LargeEndToEnd, ARenamedAndARemovedDomainReachTheServerWithTheirCascades) {
+    download();
+    ASSERT_NE(users().TV_GetByEmail("greta.abbott@sales.example.test"), -1);
+    ASSERT_NE(users().TV_GetByEmail("hiro.abbott@example.org"), -1);
+    test::WhileModal<PageDialog> domains([&](PageDialog& dialog) {
+        auto* list = test::child<QTreeView>(dialog, "DomainList");
+        const auto select = [&](const char* domain) {
+            const QModelIndexList found =
+                list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                     QString::fromLatin1(domain), -1, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << domain;
+            list->setCurrentIndex(found.front());
+        };
+        prompter.answers = {true, true, false};
+        select("sales.example.test");
+        test::retype(dialog, "DomainName", QStringLiteral("market.example.test"));
+        test::clickButton(dialog, QStringLiteral("Re&place"));
+        select("example.org");
+        test::clickButton(dialog, QStringLiteral("&Remove"));
+        pressOk(dialog);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::SecondaryDomains));
+    ASSERT_TRUE(domains.done());
+    ASSERT_GE(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, kRenameQuestion);
+    EXPECT_EQ(prompter.shown[1].text, domainRemovalQuestion("example.org"));
+
+    test::WhileModal<MyPropertySheet> primary([&](MyPropertySheet& sheet) {
+        test::child<QRadioButton>(sheet, "Delivery:SpoolAllMail")->click();
+        test::retype(sheet, "GatewayName", QStringLiteral("smarthost.example.net"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::PrimaryDomain));
+    ASSERT_TRUE(primary.done());
+
+    const fs::path work = window().workDir();
+    update();
+    for (const char* file : {"UserList.dat", "Alias.dat", "Domains.dat", "MultiFetch.dat"})
+        EXPECT_EQ(fileText(sim.site() / file), fileText(findNoCase(work, file))) << file;
+    const std::map<std::string, std::string> lists = listFiles(sim.site());
+    EXPECT_EQ(lists, listFiles(work));
+    for (const auto& [name, text] : lists) {
+        EXPECT_EQ(name.find("sales.example.test"), std::string::npos) << name;
+        EXPECT_EQ(name.find("@example.org"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(lists.contains("Everyone@market.example.test"));
+    const fs::path mainFile = sim.site() / "Tervane.ini";
+    EXPECT_EQ(profile::getString(mainFile, "Domain", "GatewayName"), "smarthost.example.net");
+    EXPECT_EQ(profile::getString(mainFile, "Domain", "SpoolAllMail"), "Yes");
+    ASSERT_EQ(users().TV_ReloadUsers(), 1);
+    EXPECT_NE(users().TV_GetByEmail("greta.abbott@market.example.test"), -1);
+    EXPECT_EQ(users().TV_GetByEmail("greta.abbott@sales.example.test"), -1);
+    EXPECT_EQ(users().TV_GetByEmail("hiro.abbott@example.org"), -1);
 }
 
 }  // namespace
