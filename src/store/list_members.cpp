@@ -2,7 +2,9 @@
 
 #include "common/strings.h"
 
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tv {
 
@@ -98,25 +100,68 @@ std::vector<ListMember> readListMembers(const TvListApi& library, std::string_vi
     return members;
 }
 
-std::string withMembers(std::string_view content, std::span<const ListMember> members) {
-    // The members still waiting for a line, by address: the first of each address, then the
-    // next of the same address after each.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> first;
-    first.reserve(members.size());
-    std::vector<std::size_t> next(members.size(), kNone);
-    std::vector<std::size_t> lastOf(members.size(), kNone);  // by first index: the chain's end
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const auto [at, added] = first.try_emplace(members[i].address, i);
-        if (added) {
-            lastOf[i] = i;
-        } else {
-            next[lastOf[at->second]] = i;
-            lastOf[at->second] = i;
+namespace {
+
+// Gives each member line of a file the first member of its address (ignoring case) not yet
+// given a line. A list is mostly written back in the order it was read, so members are taken in
+// their order while the lines follow it; the members left are indexed by address only at the
+// first line that departs from it.
+class MemberMatcher {
+  public:
+    explicit MemberMatcher(std::span<const ListMember> members)
+        : members_(members), placed_(members.size(), false) {}
+
+    // The member now placed on a line of that address; none when no member of it is left.
+    std::optional<std::size_t> take(std::string_view address) {
+        if (!indexed_) {
+            if (inOrder_ < members_.size() && equalsNoCase(members_[inOrder_].address, address)) {
+                placed_[inOrder_] = true;
+                return inOrder_++;
+            }
+            index();
+        }
+        const auto found = first_.find(address);
+        if (found == first_.end() || found->second == kNone) return std::nullopt;
+        const std::size_t i = found->second;
+        found->second = next_[i];
+        placed_[i] = true;
+        return i;
+    }
+    bool placed(std::size_t i) const { return placed_[i]; }
+
+  private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // Every member from inOrder_ on (those before it are placed): the first of each address,
+    // then the next of the same address after each.
+    void index() {
+        indexed_ = true;
+        first_.reserve(members_.size() - inOrder_);
+        next_.assign(members_.size(), kNone);
+        std::vector<std::size_t> lastOf(members_.size(), kNone);  // by first: the chain's end
+        for (std::size_t i = inOrder_; i < members_.size(); ++i) {
+            const auto [at, added] = first_.try_emplace(members_[i].address, i);
+            if (added) {
+                lastOf[i] = i;
+            } else {
+                next_[lastOf[at->second]] = i;
+                lastOf[at->second] = i;
+            }
         }
     }
-    std::vector<bool> placed(members.size(), false);
 
+    std::span<const ListMember> members_;
+    std::vector<bool> placed_;
+    std::size_t inOrder_ = 0;
+    bool indexed_ = false;
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> first_;
+    std::vector<std::size_t> next_;
+};
+
+}  // namespace
+
+std::string withMembers(std::string_view content, std::span<const ListMember> members) {
+    MemberMatcher matcher(members);
     std::string out;
     out.reserve(content.size() + members.size() * 8);
     bool inMembers = false;
@@ -141,19 +186,16 @@ std::string withMembers(std::string_view content, std::span<const ListMember> me
             keep();
             continue;
         }
-        const auto found = first.find(std::string_view(read.address));
-        if (found == first.end() || found->second == kNone) continue;  // no longer a member
-        const std::size_t i = found->second;
-        found->second = next[i];
-        placed[i] = true;
-        if (members[i] == read)
+        const std::optional<std::size_t> i = matcher.take(read.address);
+        if (!i) continue;  // no longer a member
+        if (members[*i] == read)
             keep();
         else
-            out.append(memberLine(members[i])).append(kLineEnd);
+            out.append(memberLine(members[*i])).append(kLineEnd);
     }
     if (!inMembers) out.append(kLineEnd);
     for (std::size_t i = 0; i < members.size(); ++i)
-        if (!placed[i]) out.append(memberLine(members[i])).append(kLineEnd);
+        if (!matcher.placed(i)) out.append(memberLine(members[i])).append(kLineEnd);
     return out;
 }
 
