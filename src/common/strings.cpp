@@ -36,9 +36,13 @@ std::string textAfter(std::string_view text, char c) {
 }
 
 std::string trim(std::string_view text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), isTrimmed);
-    const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), isTrimmed);
-    return std::string(first, last.base());
+    return std::string(trimmedView(text));
+}
+
+std::string_view trimmedView(std::string_view text) {
+    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 std::size_t countChar(std::string_view text, char c) {

@@ -16,6 +16,8 @@ std::string textAfter(std::string_view text, char c);
 
 // Blanks and control characters (bytes <= 0x20 and 0x7F) removed at both ends.
 std::string trim(std::string_view text);
+// The same, as a view into the text.
+std::string_view trimmedView(std::string_view text);
 
 std::size_t countChar(std::string_view text, char c);
 

@@ -8,17 +8,6 @@ namespace tv {
 
 namespace {
 
-bool isTrimmed(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b <= 0x20 || b == 0x7F;
-}
-
-std::string_view trimmedView(std::string_view text) {
-    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // The address of a member line as a view into it; empty for a line that holds no member.
 std::string_view memberAddress(std::string_view line) {
     const std::string_view text = trimmedView(line);

@@ -80,8 +80,8 @@ ListMember parseMemberLine(std::string_view line) {
             }
     }
     const std::size_t blank = rest.find(' ');
-    member.address = trim(rest.substr(0, blank));
-    if (blank != std::string_view::npos) member.realName = trim(rest.substr(blank + 1));
+    member.address = trimmedView(rest.substr(0, blank));
+    if (blank != std::string_view::npos) member.realName = trimmedView(rest.substr(blank + 1));
     return member;
 }
 
@@ -177,7 +177,7 @@ std::string withMembers(std::string_view content, std::span<const ListMember> me
             out.append(whole);
             if (newline == std::string_view::npos) out.append(kLineEnd);
         };
-        const std::string line = inMembers ? trim(text) : std::string();
+        const std::string_view line = inMembers ? trimmedView(text) : std::string_view();
         // Comments, property lines and lines without an address are no members.
         const bool member = !line.empty() && line.front() != '#' && line.front() != ';';
         const ListMember read = member ? parseMemberLine(line) : ListMember{};

@@ -16,17 +16,6 @@ namespace {
 // Longest mailbox side and domain side of an address made from a wildcard alias.
 constexpr std::size_t kSideMax = 255;
 
-// What trim() removes, without a copy: the parts stay views into the resolver's lines.
-std::string_view trimmed(std::string_view text) {
-    const auto isTrimmed = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b <= 0x20 || b == 0x7F;
-    };
-    while (!text.empty() && isTrimmed(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isTrimmed(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool isWildcard(char c) {
     return c == '*' || c == '?';
 }
@@ -54,7 +43,8 @@ void replaceAllNoCase(std::string& text, std::string_view what, std::string_view
 // line without '='.
 std::string_view realAddress(std::string_view line) {
     const std::size_t equals = line.find('=');
-    return equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(equals + 1));
+    return equals == std::string_view::npos ? std::string_view()
+                                            : trimmedView(line.substr(equals + 1));
 }
 
 bool isAliasOf(std::string_view line, std::string_view address) {
@@ -70,9 +60,9 @@ AliasResolver::AliasResolver(std::vector<std::string> lines, bool addrMatchPreem
         const std::string_view text = line;
         const std::size_t equals = text.find('=');
         Rule rule{};
-        rule.alias = trimmed(text.substr(0, text.rfind('=')));
+        rule.alias = trimmedView(text.substr(0, text.rfind('=')));
         rule.actual = equals == std::string_view::npos ? std::string_view()
-                                                       : trimmed(text.substr(equals + 1));
+                                                       : trimmedView(text.substr(equals + 1));
         const auto first = std::find_if(rule.alias.begin(), rule.alias.end(), isWildcard);
         rule.wildcard = first != rule.alias.end();
         rule.head = std::string_view(rule.alias.begin(), first);

@@ -41,14 +41,14 @@ std::optional<Property> parsePropertyLine(std::string_view line) {
 }
 
 std::optional<Member> parseMemberLine(std::string_view line) {
-    std::string text = trim(line);
+    std::string_view text = trimmedView(line);
     if (text.empty() || text.front() == '#' || text.front() == ';') return std::nullopt;
     Member m;
     m.mode = modeOfMark(text.front());
-    if (m.mode != TVLIST_MODE_NORMAL) text.erase(0, 1);
+    if (m.mode != TVLIST_MODE_NORMAL) text.remove_prefix(1);
     const std::size_t blank = text.find(' ');
-    m.address = trim(std::string_view(text).substr(0, blank));
-    if (blank != std::string::npos) m.realName = trim(std::string_view(text).substr(blank + 1));
+    m.address = trimmedView(text.substr(0, blank));
+    if (blank != std::string_view::npos) m.realName = trimmedView(text.substr(blank + 1));
     if (m.address.empty()) return std::nullopt;
     return m;
 }
