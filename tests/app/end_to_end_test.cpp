@@ -528,5 +528,35 @@ TEST_F(EndToEnd, SecuritySheetsReachTheServer) {
     EXPECT_NE(profile::getString(mainFile, "Special", "RelayAliasedMail"), relayAliased);
 }
 
+// A gateway added through its editor with an ETRN IP list: Update carries Gateways.dat, the
+// site's gateways as they were and the new section after them.
+TEST_F(EndToEnd, AGatewayWithAnEtrnIpListReachesTheServer) {
+    const std::string before = fileText(sim.site() / "Gateways.dat");
+    download();
+    test::WhileModal<MyPropertySheet> gateway([&](MyPropertySheet& sheet) {
+        test::retype(sheet, "Name", QStringLiteral("branch.example.org"));
+        test::retype(sheet, "Messages", QStringLiteral("C:\\TERVANE\\Gateways\\branch"));
+        test::openTab(sheet, QStringLiteral("ESMTP ETRN"));
+        test::tick(test::child<QCheckBox>(sheet, "EnableETRN"));
+        test::retype(sheet, "ETRNHost", QStringLiteral("mx.branch.example.org"));
+        for (const char* ip : {"192.0.2.*", "198.51.100.7"}) {
+            test::retype(sheet, "IpNew", QString::fromLatin1(ip));
+            test::clickButton(sheet, QStringLiteral("&Add"));
+        }
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::NewGateway));
+    ASSERT_TRUE(gateway.done());
+    update();
+    EXPECT_EQ(fileText(sim.site() / "Gateways.dat"),
+              before +
+                  "\r\n[branch.example.org]\r\nPresent=Yes\r\n"
+                  "Messages=C:\\TERVANE\\Gateways\\branch\\\r\nAutoExtract=No\r\n"
+                  "AutoSpool=No\r\nMBF=RFC822\r\nEnableETRN=Yes\r\nUseSpecificHost=Yes\r\n"
+                  "UseAnyHost=No\r\nETRNHost=mx.branch.example.org\r\nTreatAsForeign=Yes\r\n"
+                  "ETRNPort=25\r\nHonorIps=Yes\r\nIgnoreIps=No\r\nIp0=192.0.2.*\r\n"
+                  "Ip1=198.51.100.7\r\n");
+}
+
 }  // namespace
 }  // namespace tv
