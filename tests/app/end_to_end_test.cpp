@@ -529,7 +529,7 @@ TEST_F(EndToEnd, SecuritySheetsReachTheServer) {
 }
 
 // A gateway added through its editor with an ETRN IP list: Update carries Gateways.dat, the
-// site's gateways as they were and the new section after them.
+// site's gateways as they were and the new section right after them.
 TEST_F(EndToEnd, AGatewayWithAnEtrnIpListReachesTheServer) {
     const std::string before = fileText(sim.site() / "Gateways.dat");
     download();
@@ -550,7 +550,7 @@ TEST_F(EndToEnd, AGatewayWithAnEtrnIpListReachesTheServer) {
     update();
     EXPECT_EQ(fileText(sim.site() / "Gateways.dat"),
               before +
-                  "\r\n[branch.example.org]\r\nPresent=Yes\r\n"
+                  "[branch.example.org]\r\nPresent=Yes\r\n"
                   "Messages=C:\\TERVANE\\Gateways\\branch\\\r\nAutoExtract=No\r\n"
                   "AutoSpool=No\r\nMBF=RFC822\r\nEnableETRN=Yes\r\nUseSpecificHost=Yes\r\n"
                   "UseAnyHost=No\r\nETRNHost=mx.branch.example.org\r\nTreatAsForeign=Yes\r\n"
