@@ -97,7 +97,7 @@ void MyPropertySheet::showPage(int index) {
         tabs_->setCurrentIndex(index);
     }
     current_ = index;
-    if (built && opened_) {
+    if (built && isVisible()) {
         // The new page's layout asks for its room by posted events: take them first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QSize wanted = sizeHint().boundedTo(screenArea(*this).size());
