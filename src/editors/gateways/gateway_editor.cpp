@@ -63,11 +63,14 @@ bool openGatewayEditor(EditorContext& context, const std::string& name) {
         std::make_unique<GatewaySpecifics>(prompter, source, &context.choices, names, users);
     GatewaySpecifics* domain = specifics.get();
     sheet.addPage(std::move(specifics));
-    sheet.addPage(std::make_unique<BoundPage>(
+    auto etrn = std::make_unique<BoundPage>(
         QStringLiteral("ESMTP ETRN"), prompter, source, gatewayEtrnBindings(),
         [&store](BindingRecord& record, Prompter& p) {
             return gatewayEtrnRules(record, p, Settings(store).get(Setting::DomainDomainName));
-        }));
+        });
+    // A new gateway gets its IP list ("*.*.*.*" honoured) even when the page is never shown.
+    if (name.empty()) etrn->ensureSetUp();
+    sheet.addPage(std::move(etrn));
     sheet.addPage(std::make_unique<GatewayAUTH>(prompter, source));
     sheet.addPage(std::make_unique<BoundPage>(QStringLiteral("Mail Forwarding"), prompter, source,
                                               gatewayForwardingBindings(), gatewayForwardingRules));

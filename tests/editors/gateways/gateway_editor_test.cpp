@@ -140,6 +140,21 @@ TEST_F(GatewayEditorTest, AGatewayIsCreatedRenamedAndDeletedFromTheMainWindow) {
     EXPECT_FALSE(window->toolPane().select("outpost.test", cmd::EditGateway));
 }
 
+TEST_F(GatewayEditorTest, ANewGatewayLeftWithoutIpsHonoursEveryIp) {
+    test::WhileModal<MyPropertySheet> create([&](MyPropertySheet& sheet) {
+        test::retype(sheet, "Name", QStringLiteral("plain.test"));
+        test::retype(sheet, "Messages", QStringLiteral("C:\\GW\\plain\\"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window->runCommand(cmd::NewGateway));
+    ASSERT_TRUE(create.done());
+    EXPECT_EQ(key("plain.test", "Messages"), "C:\\GW\\plain\\");
+    EXPECT_EQ(key("plain.test", "Ip0"), "*.*.*.*");
+    EXPECT_EQ(key("plain.test", "Ip1"), "(none)");
+    EXPECT_EQ(key("plain.test", "HonorIps"), "Yes");
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(GatewayEditorTest, ANameInUseOrUnsafeKeepsTheSheetOpen) {
     ASSERT_TRUE(edit("partner.example.com", [this](MyPropertySheet& sheet) {
         for (const char* name : {"example.test", "legacy.example.net", "a..b", "x y.test"}) {
