@@ -7,6 +7,7 @@
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
+#include "editors/gateways/gateway_editor.h"
 #include "editors/lists/list_editor.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/rules/priority_mail_editor.h"
@@ -39,6 +40,9 @@ std::span<const EditorRow> editorTable() {
         {cmd::HeaderTranslation, openTranslationEditor},
         {cmd::PriorityMail, openPriorityMailEditor},
         {cmd::SpamBlocker, openSpamBlocker},
+        {cmd::NewGateway, openNewGateway, true},
+        {cmd::EditGateway, openEditGateway},
+        {cmd::AutoGateways, openAutoGateways},
     };
     return table;
 }

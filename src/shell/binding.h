@@ -54,7 +54,7 @@ struct EntryListTexts;  // shell/entry_list_box.h
 // StorageFormats: the storage-format scripts ("*.mbf") of the work directory, by name.
 // AccountsWithNames: one "address (full name)" entry per account. Catalogs: the file catalogs
 // ("*.cat") of the work directory, by name. PublicFolders: the public folders the download
-// announced.
+// announced. Gateways: the domain gateways of Gateways.dat.
 enum class ChoiceList {
     Fixed,
     Domains,
@@ -64,6 +64,7 @@ enum class ChoiceList {
     AccountsWithNames,
     Catalogs,
     PublicFolders,
+    Gateways,
 };
 
 struct Binding {

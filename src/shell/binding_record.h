@@ -70,6 +70,8 @@ struct PageAction {
     std::string_view label;
     std::function<bool(BindingRecord& record, Prompter& prompter)> run;
     bool enabled = true;  // false: shown, but not offered on this record
+    // Offered only while the check box of this field name is checked (empty: always).
+    std::string_view enabledWhile = {};
 };
 
 // Every written value back to its field's default; stores nothing.

@@ -88,10 +88,11 @@ const Choice* choiceOf(const Binding& b, std::string_view value) {
 BoundControls::BoundControls(std::span<const Binding> table, ChoiceSource* choices)
     : table_(table), choices_(choices) {}
 
-void BoundControls::create(QWidget* parent) {
+void BoundControls::create(QWidget* parent, Prompter* prompter) {
     controls_.clear();
     groups_.clear();
-    for (const Binding& b : table_) controls_.push_back(makeControls(b, parentFor(b, parent)));
+    for (const Binding& b : table_)
+        controls_.push_back(makeControls(b, parentFor(b, parent), prompter));
     linkEnabling();
 }
 
@@ -103,14 +104,17 @@ QWidget* BoundControls::parentFor(const Binding& b, QWidget* page) {
     return groups_.back().second;
 }
 
-BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* parent) {
+BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* parent,
+                                                    Prompter* prompter) {
     Controls c;
     const QString name = toQString(b.field.name);
     if (b.control == Control::Check) {
         c.field = new QCheckBox(toQString(b.label), parent);
     } else if (b.control == Control::EntryList) {
         // The box names its list after the field and carries its own caption.
-        c.field = new EntryListBox(b.label, *b.entries, name, parent);
+        EntryListRules rules;
+        if (b.entries->rules && prompter) rules = b.entries->rules(*prompter);
+        c.field = new EntryListBox(b.label, *b.entries, name, parent, std::move(rules));
         return c;
     } else {
         c.label = makeLabel(b.label, parent);

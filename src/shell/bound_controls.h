@@ -23,6 +23,7 @@ class QWidget;
 namespace tv {
 
 class ChoiceSource;
+class Prompter;
 
 class BoundControls {
   public:
@@ -31,8 +32,8 @@ class BoundControls {
     explicit BoundControls(std::span<const Binding> table, ChoiceSource* choices = nullptr);
 
     // Creates the controls in table order (the tab order), as children of parent or of the
-    // group box their binding names.
-    void create(QWidget* parent);
+    // group box their binding names. The prompter tells the refusals of entry lists.
+    void create(QWidget* parent, Prompter* prompter = nullptr);
     // The default layout: rows in table order, each group in its box, indents and gaps as
     // declared, a stretch below.
     void layOut(QWidget& page) const;
@@ -75,7 +76,7 @@ class BoundControls {
     const Controls& at(std::string_view name) const;
     static void setEnabled(const Controls& c, bool on);
     QWidget* parentFor(const Binding& b, QWidget* page);
-    Controls makeControls(const Binding& b, QWidget* parent);
+    Controls makeControls(const Binding& b, QWidget* parent, Prompter* prompter);
     void fillChoices(const Binding& b, QWidget* combo);
     void linkEnabling();
     void updateEnabled() const;

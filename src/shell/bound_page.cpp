@@ -28,7 +28,7 @@ void BoundPage::layOut(const BoundControls& controls) {
 }
 
 void BoundPage::setup() {
-    controls_.create(this);
+    controls_.create(this, &prompter());
     layOut(controls_);
     if (!actions_.empty()) addActionButtons();
     record_.load(source_);

@@ -20,11 +20,16 @@ namespace tv {
 class Prompter;
 
 // What an entry list shows beside its caption.
+struct EntryListRules;
+
 struct EntryListTexts {
     std::string_view input;  // beside the box for a new entry
     std::string_view add;
     std::string_view remove;
     int inputMax = 255;  // characters a new entry takes
+    // The rules of a list bound in a binding table, given the page's prompter; null: the plain
+    // form.
+    EntryListRules (*rules)(Prompter& prompter) = nullptr;
 };
 
 // How an entry list takes and gives back entries beyond the plain form (any non-blank text is

@@ -60,6 +60,8 @@ std::vector<std::string> LibraryChoices::choices(ChoiceList list) {
             return baseNamesMatching(workDir(store_), "*.cat");
         case ChoiceList::PublicFolders:
             return announcedPublicFolders(workDir(store_));
+        case ChoiceList::Gateways:
+            return store_.sectionNames(fileid::kGateways);
         case ChoiceList::Fixed:
             break;
     }

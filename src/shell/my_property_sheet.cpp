@@ -2,6 +2,7 @@
 
 #include "shell/window_placement.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -85,14 +86,23 @@ void MyPropertySheet::onTabChanged(int index) {
     if (page(current_)->killActive()) showPage(index);
 }
 
-// A page is built while still hidden, so that its controls appear with it.
+// A page is built while still hidden, so that its controls appear with it. A page built after
+// the sheet opened may need more room than the pages before it: the sheet grows to hold it,
+// within the screen, and never shrinks.
 void MyPropertySheet::showPage(int index) {
+    const bool built = !page(index)->isSetUp();
     page(index)->ensureSetUp();
     {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(index);
     }
     current_ = index;
+    if (built && isVisible()) {
+        // The new page's layout asks for its room by posted events: take them first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QSize wanted = sizeHint().boundedTo(screenArea(*this).size());
+        resize(size().expandedTo(wanted));
+    }
 }
 
 bool MyPropertySheet::applyPages() {

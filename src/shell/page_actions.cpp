@@ -2,6 +2,7 @@
 
 #include "shell/qt_text.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -15,6 +16,14 @@ QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
         auto* button = new QPushButton(toQString(action.label), &page);
         button->setAutoDefault(false);
         button->setEnabled(action.enabled);
+        if (!action.enabledWhile.empty()) {
+            auto* box = qobject_cast<QAbstractButton*>(controls.field(action.enabledWhile));
+            const auto follow = [button, enabled = action.enabled](bool on) {
+                button->setEnabled(enabled && on);
+            };
+            follow(box->isChecked());
+            QObject::connect(box, &QAbstractButton::toggled, button, follow);
+        }
         row->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, &page,
                          [&controls, &record, &prompter, &action, storedAtOnce] {

@@ -21,8 +21,11 @@ bool holds(const std::vector<std::string>& names, std::string_view domain) {
 }  // namespace
 
 bool isDomainInUse(KeyStore& store, std::string_view domain) {
+    return isLocalDomain(store, domain) || isGatewayDefined(store, domain);
+}
+
+bool isLocalDomain(KeyStore& store, std::string_view domain) {
     if (equalsNoCase(Settings(store).get(Setting::DomainDomainName), domain)) return true;
-    if (isGatewayDefined(store, domain)) return true;
     if (holds(store.sectionNames(fileid::kDomains), domain)) return true;
     // [LanDomain] Domain0, Domain1, ...
     return holds(store.getNumbered("LanDomain", "Domain", 255, 0, fileid::kMain), domain);

@@ -9,5 +9,8 @@ namespace tv {
 
 // Names compare without regard to case.
 bool isDomainInUse(KeyStore& store, std::string_view domain);
+// The same without the gateways: the domain's mail is delivered here (primary, secondary or LAN
+// domain).
+bool isLocalDomain(KeyStore& store, std::string_view domain);
 
 }  // namespace tv

@@ -1,5 +1,6 @@
 #include "store/key_store_source.h"
 
+#include "common/strings.h"
 #include "platform/profile.h"
 #include "store/settings.h"
 #include "store/write_failure.h"
@@ -39,6 +40,28 @@ void KeyStoreSource::write(const FieldRef& field, std::string_view value) {
     noteFailure(def.kind == SettingKind::Bool ? settings.setBool(def.id, isYes(value))
                                               : settings.set(def.id, value),
                 def.fileId);
+}
+
+void KeyStoreSource::renameSection(std::string to) {
+    assert(section_);
+    if (!section_->name.empty() && !equalsNoCase(section_->name, to)) {
+        beginBatch();
+        noteFailure(store_.renameSection(section_->name, to, section_->fileId), section_->fileId);
+    }
+    section_->name = std::move(to);
+}
+
+std::vector<std::string> KeyStoreSource::readNumbered(std::string_view prefix, std::size_t maxChars,
+                                                      std::size_t maxEntries) {
+    assert(section_);
+    return store_.getNumbered(section_->name, prefix, maxChars, maxEntries, section_->fileId);
+}
+
+void KeyStoreSource::writeNumbered(std::string_view prefix, std::span<const std::string> values) {
+    assert(section_);
+    beginBatch();
+    noteFailure(store_.setNumbered(section_->name, prefix, values, section_->fileId),
+                section_->fileId);
 }
 
 void KeyStoreSource::beginBatch() {

@@ -1,12 +1,14 @@
 #pragma once
 // The value source of the settings pages: declared settings through the settings accessors, so
 // that scrambled and older keys are handled as everywhere else, and the keys of one section
-// named when the source is made (FieldSource::Section fields). Writes go into one key store
-// batch, so that each touched file is written once at commit.
+// named when the source is made (FieldSource::Section fields), which may be renamed and may hold
+// numbered lists. Writes go into one key store batch, so that each touched file is written once
+// at commit.
 #include "store/key_store.h"
 #include "store/value_source.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,12 +35,22 @@ class KeyStoreSource : public ValueSource {
 
     KeyStore& store() { return store_; }
 
+    // Of the section the source was made with.
+    const std::string& sectionName() const { return section_->name; }
+    // The section takes that name: a named section is renamed with its keys unless only the
+    // letter case differs; an unnamed one (something new) is named.
+    void renameSection(std::string to);
+    // A list kept as numbered keys of the section (KeyStore::getNumbered, setNumbered).
+    std::vector<std::string> readNumbered(std::string_view prefix, std::size_t maxChars,
+                                          std::size_t maxEntries);
+    void writeNumbered(std::string_view prefix, std::span<const std::string> values);
+
   private:
     void beginBatch();
     void noteFailure(bool written, int fileId);
 
     KeyStore& store_;
-    const std::optional<KeySection> section_;
+    std::optional<KeySection> section_;
     bool batching_ = false;
     std::vector<std::string> failed_;  // files whose writes were refused before the commit
 };

@@ -124,6 +124,7 @@ struct Preset {
 const Preset kPresets[] = {
     {cmd::EditList, "Staff@example.test", {}},
     {cmd::NewList, "", {{"Name", "newlist"}, {"Domain", "example.test"}}},
+    {cmd::EditGateway, "partner.test", {}},
 };
 
 void fillIn(QDialog& dialog, int command) {

@@ -597,6 +597,31 @@ TEST_F(EndToEnd, ScreeningSpamBlockerAndOutboundLogonsReachTheServer) {
         EXPECT_EQ(mainText.find(secret), std::string::npos) << secret;
 }
 
+// Adds the gateway "branch.example.org" with an ETRN IP list through its editor; returns the
+// section its editor writes.
+std::string addGatewayThroughItsEditor(PaneWnd& window) {
+    test::WhileModal<MyPropertySheet> gateway([&](MyPropertySheet& sheet) {
+        test::retype(sheet, "Name", QStringLiteral("branch.example.org"));
+        test::retype(sheet, "Messages", QStringLiteral("C:\\TERVANE\\Gateways\\branch"));
+        test::openTab(sheet, QStringLiteral("ESMTP ETRN"));
+        test::tick(test::child<QCheckBox>(sheet, "EnableETRN"));
+        test::retype(sheet, "ETRNHost", QStringLiteral("mx.branch.example.org"));
+        for (const char* ip : {"192.0.2.*", "198.51.100.7"}) {
+            test::retype(sheet, "IpNew", QString::fromLatin1(ip));
+            test::clickButton(sheet, QStringLiteral("&Add"));
+        }
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    EXPECT_TRUE(window.runCommand(cmd::NewGateway));
+    EXPECT_TRUE(gateway.done());
+    return "[branch.example.org]\r\nPresent=Yes\r\n"
+           "Messages=C:\\TERVANE\\Gateways\\branch\\\r\nAutoExtract=No\r\n"
+           "AutoSpool=No\r\nMBF=RFC822\r\nEnableETRN=Yes\r\nUseSpecificHost=Yes\r\n"
+           "UseAnyHost=No\r\nETRNHost=mx.branch.example.org\r\nTreatAsForeign=Yes\r\n"
+           "ETRNPort=25\r\nHonorIps=Yes\r\nIgnoreIps=No\r\nIp0=192.0.2.*\r\n"
+           "Ip1=198.51.100.7\r\n";
+}
+
 // The list files of a directory with their bytes, by name.
 std::map<std::string, std::string> listFiles(const fs::path& dir) {
     std::map<std::string, std::string> files;
@@ -606,8 +631,9 @@ std::map<std::string, std::string> listFiles(const fs::path& dir) {
 }
 
 // One secondary domain renamed and another removed with their cascades, the primary domain's
-// smart host changed, Update: the site holds the account database, the aliases, the domains
-// file, the MultiFetch entries and every list file as the work directory does.
+// smart host changed and a gateway added, Update: the site holds the account database, the
+// aliases, the domains file, the MultiFetch entries and every list file as the work directory
+// does, and the new gateway.
 TEST_F(LargeEndToEnd, ARenamedAndARemovedDomainReachTheServerWithTheirCascades) {
     download();
     ASSERT_NE(users().TV_GetByEmail("greta.abbott@sales.example.test"), -1);
@@ -642,6 +668,8 @@ TEST_F(LargeEndToEnd, ARenamedAndARemovedDomainReachTheServerWithTheirCascades) 
     });
     ASSERT_TRUE(window().runCommand(cmd::PrimaryDomain));
     ASSERT_TRUE(primary.done());
+    const std::string gateways = fileText(sim.site() / "Gateways.dat");
+    const std::string gateway = addGatewayThroughItsEditor(window());
 
     const fs::path work = window().workDir();
     update();
@@ -657,10 +685,21 @@ TEST_F(LargeEndToEnd, ARenamedAndARemovedDomainReachTheServerWithTheirCascades) 
     const fs::path mainFile = sim.site() / "Tervane.ini";
     EXPECT_EQ(profile::getString(mainFile, "Domain", "GatewayName"), "smarthost.example.net");
     EXPECT_EQ(profile::getString(mainFile, "Domain", "SpoolAllMail"), "Yes");
+    EXPECT_EQ(fileText(sim.site() / "Gateways.dat"), gateways + gateway);
     ASSERT_EQ(users().TV_ReloadUsers(), 1);
     EXPECT_NE(users().TV_GetByEmail("greta.abbott@market.example.test"), -1);
     EXPECT_EQ(users().TV_GetByEmail("greta.abbott@sales.example.test"), -1);
     EXPECT_EQ(users().TV_GetByEmail("hiro.abbott@example.org"), -1);
+}
+
+// A gateway added through its editor with an ETRN IP list: Update carries Gateways.dat, the
+// site's gateways as they were and the new section right after them.
+TEST_F(EndToEnd, AGatewayWithAnEtrnIpListReachesTheServer) {
+    const std::string before = fileText(sim.site() / "Gateways.dat");
+    download();
+    const std::string section = addGatewayThroughItsEditor(window());
+    update();
+    EXPECT_EQ(fileText(sim.site() / "Gateways.dat"), before + section);
 }
 
 }  // namespace

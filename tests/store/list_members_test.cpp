@@ -39,7 +39,8 @@ TEST(WithMembers, LinesFollowTheirMembersInAnyOrder) {
          {carl, bobAgain, ann, ListMember{"Bob@example.test", "Bob", MemberMode::ReadOnly}},
          header + "ann@example.test  Ann\r\n# kept\r\nBOB@example.test Bob again\r\n"
                   "carl@example.test Carl\r\n^Bob@example.test Bob\r\n"},
-        {"one of an address left", {ann, carl, bobAgain},
+        {"one of an address left",
+         {ann, carl, bobAgain},
          header + "ann@example.test  Ann\r\n# kept\r\nBOB@example.test Bob again\r\n"
                   "carl@example.test Carl\r\n"},
         {"none", {}, header + "# kept\r\n"},
