@@ -8,6 +8,7 @@
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
 #include "editors/lists/list_editor.h"
+#include "editors/options/misc_options.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/rules/priority_mail_editor.h"
 #include "editors/rules/translation_editor.h"
@@ -39,6 +40,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::HeaderTranslation, openTranslationEditor},
         {cmd::PriorityMail, openPriorityMailEditor},
         {cmd::SpamBlocker, openSpamBlocker},
+        {cmd::MiscOptions, openMiscOptions},
     };
     return table;
 }
