@@ -51,9 +51,9 @@ Binding Binding::notShown() const {
     return b;
 }
 
-Binding Binding::confirmedBy(const Confirmation& confirmation) const {
+Binding Binding::confirmedBy(const Confirmation& asked) const {
     Binding b = *this;
-    b.confirmation = &confirmation;
+    b.confirmation = &asked;
     return b;
 }
 

@@ -118,7 +118,7 @@ struct Binding {
     Binding enabledWhile(std::string_view name, std::string_view value = {}) const;
     Binding shownDisabled() const;
     Binding notShown() const;
-    Binding confirmedBy(const Confirmation& confirmation) const;
+    Binding confirmedBy(const Confirmation& asked) const;
     Binding range(int from, int to) const;
     Binding corrected(Correction how) const;
     Binding typed() const;   // an editable drop-down

@@ -6,6 +6,7 @@
 #include "store/flag_choice_source.h"
 #include "store/key_store_source.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QVBoxLayout>
 

@@ -27,7 +27,8 @@ namespace tv {
 namespace {
 
 constexpr const char* kMain =
-    "[Special]\r\nUseSafeHash=Yes\r\nUseAPOP=No\r\nRefuseNULLReturnPath=Yes\r\n"
+    "[Special]\r\nUseSafeHash=Yes\r\nUseAPOP=No\r\nRefuseNULLReturnPath=Yes\r\nMaxRCPTCount=50\r\n"
+    "CharSet=ISO-8859-1\r\n"
     "\r\n[ListPrune]\r\nRemoveParsed=Yes\r\nSaveRemovals=No\r\n"
     "\r\n[MultiFetch]\r\nAlwaysCheck=Yes\r\nFrequency=5\r\n";
 
