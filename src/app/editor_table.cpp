@@ -9,6 +9,7 @@
 #include "editors/domains/primary_domain_sheet.h"
 #include "editors/gateways/gateway_editor.h"
 #include "editors/lists/list_editor.h"
+#include "editors/options/misc_options.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/rules/priority_mail_editor.h"
 #include "editors/rules/translation_editor.h"
@@ -43,6 +44,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::NewGateway, openNewGateway, true},
         {cmd::EditGateway, openEditGateway},
         {cmd::AutoGateways, openAutoGateways},
+        {cmd::MiscOptions, openMiscOptions},
     };
     return table;
 }

@@ -45,6 +45,18 @@ Binding Binding::shownDisabled() const {
     return b;
 }
 
+Binding Binding::notShown() const {
+    Binding b = *this;
+    b.hidden = true;
+    return b;
+}
+
+Binding Binding::confirmedBy(const Confirmation& asked) const {
+    Binding b = *this;
+    b.confirmation = &asked;
+    return b;
+}
+
 Binding Binding::takingOnly(bool (*accepts)(char)) const {
     Binding b = *this;
     b.takes = accepts;
@@ -120,6 +132,12 @@ Binding slider(FieldRef field, std::string_view label, int low, int high, std::s
 
 Binding directoryField(FieldRef field, std::string_view label) {
     return make(field, Control::Directory, label);
+}
+
+Binding directoryField(FieldRef field, std::string_view label, const FileChooser& chooser) {
+    Binding b = directoryField(field, label);
+    b.chooser = &chooser;
+    return b;
 }
 
 Binding fileField(FieldRef field, std::string_view label, const FileChooser& chooser) {

@@ -50,6 +50,15 @@ struct FileChooser {
 
 struct EntryListTexts;  // shell/entry_list_box.h
 
+// A question put when the user clicks a check box, before the click counts: No puts the box
+// back as it was.
+struct Confirmation {
+    std::string_view question;
+    bool onClearing = false;    // asked on every click, not only when the box gets checked
+    bool noByDefault = false;   // No is the default button
+    bool storesAtOnce = false;  // Yes stores the flag at once, whatever the sheet does next
+};
+
 // Drop-downs filled from the configuration when the page opens, instead of fixed choices.
 // StorageFormats: the storage-format scripts ("*.mbf") of the work directory, by name.
 // AccountsWithNames: one "address (full name)" entry per account. Catalogs: the file catalogs
@@ -93,7 +102,11 @@ struct Binding {
     // Loaded and saved as any other, but never enabled: the user sees the value and cannot change
     // it.
     bool disabled = false;
-    const FileChooser* chooser = nullptr;     // of a file field
+    // Loaded and saved as any other, but never shown.
+    bool hidden = false;
+    const Confirmation* confirmation = nullptr;  // of a check box
+    // Of a file field; of a directory field only its button's text.
+    const FileChooser* chooser = nullptr;
     const EntryListTexts* entries = nullptr;  // of an entry list
     // An edit field that takes only the characters (Windows-1252 bytes) this accepts: others are
     // never typed or pasted in. Null takes every character.
@@ -105,6 +118,8 @@ struct Binding {
     Binding afterGap() const;
     Binding enabledWhile(std::string_view name, std::string_view value = {}) const;
     Binding shownDisabled() const;
+    Binding notShown() const;
+    Binding confirmedBy(const Confirmation& asked) const;
     Binding range(int from, int to) const;
     Binding corrected(Correction how) const;
     Binding typed() const;   // an editable drop-down
@@ -133,6 +148,8 @@ Binding dropDown(FieldRef field, std::string_view label, ChoiceList fill);
 Binding slider(FieldRef field, std::string_view label, int low, int high,
                std::string_view suffix = {});
 Binding directoryField(FieldRef field, std::string_view label);
+// With the button text of `chooser`; the button still picks a directory.
+Binding directoryField(FieldRef field, std::string_view label, const FileChooser& chooser);
 Binding fileField(FieldRef field, std::string_view label, const FileChooser& chooser);
 // A multi-string field, edited as a list under its caption (the label).
 Binding entryList(FieldRef field, std::string_view label, const EntryListTexts& texts);

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace tv {
 
@@ -91,8 +92,10 @@ BoundControls::BoundControls(std::span<const Binding> table, ChoiceSource* choic
 void BoundControls::create(QWidget* parent, Prompter* prompter) {
     controls_.clear();
     groups_.clear();
-    for (const Binding& b : table_)
+    for (const Binding& b : table_) {
         controls_.push_back(makeControls(b, parentFor(b, parent), prompter));
+        if (b.hidden) setVisible(controls_.back(), false);
+    }
     linkEnabling();
 }
 
@@ -139,12 +142,13 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
                     chooser ? toQString(chooser->button) : QStringLiteral("Browse..."), parent);
                 button->setObjectName(name + QStringLiteral("Browse"));
                 button->setAutoDefault(false);
-                QObject::connect(button, &QPushButton::clicked, edit, [edit, chooser] {
+                const bool file = b.control == Control::File && chooser;
+                QObject::connect(button, &QPushButton::clicked, edit, [edit, chooser, file] {
                     const std::string chosen =
-                        chooser ? browseForFile(edit, toQString(chooser->title),
-                                                QFile::decodeName(executableDir().c_str()),
-                                                toQString(chooser->filters))
-                                : browseForDirectory(edit, toCp1252(edit->text()));
+                        file ? browseForFile(edit, toQString(chooser->title),
+                                             QFile::decodeName(executableDir().c_str()),
+                                             toQString(chooser->filters))
+                             : browseForDirectory(edit, toCp1252(edit->text()));
                     if (!chosen.empty()) edit->setText(toQString(chosen));
                 });
                 c.browse = button;
@@ -263,10 +267,18 @@ QAbstractButton* BoundControls::browse(std::string_view name) const {
     return at(name).browse;
 }
 
+std::array<QWidget*, 4> BoundControls::widgets(const Controls& c) {
+    return {c.field, c.label, c.suffix, c.browse};
+}
+
 void BoundControls::setEnabled(const Controls& c, bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(c.field), static_cast<QWidget*>(c.label),
-                       static_cast<QWidget*>(c.suffix), static_cast<QWidget*>(c.browse)})
+    for (QWidget* w : widgets(c))
         if (w) w->setEnabled(on);
+}
+
+void BoundControls::setVisible(const Controls& c, bool on) {
+    for (QWidget* w : widgets(c))
+        if (w) w->setVisible(on);
 }
 
 void BoundControls::disable(std::string_view name) const {

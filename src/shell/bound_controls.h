@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,7 +75,9 @@ class BoundControls {
         QButtonGroup* radios = nullptr;
     };
     const Controls& at(std::string_view name) const;
+    static std::array<QWidget*, 4> widgets(const Controls& c);  // each may be null
     static void setEnabled(const Controls& c, bool on);
+    static void setVisible(const Controls& c, bool on);
     QWidget* parentFor(const Binding& b, QWidget* page);
     Controls makeControls(const Binding& b, QWidget* parent, Prompter* prompter);
     void fillChoices(const Binding& b, QWidget* combo);

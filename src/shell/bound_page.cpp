@@ -33,6 +33,34 @@ void BoundPage::setup() {
     if (!actions_.empty()) addActionButtons();
     record_.load(source_);
     controls_.show(record_);
+    askBeforeClicks();
+}
+
+void BoundPage::askBeforeClicks() {
+    for (const Binding& b : table()) {
+        if (!b.confirmation) continue;
+        auto* box = static_cast<QAbstractButton*>(controls_.field(b.field.name));
+        connect(box, &QAbstractButton::clicked, this, [this, box, &b](bool checked) {
+            const Confirmation& c = *b.confirmation;
+            if (!checked && !c.onClearing) return;
+            const std::string question(c.question);
+            if (!(c.noByDefault ? prompter().askDefaultNo(question) : prompter().ask(question))) {
+                box->setChecked(!checked);
+                return;
+            }
+            if (c.storesAtOnce) storeAtOnce(b.field, checked);
+        });
+    }
+}
+
+// The page still counts the value as changed, so OK writes it again with the rest of the page.
+void BoundPage::storeAtOnce(const FieldRef& field, bool on) {
+    source_.write(field, on ? "Yes" : "No");
+    if (const std::string error = source_.commit(); !error.empty()) {
+        prompter().fail(error);
+        return;
+    }
+    emit storedAtOnce();
 }
 
 void BoundPage::addActionButtons() {

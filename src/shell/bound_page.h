@@ -62,6 +62,9 @@ class BoundPage : public SheetPage {
 
   private:
     void addActionButtons();
+    // Check boxes whose clicks ask first (Binding::confirmation).
+    void askBeforeClicks();
+    void storeAtOnce(const FieldRef& field, bool on);
 
     ValueSource& source_;
     BindingRecord record_;

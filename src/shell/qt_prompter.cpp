@@ -12,8 +12,10 @@ namespace tv {
 namespace {
 
 int show(QWidget* parent, QMessageBox::Icon icon, const char* caption, const std::string& text,
-         QMessageBox::StandardButtons buttons) {
+         QMessageBox::StandardButtons buttons,
+         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, QString::fromLatin1(caption), toShownText(text), buttons, parent);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return box.exec();
 }
 
@@ -26,6 +28,11 @@ void QtPrompter::inform(const std::string& text) {
 bool QtPrompter::ask(const std::string& text) {
     return show(parent_, QMessageBox::Question, kCaptionQuestion, text,
                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtPrompter::askDefaultNo(const std::string& text) {
+    return show(parent_, QMessageBox::Question, kCaptionQuestion, text,
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtPrompter::fail(const std::string& text) {

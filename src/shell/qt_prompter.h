@@ -12,7 +12,8 @@ class QtPrompter : public Prompter {
 
     void inform(const std::string& text) override;  // information icon, OK
     bool ask(const std::string& text) override;     // question icon, Yes / No
-    void fail(const std::string& text) override;    // critical icon, OK
+    bool askDefaultNo(const std::string& text) override;
+    void fail(const std::string& text) override;  // critical icon, OK
     // Question icon; Escape and the close box answer -1.
     int choose(const std::string& text, const std::vector<std::string>& buttons) override;
 

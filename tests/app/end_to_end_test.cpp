@@ -1,6 +1,7 @@
 // The whole program against the simulated server: start-up, the connect dialog, the download,
 // editors, and the update that carries their changes to the server.
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -700,6 +701,47 @@ TEST_F(EndToEnd, AGatewayWithAnEtrnIpListReachesTheServer) {
     const std::string section = addGatewayThroughItsEditor(window());
     update();
     EXPECT_EQ(fileText(sim.site() / "Gateways.dat"), before + section);
+}
+
+// "Miscellaneous Options" from its menu entry (Alt+O): one setting changed on each page; Update
+// carries them to the server's settings file.
+TEST_F(EndToEnd, MiscellaneousOptionsReachTheServer) {
+    download();
+    QAction* command = window().action(cmd::MiscOptions);
+    EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Alt+O")));
+    test::WhileModal<MyPropertySheet> options([&](MyPropertySheet& sheet) {
+        test::tick(test::child<QCheckBox>(sheet, "RemoveParsed"));
+        test::openTab(sheet, QStringLiteral("Headers"));
+        test::tick(test::child<QCheckBox>(sheet, "ForceDate"));
+        test::openTab(sheet, QStringLiteral("Fixes"));
+        test::tick(test::child<QCheckBox>(sheet, "FixMSIEBug"));
+        test::openTab(sheet, QStringLiteral("Servers"));
+        test::retype(sheet, "EmergencyCutoff", QStringLiteral("2048"));
+        test::openTab(sheet, QStringLiteral("Disk"));
+        test::tick(test::child<QCheckBox>(sheet, "BackupConfigFilesAtMidnight"));
+        test::retype(sheet, "ConfigFileBackups", QStringLiteral("D:\\Backups\\"));
+        test::openTab(sheet, QStringLiteral("System"));
+        test::retype(sheet, "TervaneSystemAlias", QStringLiteral("mailer"));
+        test::openTab(sheet, QStringLiteral("MultiFetch"));
+        test::child<QRadioButton>(sheet, "Collection:DynamicCheck")->click();
+        test::openTab(sheet, QStringLiteral("GUI"));
+        test::retype(sheet, "MaxSessionLines", QStringLiteral("250"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    command->trigger();
+    ASSERT_TRUE(options.done());
+    EXPECT_TRUE(window().changesNotUploaded());
+    EXPECT_TRUE(prompter.shown.empty());
+    update();
+
+    const std::string text = fileText(sim.site() / "Tervane.ini");
+    for (const char* line :
+         {"\r\n[ListPrune]\r\nRemoveParsed=Yes\r\nSaveRemovals=Yes\r\n", "\r\nForceDate=Yes\r\n",
+          "\r\nFixMSIEBug=No\r\n", "\r\nEmergencyCutoff=2048\r\n",
+          "\r\nBackupConfigFilesAtMidnight=Yes\r\n", "\r\nConfigFileBackups=D:\\Backups\\\r\n",
+          "\r\nTervaneSystemAlias=mailer\r\n", "\r\nAlwaysCheck=No\r\n",
+          "\r\nSometimesCheck=No\r\n", "\r\nDynamicCheck=Yes\r\n", "\r\nMaxSessionLines=250\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ struct Seen {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QAbstractButton* defaultButton = nullptr;
+    QAbstractButton* noButton = nullptr;
 };
 
 class QtPrompterTest : public ::testing::Test {
@@ -25,7 +28,8 @@ class QtPrompterTest : public ::testing::Test {
     Seen run(QMessageBox::StandardButton answer, const std::function<void()>& show) {
         Seen seen;
         test::WhileModal<QMessageBox> inspect([&seen, answer](QMessageBox& box) {
-            seen = {box.windowTitle(), box.text(), box.icon(), box.standardButtons()};
+            seen = {box.windowTitle(),     box.text(),          box.icon(),
+                    box.standardButtons(), box.defaultButton(), box.button(QMessageBox::No)};
             box.button(answer)->click();
         });
         show();
@@ -57,6 +61,15 @@ TEST_F(QtPrompterTest, AskReturnsWhetherYesWasPressed) {
 
     seen = run(QMessageBox::No, [&] { answer = prompter.ask("Delete this list?"); });
     EXPECT_FALSE(answer);
+}
+
+TEST_F(QtPrompterTest, AskDefaultNoOffersNoAsTheDefaultButton) {
+    bool answer = false;
+    Seen seen = run(QMessageBox::Yes, [&] { answer = prompter.askDefaultNo("Enable it?"); });
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(seen.title, QStringLiteral("Program Question"));
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.defaultButton, seen.noButton);
 }
 
 TEST_F(QtPrompterTest, FailShowsAnErrorBox) {
