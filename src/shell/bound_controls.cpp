@@ -167,6 +167,7 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
         } else if (b.control == Control::Slider) {
             auto* bar = new QSlider(Qt::Horizontal, parent);
             bar->setRange(b.low, b.high);
+            if (b.pageStep > 0) bar->setPageStep(b.pageStep);
             c.field = bar;
         } else {
             auto* time = new QTimeEdit(parent);

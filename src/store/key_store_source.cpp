@@ -41,6 +41,11 @@ void KeyStoreSource::write(const FieldRef& field, std::string_view value) {
                 def.fileId);
 }
 
+void KeyStoreSource::writeKeys(int fileId, const std::function<bool(KeyStore&)>& change) {
+    beginBatch();
+    noteFailure(change(store_), fileId);
+}
+
 void KeyStoreSource::beginBatch() {
     if (batching_) return;
     store_.beginBatch();
