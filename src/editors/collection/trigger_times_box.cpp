@@ -1,6 +1,7 @@
 #include "editors/collection/trigger_times_box.h"
 
 #include "session/prompter.h"
+#include "shell/list_widget_texts.h"
 #include "shell/qt_text.h"
 
 #include <QCheckBox>
@@ -82,15 +83,11 @@ TriggerTimesBox::TriggerTimesBox(Prompter& prompter, QWidget* parent)
 }
 
 void TriggerTimesBox::setEntries(const std::vector<std::string>& entries) {
-    list_->clear();
-    for (const std::string& entry : entries) list_->addItem(toQString(entry));
+    setListTexts(*list_, entries);
 }
 
 std::vector<std::string> TriggerTimesBox::entries() const {
-    std::vector<std::string> entries;
-    for (int row = 0; row < list_->count(); ++row)
-        entries.push_back(toCp1252(list_->item(row)->text()));
-    return entries;
+    return listTexts(*list_);
 }
 
 void TriggerTimesBox::add() {
@@ -107,8 +104,7 @@ void TriggerTimesBox::add() {
 }
 
 void TriggerTimesBox::removeSelected() {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    for (QListWidgetItem* item : selected) delete list_->takeItem(list_->row(item));
+    qDeleteAll(list_->selectedItems());
 }
 
 }  // namespace tv
