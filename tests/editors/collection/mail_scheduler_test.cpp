@@ -284,6 +284,21 @@ TEST_F(MailSchedulerTest, TheIntervalCaptionFollowsTheSlider) {
     });
 }
 
+TEST_F(MailSchedulerTest, AnIntervalOutsideTheSliderIsRefusedUntilMoved) {
+    store.writeFile(fileid::kSchedule, "[Settings]\r\nRouterWnd=90\r\n");
+    EXPECT_TRUE(open([this](MyPropertySheet& sheet) {
+        test::click(sheet, QDialogButtonBox::Ok);
+        EXPECT_TRUE(sheet.isVisible());
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text,
+                  "\"Local/RAW/system mail processing interval- 90 min\" takes a number from 1 to "
+                  "60.\r\n\r\nClick 'Ok' to continue");
+        test::child<QSlider>(sheet, "RouterWnd")->setValue(45);
+        test::click(sheet, QDialogButtonBox::Ok);
+    }));
+    EXPECT_EQ(store.getString("Settings", "RouterWnd", "", 0, fileid::kSchedule), "45");
+}
+
 TEST_F(MailSchedulerTest, TheDialUpButtonOpensTheDialUpSheetWhereDialUpIsInstalled) {
     test::FakeCommands commands;
     context->commands = &commands;
