@@ -31,7 +31,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kGapHeight = 8;
 constexpr const char* kTimeFormat = "HH:mm";
 
 // Room for every allowed character and a little margin, so short number fields stay short.

@@ -10,7 +10,9 @@
 #include "store/key_store_source.h"
 #include "store/settings.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ std::span<const Binding> sendReceiveBindings() {
                  "Deliver remote mail immediately upon reception"),
         checkBox(kSimpleSchedule, "Wa&it").afterGap(),
         numberField(kMinutesBetweenSessions, "",
-                    "minutes after the last mail session starts before initiating the next one.")
+                    "minutes after the last mail\nsession starts before initiating the next one.")
             .corrected(Correction::BelowOneIsDefault)
             .indented(1)
             .enabledWhile("SimpleSchedule"),
@@ -59,8 +61,7 @@ std::span<const Binding> antiVirusUpdateBindings() {
         checkBox(kUrgentUpdates, "Apply u&rgent updates as soon as they are announced"),
         checkBox(kSimpleSchedule, "Wa&it").afterGap(),
         numberField(kMinutesBetweenSessions, "",
-                    "minutes after the last update session starts before initiating the next "
-                    "one.")
+                    "minutes after the last update\nsession starts before initiating the next one.")
             .corrected(Correction::BelowOneIsDefault)
             .indented(1)
             .enabledWhile("SimpleSchedule"),
@@ -97,16 +98,26 @@ MailScheduler::MailScheduler(const QString& title, Prompter& prompter, KeyStoreS
       rules_(rules),
       fileId_(fileId) {}
 
-// The settings on the left, the trigger area on the right; the page's buttons go underneath.
+// The settings on the left, the interval's caption over its slider, which takes the column's
+// width; the trigger area on the right; the page's buttons underneath.
 void MailScheduler::layOut(const BoundControls& controls) {
-    auto* settings = new QWidget(this);
-    controls.layOut(*settings);
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(controls.suffix(kRouterWnd.name));
+    settings->addWidget(controls.field(kRouterWnd.name));
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const Binding& b : table().subspan(1)) {
+        if (b.gapBefore && row > 0) grid->setRowMinimumHeight(row++, BoundControls::kGapHeight);
+        controls.addRow(*grid, row++, b.field.name, b.indent);
+    }
+    settings->addLayout(grid);
+    settings->addStretch();
     triggers_ = new TriggerTimesBox(prompter(), this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(settings, 1);
-    row->addWidget(triggers_, 1);
+    auto* sides = new QHBoxLayout;
+    sides->addLayout(settings);
+    sides->addWidget(triggers_);
     auto* column = new QVBoxLayout(this);
-    column->addLayout(row);
+    column->addLayout(sides, 1);
     column->addStretch();
 }
 

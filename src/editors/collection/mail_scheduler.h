@@ -45,7 +45,7 @@ inline constexpr std::string_view kDefaultTriggersNotice =
     "listing.  Only days which have at least one trigger time configured will be eligible for "
     "simple scheduling.";
 
-// In the order each page shows them, left of the trigger area.
+// In the order each page shows them, left of the trigger area, the interval slider first.
 std::span<const Binding> sendReceiveBindings();
 std::span<const Binding> antiVirusUpdateBindings();
 
