@@ -1,5 +1,6 @@
 #include "editors/collection/mail_scheduler.h"
 
+#include "editors/collection/schedule_triggers.h"
 #include "editors/collection/trigger_times_box.h"
 #include "shell/command_table.h"
 #include "shell/my_property_sheet.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace tv {
