@@ -4,6 +4,8 @@
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
+#include "editors/collection/mail_scheduler.h"
+#include "editors/collection/ras_dialup.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
@@ -45,6 +47,8 @@ std::span<const EditorRow> editorTable() {
         {cmd::EditGateway, openEditGateway},
         {cmd::AutoGateways, openAutoGateways},
         {cmd::MiscOptions, openMiscOptions},
+        {cmd::EventScheduling, openMailScheduler},
+        {cmd::RasDialup, openRasDialup},
     };
     return table;
 }

@@ -70,6 +70,12 @@ Binding Binding::range(int from, int to) const {
     return b;
 }
 
+Binding Binding::pagedBy(int step) const {
+    Binding b = *this;
+    b.pageStep = step;
+    return b;
+}
+
 Binding Binding::corrected(Correction how) const {
     Binding b = *this;
     b.correction = how;

@@ -63,7 +63,8 @@ struct Confirmation {
 // StorageFormats: the storage-format scripts ("*.mbf") of the work directory, by name.
 // AccountsWithNames: one "address (full name)" entry per account. Catalogs: the file catalogs
 // ("*.cat") of the work directory, by name. PublicFolders: the public folders the download
-// announced. Gateways: the domain gateways of Gateways.dat.
+// announced. Gateways: the domain gateways of Gateways.dat. DialUpProfiles: the server's dial-up
+// profiles, as its settings name them.
 enum class ChoiceList {
     Fixed,
     Domains,
@@ -74,6 +75,7 @@ enum class ChoiceList {
     Catalogs,
     PublicFolders,
     Gateways,
+    DialUpProfiles,
 };
 
 struct Binding {
@@ -89,6 +91,7 @@ struct Binding {
     bool noneChoice = false;  // a drop-down that also offers an empty first choice: no value
     int low = 0;              // range of a number or slider; a number outside it is refused
     int high = INT_MAX;
+    int pageStep = 0;  // how far a slider moves on Page Up or a click beside its handle; 0: Qt's
     Correction correction = Correction::None;
     // Layout: consecutive bindings of one group share a group box of that title; an indent
     // lines a row up under the text of a check box one level up; a gap sets a row apart.
@@ -121,6 +124,7 @@ struct Binding {
     Binding notShown() const;
     Binding confirmedBy(const Confirmation& asked) const;
     Binding range(int from, int to) const;
+    Binding pagedBy(int step) const;  // a slider's page step
     Binding corrected(Correction how) const;
     Binding typed() const;   // an editable drop-down
     Binding orNone() const;  // a drop-down whose value may be empty

@@ -20,6 +20,16 @@ std::string plainLabel(std::string_view label) {
     return text;
 }
 
+// What names a control in a refusal: its label, or for one without a label the caption after it,
+// showing the value refused in place of a "%d".
+std::string controlName(const Binding& b, long long value) {
+    if (!b.label.empty()) return plainLabel(b.label);
+    std::string caption = plainLabel(b.suffix);
+    if (const std::size_t at = caption.find("%d"); at != std::string::npos)
+        caption.replace(at, 2, std::to_string(value));
+    return caption;
+}
+
 }  // namespace
 
 long long leadingNumber(std::string_view text) {
@@ -101,8 +111,9 @@ std::string BindingRecord::rangeFailure() const {
             continue;
         const long long value = leadingNumber(values_[i]);
         if (value < b.low || value > b.high)
-            return "\"" + plainLabel(b.label) + "\" takes a number from " + std::to_string(b.low) +
-                   " to " + std::to_string(b.high) + ".\r\n\r\nClick 'Ok' to continue";
+            return "\"" + controlName(b, value) + "\" takes a number from " +
+                   std::to_string(b.low) + " to " + std::to_string(b.high) +
+                   ".\r\n\r\nClick 'Ok' to continue";
     }
     return {};
 }

@@ -32,7 +32,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kGapHeight = 8;
 constexpr const char* kTimeFormat = "HH:mm";
 
 // Room for every allowed character and a little margin, so short number fields stay short.
@@ -175,6 +174,7 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
         } else if (b.control == Control::Slider) {
             auto* bar = new QSlider(Qt::Horizontal, parent);
             bar->setRange(b.low, b.high);
+            if (b.pageStep > 0) bar->setPageStep(b.pageStep);
             c.field = bar;
         } else {
             auto* time = new QTimeEdit(parent);

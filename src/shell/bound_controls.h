@@ -56,6 +56,7 @@ class BoundControls {
     // and unit. A label starts at its depth and ends before the field column, so that the
     // fields of rows at any depth line up; a check box runs from its depth across the row.
     static constexpr int kMaxDepth = 2;
+    static constexpr int kGapHeight = 8;  // the empty row in front of a row set apart
     void addRow(QGridLayout& grid, int row, std::string_view name, int depth = 0) const;
 
     void show(const BindingRecord& record) const;  // record -> controls

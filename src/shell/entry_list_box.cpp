@@ -2,6 +2,7 @@
 
 #include "common/strings.h"
 #include "session/prompter.h"
+#include "shell/list_widget_texts.h"
 #include "shell/qt_text.h"
 
 #include <QGridLayout>
@@ -46,15 +47,11 @@ EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts
 }
 
 void EntryListBox::setEntries(const std::vector<std::string>& entries) {
-    list_->clear();
-    for (const std::string& entry : entries) list_->addItem(toQString(entry));
+    setListTexts(*list_, entries);
 }
 
 std::vector<std::string> EntryListBox::entries() const {
-    std::vector<std::string> entries;
-    for (int row = 0; row < list_->count(); ++row)
-        entries.push_back(toCp1252(list_->item(row)->text()));
-    return entries;
+    return listTexts(*list_);
 }
 
 // A blank entry is not added: the stored lists end at their first empty entry.

@@ -3,6 +3,7 @@
 #include "platform/file_names.h"
 #include "session/download_directives.h"
 #include "shell/list_picker.h"
+#include "shell/numbered_keys.h"
 #include "shell/qt_text.h"
 #include "store/account_names.h"
 #include "store/file_ids.h"
@@ -12,6 +13,9 @@
 namespace tv {
 
 namespace {
+
+// The profiles the server found on its machine, which the administrator cannot add to from here.
+constexpr NumberedKeys kDialUpProfiles{"RASProfiles", "Profile"};
 
 std::vector<std::string> domains(KeyStore& store) {
     std::vector<std::string> found;
@@ -62,6 +66,8 @@ std::vector<std::string> LibraryChoices::choices(ChoiceList list) {
             return announcedPublicFolders(workDir(store_));
         case ChoiceList::Gateways:
             return store_.sectionNames(fileid::kGateways);
+        case ChoiceList::DialUpProfiles:
+            return kDialUpProfiles.read(store_);
         case ChoiceList::Fixed:
             break;
     }

@@ -2,7 +2,8 @@
 // The drop-down choices of the loaded configuration: the primary domain and the secondary
 // domains, the mailing lists (without the Everyone lists, as the list picker offers them) and
 // the accounts, alone or with their full names; the storage formats, catalogs and announced
-// public folders of the work directory, which holds the main settings file.
+// public folders of the work directory, which holds the main settings file; the dial-up profiles
+// of the main settings.
 #include "session/program_libraries.h"
 #include "shell/choice_source.h"
 #include "store/key_store.h"

@@ -64,6 +64,11 @@ void KeyStoreSource::writeNumbered(std::string_view prefix, std::span<const std:
                 section_->fileId);
 }
 
+void KeyStoreSource::writeKeys(int fileId, const std::function<bool(KeyStore&)>& change) {
+    beginBatch();
+    noteFailure(change(store_), fileId);
+}
+
 void KeyStoreSource::beginBatch() {
     if (batching_) return;
     store_.beginBatch();

@@ -7,6 +7,7 @@
 #include "store/key_store.h"
 #include "store/value_source.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,11 @@ class KeyStoreSource : public ValueSource {
     std::string read(const FieldRef& field) override;
     void write(const FieldRef& field, std::string_view value) override;
     std::string commit() override;
+
+    // Writes that a page makes through the store itself (a list kept as a section of numbered
+    // keys) join the source's batch, so that each touched file is still written once at commit.
+    // `change` returns false when a write failed; the commit then names that file.
+    void writeKeys(int fileId, const std::function<bool(KeyStore&)>& change);
 
     KeyStore& store() { return store_; }
 

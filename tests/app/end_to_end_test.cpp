@@ -744,5 +744,42 @@ TEST_F(EndToEnd, MiscellaneousOptionsReachTheServer) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+// Trigger times added on "Send && Receive Mail" and dial-up settings changed: Update carries the
+// schedule file and the dial-up keys.
+TEST_F(EndToEnd, SchedulingAndDialUpSettingsReachTheServer) {
+    const std::string schedule = fileText(sim.site() / "Schedule.dat");
+    const std::string avSchedule = fileText(sim.site() / "AvSchedule.dat");
+    download();
+    test::WhileModal<MyPropertySheet> scheduling([&](MyPropertySheet& sheet) {
+        QWidget& page = *sheet.page(0);
+        test::tick(test::child<QCheckBox>(page, "Tuesday"));
+        test::tick(test::child<QCheckBox>(page, "Thursday"));
+        test::child<QComboBox>(page, "TriggerHour")->setCurrentText(QStringLiteral("06"));
+        test::child<QComboBox>(page, "TriggerMinute")->setCurrentText(QStringLiteral("15"));
+        test::clickButton(page, QStringLiteral("&Add"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::EventScheduling));
+    ASSERT_TRUE(scheduling.done());
+    test::WhileModal<MyPropertySheet> dialUp([&](MyPropertySheet& sheet) {
+        test::tick(test::child<QCheckBox>(sheet, "ConnectFirst"));
+        test::openTab(sheet, QStringLiteral("LAN Domains"));
+        test::retype(sheet, "LanDomainsNew", QStringLiteral("lan.example.test"));
+        test::clickButton(sheet, QStringLiteral("A&dd"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::RasDialup));
+    ASSERT_TRUE(dialUp.done());
+
+    update();
+    EXPECT_EQ(fileText(sim.site() / "Schedule.dat"),
+              schedule + "Time5=Tuesday at 06:15\r\nTime6=Thursday at 06:15\r\n");
+    EXPECT_EQ(fileText(sim.site() / "AvSchedule.dat"), avSchedule);
+    const fs::path mainFile = sim.site() / "Tervane.ini";
+    EXPECT_EQ(profile::getString(mainFile, "RAS", "ConnectFirst"), "Yes");
+    EXPECT_EQ(profile::getString(mainFile, "LanDomain", "Section"), "Present");
+    EXPECT_EQ(profile::getString(mainFile, "LanDomain", "Domain0"), "lan.example.test");
+}
+
 }  // namespace
 }  // namespace tv
