@@ -4,6 +4,7 @@
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
+#include "editors/collection/domain_fetch_sheet.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
@@ -39,6 +40,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::HeaderTranslation, openTranslationEditor},
         {cmd::PriorityMail, openPriorityMailEditor},
         {cmd::SpamBlocker, openSpamBlocker},
+        {cmd::DomainFetch, openDomainFetch},
     };
     return table;
 }

@@ -118,8 +118,10 @@ Binding slider(FieldRef field, std::string_view label, int low, int high, std::s
     return make(field, Control::Slider, label, suffix).range(low, high);
 }
 
-Binding directoryField(FieldRef field, std::string_view label) {
-    return make(field, Control::Directory, label);
+Binding directoryField(FieldRef field, std::string_view label, const FileChooser* chooser) {
+    Binding b = make(field, Control::Directory, label);
+    b.chooser = chooser;
+    return b;
 }
 
 Binding fileField(FieldRef field, std::string_view label, const FileChooser& chooser) {

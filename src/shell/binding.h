@@ -92,7 +92,7 @@ struct Binding {
     // Loaded and saved as any other, but never enabled: the user sees the value and cannot change
     // it.
     bool disabled = false;
-    const FileChooser* chooser = nullptr;     // of a file field
+    const FileChooser* chooser = nullptr;     // of a file field, or a directory field's button
     const EntryListTexts* entries = nullptr;  // of an entry list
     // An edit field that takes only the characters (Windows-1252 bytes) this accepts: others are
     // never typed or pasted in. Null takes every character.
@@ -131,7 +131,9 @@ Binding dropDown(FieldRef field, std::string_view label, std::span<const Choice>
 Binding dropDown(FieldRef field, std::string_view label, ChoiceList fill);
 Binding slider(FieldRef field, std::string_view label, int low, int high,
                std::string_view suffix = {});
-Binding directoryField(FieldRef field, std::string_view label);
+// A chooser given to a directory field only names its Browse button.
+Binding directoryField(FieldRef field, std::string_view label,
+                       const FileChooser* chooser = nullptr);
 Binding fileField(FieldRef field, std::string_view label, const FileChooser& chooser);
 // A multi-string field, edited as a list under its caption (the label).
 Binding entryList(FieldRef field, std::string_view label, const EntryListTexts& texts);

@@ -135,12 +135,13 @@ BoundControls::Controls BoundControls::makeControls(const Binding& b, QWidget* p
                     chooser ? toQString(chooser->button) : QStringLiteral("Browse..."), parent);
                 button->setObjectName(name + QStringLiteral("Browse"));
                 button->setAutoDefault(false);
-                QObject::connect(button, &QPushButton::clicked, edit, [edit, chooser] {
+                const bool file = b.control == Control::File;
+                QObject::connect(button, &QPushButton::clicked, edit, [edit, chooser, file] {
                     const std::string chosen =
-                        chooser ? browseForFile(edit, toQString(chooser->title),
-                                                QFile::decodeName(executableDir().c_str()),
-                                                toQString(chooser->filters))
-                                : browseForDirectory(edit, toCp1252(edit->text()));
+                        file ? browseForFile(edit, toQString(chooser->title),
+                                             QFile::decodeName(executableDir().c_str()),
+                                             toQString(chooser->filters))
+                             : browseForDirectory(edit, toCp1252(edit->text()));
                     if (!chosen.empty()) edit->setText(toQString(chosen));
                 });
                 c.browse = button;

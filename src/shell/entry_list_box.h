@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ struct EntryListTexts {
     std::string_view add;
     std::string_view remove;
     int inputMax = 255;  // characters a new entry takes
+    // Entries offered in a drop-down on the box, which still takes any typed text.
+    std::span<const std::string_view> suggestions = {};
 };
 
 // How an entry list takes and gives back entries beyond the plain form (any non-blank text is
@@ -66,6 +69,7 @@ class EntryListBox : public QWidget {
     EntryListRules rules_;
 
     QListWidget* list_;
+    QWidget* inputBox_;  // the box, or the drop-down that holds it
     QLineEdit* input_;
     QPushButton* add_;
     QPushButton* remove_;

@@ -41,6 +41,11 @@ void KeyStoreSource::write(const FieldRef& field, std::string_view value) {
                 def.fileId);
 }
 
+void KeyStoreSource::change(int fileId, const std::function<bool(KeyStore&)>& edit) {
+    beginBatch();
+    noteFailure(edit(store_), fileId);
+}
+
 void KeyStoreSource::beginBatch() {
     if (batching_) return;
     store_.beginBatch();

@@ -6,6 +6,7 @@
 #include "store/key_store.h"
 #include "store/value_source.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ class KeyStoreSource : public ValueSource {
     std::string read(const FieldRef& field) override;
     void write(const FieldRef& field, std::string_view value) override;
     std::string commit() override;
+
+    // A change of one file that no single field names (a section rewritten as a whole), made in
+    // the same batch as the field writes; `edit` returns false when the store refused it.
+    void change(int fileId, const std::function<bool(KeyStore&)>& edit);
 
     KeyStore& store() { return store_; }
 
