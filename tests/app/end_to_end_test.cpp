@@ -552,6 +552,7 @@ TEST_F(EndToEnd, DomainFetchSettingsReachTheServer) {
         test::openTab(s, QStringLiteral("Name Matching"));
         test::tick(test::child<QCheckBox>(s, "RealNameMatch"));
         test::openTab(s, QStringLiteral("Security"));
+        test::tick(test::child<QCheckBox>(s, "SaveMessages"));
         test::retype(s, "SavePath", QStringLiteral("D:\\Collected\\"));
         test::click(s, QDialogButtonBox::Ok);
     });
@@ -565,7 +566,7 @@ TEST_F(EndToEnd, DomainFetchSettingsReachTheServer) {
     for (const char* line :
          {"UseDomainFetch=Yes\r\n", "HostName=pop.collect.example\r\n", "StripThisText=isp-\r\n",
           "DeliverRemoteMail=Yes\r\n", "DeleteRemoteMail=No\r\n", "RealNameMatch=Yes\r\n",
-          "SavePath=D:\\Collected\\\r\n",
+          "SaveMessages=Yes\r\n", "SavePath=D:\\Collected\\\r\n",
           "RouteUnknownToDefault=Yes\r\nRule0=[0] (RT=2) if address <is equal to> \"sales\" then "
           "don't deliver message to that address.\r\n",
           "[ParseHeaders]\r\nSection=Present\r\nHdr0=X-POP3-Rcpt:\r\nHdr1=Resent-To:\r\n"
