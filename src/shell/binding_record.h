@@ -70,6 +70,9 @@ struct PageAction {
     std::string_view label;
     std::function<bool(BindingRecord& record, Prompter& prompter)> run;
     bool enabled = true;  // false: shown, but not offered on this record
+    // The object name of the control the button stands beside (a radio button's is
+    // "field:value"), instead of in the row under the controls.
+    std::string_view beside = {};
 };
 
 // Every written value back to its field's default; stores nothing.

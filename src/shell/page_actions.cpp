@@ -2,10 +2,32 @@
 
 #include "shell/qt_text.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace tv {
+
+namespace {
+
+// Beside the named control when one stands in a column or row of its own parent, else in row.
+void placeBeside(QWidget& page, std::string_view name, QPushButton* button, QHBoxLayout& row) {
+    QWidget* control = name.empty() ? nullptr : page.findChild<QWidget*>(toQString(name));
+    auto* line = control ? qobject_cast<QBoxLayout*>(control->parentWidget()->layout()) : nullptr;
+    const int at = line ? line->indexOf(control) : -1;
+    if (at < 0) {
+        row.addWidget(button);
+        return;
+    }
+    line->removeWidget(control);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(control);
+    pair->addWidget(button);
+    pair->addStretch();
+    line->insertLayout(at, pair);
+}
+
+}  // namespace
 
 QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
                            const BoundControls& controls, BindingRecord& record, Prompter& prompter,
@@ -15,7 +37,7 @@ QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
         auto* button = new QPushButton(toQString(action.label), &page);
         button->setAutoDefault(false);
         button->setEnabled(action.enabled);
-        row->addWidget(button);
+        placeBeside(page, action.beside, button, *row);
         QObject::connect(button, &QPushButton::clicked, &page,
                          [&controls, &record, &prompter, &action, storedAtOnce] {
                              controls.take(record);

@@ -58,6 +58,13 @@ bool openDomainFetch(EditorContext& context) {
     KeyStore& store = context.store;
     bool engineOn = Settings(store).getBool(Setting::DomainFetchUseDomainFetch);
     const auto whileEngineOn = [&engineOn] { return engineOn; };
+    // Each address list of the Foreign Mail page is edited from beside the choice it qualifies.
+    const auto listBeside = [&store](std::string_view label, const LineListFile& file,
+                                     std::string_view choice) {
+        PageAction action = unlessAction(label, store, UnlessVariant::Unless, file);
+        action.beside = choice;
+        return action;
+    };
 
     MyPropertySheet sheet(context.parent, QStringLiteral("DomainFetch Mail Collection"));
     sheet.addPage(std::make_unique<DomainFetchAccount>(prompter, source, store, engineOn));
@@ -75,9 +82,9 @@ bool openDomainFetch(EditorContext& context) {
             QStringLiteral("Foreign Mail"), prompter, source, domainFetchForeignMailBindings(),
             PageRules{}, nullptr,
             std::vector<PageAction>{
-                unlessAction("E&xclude...", store, UnlessVariant::Unless, kSummaryExclusionsFile),
-                unlessAction("&Unless...", store, UnlessVariant::Unless, kDeliveredUnlessFile),
-                unlessAction("U&nless...", store, UnlessVariant::Unless, kUndeliveredUnlessFile)}),
+                listBeside("E&xclude...", kSummaryExclusionsFile, "ForeignMail:ForwardRemoteMail"),
+                listBeside("&Unless...", kDeliveredUnlessFile, "ForeignMail:DeliverRemoteMail"),
+                listBeside("U&nless...", kUndeliveredUnlessFile, "ForeignMail:DeleteRemoteMail")}),
         whileEngineOn);
     sheet.addPage(std::make_unique<BoundPage>(QStringLiteral("Name Matching"), prompter, source,
                                               domainFetchNameMatchBindings()),

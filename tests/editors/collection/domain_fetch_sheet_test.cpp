@@ -204,10 +204,12 @@ TEST_F(DomainFetchSheetTest, EachForeignMailButtonEditsItsOwnAddressList) {
         const char* button;
         int fileId;
         const char* address;
+        const char* beside;  // the choice the list qualifies
     };
-    const Case cases[] = {{"E&xclude...", fileid::kForwardUnless, "summary@example.test"},
-                          {"&Unless...", fileid::kDeliverUnless, "deliver@example.test"},
-                          {"U&nless...", fileid::kDownloadUnless, "keep@example.test"}};
+    const Case cases[] = {
+        {"E&xclude...", fileid::kForwardUnless, "summary@example.test", "ForwardRemoteMail"},
+        {"&Unless...", fileid::kDeliverUnless, "deliver@example.test", "DeliverRemoteMail"},
+        {"U&nless...", fileid::kDownloadUnless, "keep@example.test", "DeleteRemoteMail"}};
     store.writeFile(fileid::kDomainFetch, kSite);
     for (const Case& c : cases) store.writeFile(c.fileId, std::string(c.address) + "\r\n");
     for (const Case& c : cases) {
@@ -221,6 +223,12 @@ TEST_F(DomainFetchSheetTest, EachForeignMailButtonEditsItsOwnAddressList) {
         });
         open([&](MyPropertySheet& sheet) {
             test::openTab(sheet, QStringLiteral("Foreign Mail"));
+            auto* radio =
+                test::child<QRadioButton>(sheet, ("ForeignMail:" + std::string(c.beside)).c_str());
+            int besideIt = 0;
+            for (const QPushButton* button : radio->parentWidget()->findChildren<QPushButton*>())
+                besideIt += button->text() == QString::fromLatin1(c.button) ? 1 : 0;
+            EXPECT_EQ(besideIt, 1);
             test::clickButton(sheet, QString::fromLatin1(c.button));
             test::click(sheet, QDialogButtonBox::Cancel);
         });
