@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -234,6 +236,18 @@ TEST_F(DomainFetchSheetTest, EachForeignMailButtonEditsItsOwnAddressList) {
         });
         EXPECT_TRUE(list.done());
     }
+}
+
+TEST_F(DomainFetchSheetTest, ExtraHostsOpensItsFileForEditing) {
+    ASSERT_EQ(setenv("VISUAL", ("cp -t " + store.dir().string() + "/seen").c_str(), 1), 0);
+    std::filesystem::create_directory(store.dir() / "seen");
+    store.writeFile(fileid::kDomainFetchExtra, "pop2.isp.test\r\n");
+    open([](MyPropertySheet& sheet) { test::clickButton(sheet, QStringLiteral("E&xtra hosts")); });
+    unsetenv("VISUAL");
+    const auto opened = store.dir() / "seen" / "DfetchXtra.dat";
+    for (int i = 0; i < 200 && !std::filesystem::exists(opened); ++i) QTest::qWait(10);
+    EXPECT_TRUE(std::filesystem::exists(opened));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 }  // namespace
