@@ -4,6 +4,7 @@
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
+#include "editors/collection/domain_fetch_sheet.h"
 #include "editors/collection/mail_scheduler.h"
 #include "editors/collection/ras_dialup.h"
 #include "editors/collection/retry_editor.h"
@@ -49,6 +50,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::MiscOptions, openMiscOptions},
         {cmd::EventScheduling, openMailScheduler},
         {cmd::RasDialup, openRasDialup},
+        {cmd::DomainFetch, openDomainFetch},
     };
     return table;
 }

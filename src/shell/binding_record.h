@@ -72,6 +72,9 @@ struct PageAction {
     bool enabled = true;  // false: shown, but not offered on this record
     // Offered only while the check box of this field name is checked (empty: always).
     std::string_view enabledWhile = {};
+    // The object name of the control the button stands beside (a radio button's is
+    // "field:value"), instead of in the row under the controls.
+    std::string_view beside = {};
 };
 
 // Every written value back to its field's default; stores nothing.

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,12 @@ void BoundPage::watch(std::string_view name, std::function<void(std::string_view
     } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
         connect(combo, &QComboBox::currentTextChanged, this, run);
         run(combo->currentText());
+    } else if (auto* box = qobject_cast<QCheckBox*>(field)) {
+        const auto flag = [run](bool on) {
+            run(on ? QStringLiteral("Yes") : QStringLiteral("No"));
+        };
+        connect(box, &QCheckBox::toggled, this, flag);
+        flag(box->isChecked());
     }
 }
 

@@ -35,7 +35,8 @@ class BoundPage : public SheetPage {
     // text(value) of a field's control, following every change of it, the loaded value included.
     // A CR LF in the text breaks the line.
     void addNote(std::string_view name, std::function<std::string(std::string_view)> text);
-    // Runs react(value) now and on every later change of a field's control.
+    // Runs react(value) now and on every later change of a field's control (a check box's value
+    // is "Yes" or "No").
     void watch(std::string_view name, std::function<void(std::string_view)> react);
     // Runs react on the record each time the user changes a field (typing, choosing, clicking;
     // not when the page shows values): the controls are taken into the record first and the

@@ -5,6 +5,7 @@
 #include "shell/list_widget_texts.h"
 #include "shell/qt_text.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +14,34 @@
 
 namespace tv {
 
+namespace {
+
+// The box for a new entry, in a drop-down when the texts offer suggestions.
+QWidget* makeInputBox(const EntryListTexts& texts, QWidget* parent) {
+    if (texts.suggestions.empty()) return new QLineEdit(parent);
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string_view suggestion : texts.suggestions)
+        combo->addItem(toQString(suggestion));
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QLineEdit* lineEditOf(QWidget* box) {
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+    return static_cast<QLineEdit*>(box);
+}
+
+}  // namespace
+
 EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts,
                            const QString& name, QWidget* parent, EntryListRules rules)
     : QWidget(parent),
       rules_(std::move(rules)),
       list_(new QListWidget(this)),
-      input_(new QLineEdit(this)),
+      inputBox_(makeInputBox(texts, this)),
+      input_(lineEditOf(inputBox_)),
       add_(new QPushButton(toQString(texts.add), this)),
       remove_(new QPushButton(toQString(texts.remove), this)) {
     list_->setObjectName(name);
@@ -27,7 +50,7 @@ EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts
     auto* captionLabel = new QLabel(toQString(caption), this);
     captionLabel->setBuddy(list_);
     auto* inputLabel = new QLabel(toQString(texts.input), this);
-    inputLabel->setBuddy(input_);
+    inputLabel->setBuddy(inputBox_);
     connect(add_, &QPushButton::clicked, this, &EntryListBox::addTyped);
     connect(remove_, &QPushButton::clicked, this, &EntryListBox::removeSelected);
     if (rules_.multiSelect) list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -40,7 +63,7 @@ EntryListBox::EntryListBox(std::string_view caption, const EntryListTexts& texts
     grid->addWidget(list_, 1, 0, 1, 2);
     grid->addWidget(remove_, 2, 1);
     grid->addWidget(inputLabel, 3, 0, 1, 2);
-    grid->addWidget(input_, 4, 0);
+    grid->addWidget(inputBox_, 4, 0);
     grid->addWidget(add_, 4, 1);
     const std::vector<QWidget*> order = tabOrder();
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -81,7 +104,7 @@ bool EntryListBox::isListed(const std::string& text) const {
 }
 
 std::vector<QWidget*> EntryListBox::tabOrder() const {
-    return {list_, remove_, input_, add_};
+    return {list_, remove_, inputBox_, add_};
 }
 
 void EntryListBox::removeSelected() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ struct EntryListTexts {
     // The rules of a list bound in a binding table, given the page's prompter; null: the plain
     // form.
     EntryListRules (*rules)(Prompter& prompter) = nullptr;
+    // Entries offered in a drop-down on the box, which still takes any typed text.
+    std::span<const std::string_view> suggestions = {};
 };
 
 // How an entry list takes and gives back entries beyond the plain form (any non-blank text is
@@ -71,6 +74,7 @@ class EntryListBox : public QWidget {
     EntryListRules rules_;
 
     QListWidget* list_;
+    QWidget* inputBox_;  // the box, or the drop-down that holds it
     QLineEdit* input_;
     QPushButton* add_;
     QPushButton* remove_;

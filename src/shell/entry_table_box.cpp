@@ -3,19 +3,23 @@
 #include "common/strings.h"
 #include "shell/qt_text.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
 
 namespace tv {
 
@@ -28,6 +32,36 @@ QStringList columnTitles(const std::vector<TableColumn>& columns) {
     QStringList titles;
     for (const TableColumn& column : columns) titles << column.title;
     return titles;
+}
+
+// A drop-down, or a box of radio buttons held in a button group whose ids are the positions.
+QWidget* makeChoiceField(const EntryField& field, QWidget* parent) {
+    if (!field.radios) {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(field.choices);
+        combo->setCurrentIndex(-1);
+        return combo;
+    }
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* group = new QButtonGroup(box);
+    for (int i = 0; i < field.choices.size(); ++i) {
+        auto* radio = new QRadioButton(field.choices[i], box);
+        group->addButton(radio, i);
+        column->addWidget(radio);
+    }
+    return box;
+}
+
+std::string position(int index) {
+    return index < 0 ? std::string() : std::to_string(index);
+}
+
+int chosenPosition(const std::string& value) {
+    bool ok = false;
+    const int index = QString::fromStdString(value).toInt(&ok);
+    return ok ? index : -1;
 }
 
 }  // namespace
@@ -59,6 +93,16 @@ EntryTableBox::EntryTableBox(EntryTableConfig config, Prompter& prompter, const 
             box->setObjectName(field.name);
             grid->addWidget(box, row, 0, 1, 2);
             fields_.push_back(box);
+            continue;
+        }
+        if (!field.choices.isEmpty()) {
+            QWidget* choice = makeChoiceField(field, this);
+            choice->setObjectName(field.name);
+            auto* label = new QLabel(field.label, this);
+            label->setBuddy(choice);
+            grid->addWidget(label, row, 0, Qt::AlignTop);
+            grid->addWidget(choice, row, 1);
+            fields_.push_back(choice);
             continue;
         }
         auto* edit = new QLineEdit(this);
@@ -158,6 +202,10 @@ TableRow EntryTableBox::fields() const {
     for (QWidget* field : fields_) {
         if (auto* box = qobject_cast<QCheckBox*>(field))
             values.emplace_back(box->isChecked() ? kYes : kNo);
+        else if (auto* combo = qobject_cast<QComboBox*>(field))
+            values.push_back(position(combo->currentIndex()));
+        else if (auto* group = field->findChild<QButtonGroup*>())
+            values.push_back(position(group->checkedId()));
         else
             values.push_back(toCp1252(static_cast<QLineEdit*>(field)->text()));
     }
@@ -166,9 +214,18 @@ TableRow EntryTableBox::fields() const {
 
 void EntryTableBox::showFields(const TableRow& values) {
     for (std::size_t i = 0; i < fields_.size() && i < values.size(); ++i) {
-        if (auto* box = qobject_cast<QCheckBox*>(fields_[i]))
+        if (auto* box = qobject_cast<QCheckBox*>(fields_[i])) {
             box->setChecked(values[i] == kYes);
-        else
+        } else if (auto* combo = qobject_cast<QComboBox*>(fields_[i])) {
+            combo->setCurrentIndex(chosenPosition(values[i]));
+        } else if (auto* group = fields_[i]->findChild<QButtonGroup*>()) {
+            // Unchecking one of an exclusive group takes lifting the exclusion for a moment.
+            group->setExclusive(false);
+            const int chosen = chosenPosition(values[i]);
+            for (QAbstractButton* radio : group->buttons())
+                radio->setChecked(group->id(radio) == chosen);
+            group->setExclusive(true);
+        } else
             static_cast<QLineEdit*>(fields_[i])->setText(toQString(values[i]));
     }
 }

@@ -9,6 +9,7 @@
 #include "shell/table_rows_model.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -27,7 +28,9 @@ struct TableColumn {
     int width;  // pixels
 };
 
-// A text field with its label, or a check box (its field reads "Yes" or "No").
+// A text field with its label, a check box (its field reads "Yes" or "No"), or a choice among
+// fixed texts: a drop-down, or radio buttons under the label (its field reads the chosen
+// position in decimal, empty while none is chosen).
 struct EntryField {
     QString name;  // of the control, for tests
     QString label;
@@ -36,6 +39,8 @@ struct EntryField {
     int maxLength = 255;
     bool digits = false;  // takes digits only
     QString suffix = {};  // shown after the field
+    QStringList choices = {};
+    bool radios = false;  // choices as radio buttons
 };
 
 class EntryTableBox;

@@ -38,6 +38,12 @@ void MyPropertySheet::addPage(std::unique_ptr<SheetPage> page) {
     SheetPage* raw = page.release();
     tabs_->addTab(raw, raw->windowTitle());
     connect(raw, &SheetPage::storedAtOnce, this, [this] { applied_ = storedAtOnce_ = true; });
+    enabledWhen_.emplace_back();
+}
+
+void MyPropertySheet::addPage(std::unique_ptr<SheetPage> page, std::function<bool()> enabled) {
+    addPage(std::move(page));
+    enabledWhen_.back() = std::move(enabled);
 }
 
 SheetPage* MyPropertySheet::page(int index) const {
@@ -92,6 +98,8 @@ void MyPropertySheet::onTabChanged(int index) {
 void MyPropertySheet::showPage(int index) {
     const bool built = !page(index)->isSetUp();
     page(index)->ensureSetUp();
+    if (const auto& enabled = enabledWhen_[static_cast<std::size_t>(index)])
+        page(index)->setEnabled(enabled());
     {
         const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(index);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialogButtonBox;
 class QTabWidget;
@@ -24,6 +25,9 @@ class MyPropertySheet : public QDialog {
 
     // The sheet owns its pages; they appear in the order added.
     void addPage(std::unique_ptr<SheetPage> page);
+    // A page whose controls all depend on a switch elsewhere (on another page): each time it is
+    // shown it is enabled or disabled as a whole by what `enabled` then says.
+    void addPage(std::unique_ptr<SheetPage> page, std::function<bool()> enabled);
 
     // Runs on OK once every shown page has been applied and confirmed: an editor that keeps its
     // data in memory stores it here. False keeps the sheet open; finish has said why.
@@ -55,6 +59,7 @@ class MyPropertySheet : public QDialog {
     int startPage_;
     int current_ = -1;
     std::function<bool()> finish_;
+    std::vector<std::function<bool()>> enabledWhen_;  // by page; empty where always enabled
     bool applied_ = false;
     bool storedAtOnce_ = false;
     bool opened_ = false;

@@ -3,10 +3,32 @@
 #include "shell/qt_text.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace tv {
+
+namespace {
+
+// Beside the named control when one stands in a column or row of its own parent, else in row.
+void placeBeside(QWidget& page, std::string_view name, QPushButton* button, QHBoxLayout& row) {
+    QWidget* control = name.empty() ? nullptr : page.findChild<QWidget*>(toQString(name));
+    auto* line = control ? qobject_cast<QBoxLayout*>(control->parentWidget()->layout()) : nullptr;
+    const int at = line ? line->indexOf(control) : -1;
+    if (at < 0) {
+        row.addWidget(button);
+        return;
+    }
+    line->removeWidget(control);
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(control);
+    pair->addWidget(button);
+    pair->addStretch();
+    line->insertLayout(at, pair);
+}
+
+}  // namespace
 
 QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
                            const BoundControls& controls, BindingRecord& record, Prompter& prompter,
@@ -24,7 +46,7 @@ QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
             follow(box->isChecked());
             QObject::connect(box, &QAbstractButton::toggled, button, follow);
         }
-        row->addWidget(button);
+        placeBeside(page, action.beside, button, *row);
         QObject::connect(button, &QPushButton::clicked, &page,
                          [&controls, &record, &prompter, &action, storedAtOnce] {
                              controls.take(record);

@@ -1,6 +1,6 @@
 #pragma once
-// The buttons of a page's actions, in a row: a click takes the controls into the record, runs
-// the action and shows the record again.
+// The buttons of a page's actions, in a row or each beside the control it names: a click takes
+// the controls into the record, runs the action and shows the record again.
 #include "session/prompter.h"
 #include "shell/binding_record.h"
 #include "shell/bound_controls.h"

@@ -781,5 +781,51 @@ TEST_F(EndToEnd, SchedulingAndDialUpSettingsReachTheServer) {
     EXPECT_EQ(profile::getString(mainFile, "LanDomain", "Domain0"), "lan.example.test");
 }
 
+// "DomainFetch Mail Collection" with a change on every page; Update carries DomainFetch.ini to
+// the site byte for byte, the header list written as the defaults (the site never marked its own
+// list written) with the added header, and the new routing rule after the site's own keys.
+TEST_F(EndToEnd, DomainFetchSettingsReachTheServer) {
+    download();
+    const fs::path work = window().workDir();
+    test::WhileModal<MyPropertySheet> sheet([](MyPropertySheet& s) {
+        test::tick(test::child<QCheckBox>(s, "UseDomainFetch"));
+        test::retype(s, "HostName", QStringLiteral("pop.collect.example"));
+        test::openTab(s, QStringLiteral("Parsing"));
+        test::retype(s, "ParseHeadersNew", QStringLiteral("X-Original-To"));
+        test::clickButton(s, QStringLiteral("&Add"));
+        test::openTab(s, QStringLiteral("Processing"));
+        test::retype(s, "StripThisText", QStringLiteral("isp-"));
+        test::openTab(s, QStringLiteral("Routing Rules"));
+        test::retype(s, "RuleText", QStringLiteral("sales"));
+        test::child<QComboBox>(s, "RuleAction")->setCurrentIndex(1);
+        test::clickButton(s, QStringLiteral("Add r&ule"));
+        test::openTab(s, QStringLiteral("Foreign Mail"));
+        test::child<QRadioButton>(s, "ForeignMail:DeliverRemoteMail")->click();
+        test::openTab(s, QStringLiteral("Name Matching"));
+        test::tick(test::child<QCheckBox>(s, "RealNameMatch"));
+        test::openTab(s, QStringLiteral("Security"));
+        test::tick(test::child<QCheckBox>(s, "SaveMessages"));
+        test::retype(s, "SavePath", QStringLiteral("D:\\Collected\\"));
+        test::click(s, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::DomainFetch));
+    ASSERT_TRUE(sheet.done());
+    EXPECT_TRUE(window().changesNotUploaded());
+
+    update();
+    const std::string site = fileText(sim.site() / "DomainFetch.ini");
+    EXPECT_EQ(site, fileText(work / "DomainFetch.ini"));
+    for (const char* line :
+         {"UseDomainFetch=Yes\r\n", "HostName=pop.collect.example\r\n", "StripThisText=isp-\r\n",
+          "DeliverRemoteMail=Yes\r\n", "DeleteRemoteMail=No\r\n", "RealNameMatch=Yes\r\n",
+          "SaveMessages=Yes\r\n", "SavePath=D:\\Collected\\\r\n",
+          "RouteUnknownToDefault=Yes\r\nRule0=[0] (RT=2) if address <is equal to> \"sales\" then "
+          "don't deliver message to that address.\r\n",
+          "[ParseHeaders]\r\nSection=Present\r\nHdr0=X-POP3-Rcpt:\r\nHdr1=Resent-To:\r\n"
+          "Hdr2=To:\r\nHdr3=Cc:\r\nHdr4=Apparently-To:\r\nHdr5=X-Apparently-To:\r\n"
+          "Hdr6=X-Original-To:\r\n"})
+        EXPECT_NE(site.find(line), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace tv
