@@ -827,5 +827,47 @@ TEST_F(EndToEnd, DomainFetchSettingsReachTheServer) {
         EXPECT_NE(site.find(line), std::string::npos) << line;
 }
 
+// A header translation and a priority rule with an exception added, and a switch of each:
+// Update carries the tables as the editors wrote them.
+TEST_F(EndToEnd, HeaderTranslationAndPriorityMailReachTheServer) {
+    download();
+    test::WhileModal<PageDialog> translation([](PageDialog& dialog) {
+        test::tick(test::child<QCheckBox>(dialog, "TranslateForwardedGatewayMail"));
+        EXPECT_TRUE(test::addEntry(dialog, {"@old.example.test", "@example.test"}));
+        test::click(dialog, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::HeaderTranslation));
+    ASSERT_TRUE(translation.done());
+    test::WhileModal<PageDialog> priority([](PageDialog& dialog) {
+        test::tick(test::child<QCheckBox>(dialog, "UsePriorityMail"));
+        EXPECT_TRUE(test::addEntry(dialog, {"X-Urgent:", "yes", "No"}));
+        test::WhileModal<PageDialog> exceptions([](PageDialog& inner) {
+            EXPECT_TRUE(test::addEntry(inner, {"From:", "boss@example.test"}));
+            test::click(inner, QDialogButtonBox::Ok);
+        });
+        test::clickButton(dialog, QStringLiteral("E&xceptions"));
+        EXPECT_TRUE(exceptions.done());
+        test::click(dialog, QDialogButtonBox::Ok);
+    });
+    const fs::path mainFile = sim.site() / "Tervane.ini";
+    const std::string gatewayMail =
+        profile::getString(mainFile, "Special", "TranslateForwardedGatewayMail");
+    const std::string usePriority = profile::getString(mainFile, "PriorityMail", "UsePriorityMail");
+    ASSERT_TRUE(window().runCommand(cmd::PriorityMail));
+    ASSERT_TRUE(priority.done());
+
+    update();
+    const fs::path work = window().workDir();
+    for (const char* file : {"Translat.dat", "Priority.dat", "Excption.dat"})
+        EXPECT_EQ(fileText(sim.site() / file), fileText(findNoCase(work, file))) << file;
+    EXPECT_NE(fileText(sim.site() / "Translat.dat").find("@old.example.test = @example.test\r\n"),
+              std::string::npos);
+    EXPECT_NE(fileText(sim.site() / "Priority.dat").find("X-Urgent = yes\r\n"), std::string::npos);
+    EXPECT_NE(fileText(sim.site() / "Excption.dat").find("boss@example.test"), std::string::npos);
+    EXPECT_NE(profile::getString(mainFile, "Special", "TranslateForwardedGatewayMail"),
+              gatewayMail);
+    EXPECT_NE(profile::getString(mainFile, "PriorityMail", "UsePriorityMail"), usePriority);
+}
+
 }  // namespace
 }  // namespace tv
