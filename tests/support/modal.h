@@ -46,4 +46,15 @@ class WhileModal {
     bool done_ = false;
 };
 
+// Runs an editor's opener while `act` plays the user at its modal window T, which is cancelled
+// if `act` left it open; returns what the opener returned.
+template <typename T>
+bool whileOpen(const std::function<bool()>& open, const std::function<void(T&)>& act) {
+    WhileModal<T> inside([&](T& window) {
+        act(window);
+        if (window.isVisible()) window.reject();
+    });
+    return open();
+}
+
 }  // namespace tv::test

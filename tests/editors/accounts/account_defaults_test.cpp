@@ -65,11 +65,8 @@ TEST(AccountDefaultsRules, ATemplateMayNotUseTheMacroOfItsOwnField) {
 class AccountDefaultsTest : public ::testing::Test {
   protected:
     bool open(const std::function<void(MyPropertySheet&)>& whileOpen) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openAccountDefaults(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openAccountDefaults(*context); },
+                                                whileOpen);
     }
     static QPushButton* button(QWidget& sheet, const QString& text) {
         for (QPushButton* b : sheet.findChildren<QPushButton*>())

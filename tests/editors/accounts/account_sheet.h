@@ -20,14 +20,10 @@ namespace tv::test {
 
 class AccountSheetTest : public AccountEditorSite {
   protected:
-    // Opens the record in the editor and plays `whileOpen`; a sheet still open then is cancelled.
-    bool edit(UserInfo& record, bool isNew,
-              const std::function<void(MyPropertySheet&)>& whileOpen) {
-        WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return editAccount(context_, record, isNew);
+    // Opens the record in the editor and plays `act`; a sheet still open then is cancelled.
+    bool edit(UserInfo& record, bool isNew, const std::function<void(MyPropertySheet&)>& act) {
+        return whileOpen<MyPropertySheet>([&] { return editAccount(context_, record, isNew); },
+                                          act);
     }
     std::string userList() {
         std::string text;

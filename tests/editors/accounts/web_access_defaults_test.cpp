@@ -29,15 +29,15 @@ class WebAccessDefaultsTest : public ::testing::Test {
   protected:
     // Runs the sheet with the web rights page in front, clicked to as a user would.
     bool open(const std::function<void(MyPropertySheet&)>& onWebPage) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            auto* tabs = sheet.findChild<QTabBar*>();
-            ASSERT_EQ(tabs->tabText(1), QStringLiteral("Web Access Defaults"));
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-            ASSERT_EQ(tabs->currentIndex(), 1);
-            onWebPage(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openAccountDefaults(*context);
+        return test::whileOpen<MyPropertySheet>(
+            [&] { return openAccountDefaults(*context); },
+            [&](MyPropertySheet& sheet) {
+                auto* tabs = sheet.findChild<QTabBar*>();
+                ASSERT_EQ(tabs->tabText(1), QStringLiteral("Web Access Defaults"));
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+                ASSERT_EQ(tabs->currentIndex(), 1);
+                onWebPage(sheet);
+            });
     }
     static QCheckBox* box(QWidget& sheet, const char* field) {
         auto* found = sheet.findChild<QCheckBox*>(QString::fromLatin1(field));

@@ -47,11 +47,8 @@ const std::string kSite =
 class DomainFetchSheetTest : public ::testing::Test {
   protected:
     bool open(const std::function<void(MyPropertySheet&)>& whileOpen) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openDomainFetch(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openDomainFetch(*context); },
+                                                whileOpen);
     }
     std::string stored(const char* key) {
         return store.getString("DomainFetch", key, "<absent>", 0, fileid::kDomainFetch);

@@ -138,11 +138,8 @@ class MailSchedulerTest : public ::testing::Test {
     }
 
     bool open(const std::function<void(MyPropertySheet&)>& whileOpen) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openMailScheduler(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openMailScheduler(*context); },
+                                                whileOpen);
     }
 
     // On the page in front: ticks the days, picks the time and presses Add.

@@ -44,11 +44,7 @@ class RasDialupTest : public ::testing::Test {
     }
 
     bool open(const std::function<void(MyPropertySheet&)>& whileOpen) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openRasDialup(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openRasDialup(*context); }, whileOpen);
     }
 
     std::string stored(const char* section, const char* key) {

@@ -29,11 +29,7 @@ class RetryEditorTest : public ::testing::Test {
   protected:
     // Opens the editor as the main window does and runs `whileOpen` inside it.
     bool open(const std::function<void(PageDialog&)>& whileOpen) {
-        test::WhileModal<PageDialog> inside([&](PageDialog& dialog) {
-            whileOpen(dialog);
-            if (dialog.isVisible()) dialog.reject();
-        });
-        return openRetryEditor(*context);
+        return test::whileOpen<PageDialog>([&] { return openRetryEditor(*context); }, whileOpen);
     }
 
     static QLineEdit* field(PageDialog& dialog, const char* key) {

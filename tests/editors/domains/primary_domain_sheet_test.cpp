@@ -79,11 +79,7 @@ class PrimaryDomainSheetTest : public ::testing::Test {
         store.writeFile(fileid::kDomains, kDomains);
     }
     bool open(const std::function<void(MyPropertySheet&)>& act) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            act(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openPrimaryDomain(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openPrimaryDomain(*context); }, act);
     }
     std::string file(int id) {
         std::ifstream in(store.path(id), std::ios::binary);

@@ -93,11 +93,7 @@ class MiscOptionsTest : public ::testing::Test {
     void SetUp() override { store.writeFile(fileid::kMain, kMain); }
 
     bool open(const std::function<void(MyPropertySheet&)>& act) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            act(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openMiscOptions(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openMiscOptions(*context); }, act);
     }
     std::string key(const char* section, const char* name) {
         return store.getString(section, name, "<absent>", 0, fileid::kMain);

@@ -78,12 +78,12 @@ TEST(PriorityLines, ANewPairBecomesOneLine) {
 class PriorityMailEditorTest : public ::testing::Test {
   protected:
     bool open(const std::function<void(PageDialog&)>& act) {
-        test::WhileModal<PageDialog> inside([&](PageDialog& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Priority Mail"));
-            act(dialog);
-            if (dialog.isVisible()) dialog.reject();
-        });
-        return openPriorityMailEditor(*context);
+        return test::whileOpen<PageDialog>([&] { return openPriorityMailEditor(*context); },
+                                           [&](PageDialog& dialog) {
+                                               EXPECT_EQ(dialog.windowTitle(),
+                                                         QStringLiteral("Priority Mail"));
+                                               act(dialog);
+                                           });
     }
     std::string file(int id) { return store.readFile(id); }
 

@@ -74,12 +74,12 @@ TEST(TranslationRules, AnEditedLineGoesBackIntoItsTwoTrimmedTexts) {
 class TranslationEditorTest : public ::testing::Test {
   protected:
     bool open(const std::function<void(PageDialog&)>& act) {
-        test::WhileModal<PageDialog> inside([&](PageDialog& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Header Translation"));
-            act(dialog);
-            if (dialog.isVisible()) dialog.reject();
-        });
-        return openTranslationEditor(*context);
+        return test::whileOpen<PageDialog>([&] { return openTranslationEditor(*context); },
+                                           [&](PageDialog& dialog) {
+                                               EXPECT_EQ(dialog.windowTitle(),
+                                                         QStringLiteral("Header Translation"));
+                                               act(dialog);
+                                           });
     }
     std::string file(int id) { return store.readFile(id); }
 

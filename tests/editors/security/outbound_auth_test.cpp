@@ -59,11 +59,7 @@ TEST(OutboundAuthRules, AnIncompleteLogonUnchecksItsBox) {
 class OutboundAuthDialogTest : public ::testing::Test {
   protected:
     bool open(bool (*opener)(EditorContext&), const std::function<void(PageDialog&)>& act) {
-        test::WhileModal<PageDialog> inside([&](PageDialog& dialog) {
-            act(dialog);
-            if (dialog.isVisible()) dialog.reject();
-        });
-        return opener(*context);
+        return test::whileOpen<PageDialog>([&] { return opener(*context); }, act);
     }
     std::string auth(const char* key) {
         return store.getString("AUTH", key, "<absent>", 0, fileid::kMain);

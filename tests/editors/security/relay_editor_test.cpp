@@ -61,11 +61,8 @@ TEST(TrustedHostChecks, DomainsAndIpPatternsAreCheckedBeforeTheyAreListed) {
 class RelayEditorTest : public ::testing::Test {
   protected:
     bool open(const std::function<void(MyPropertySheet&)>& whileOpen) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            whileOpen(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openRelayEditor(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openRelayEditor(*context); },
+                                                whileOpen);
     }
     std::string stored(const char* section, const char* key) {
         return store.getString(section, key, "<absent>", 0, fileid::kMain);

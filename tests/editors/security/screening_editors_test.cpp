@@ -44,11 +44,7 @@ class ScreeningEditorsTest : public ::testing::Test {
         store.writeFile(fileid::kIPScreen, kScreens);
     }
     bool open(const std::function<void(MyPropertySheet&)>& act) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            act(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openScreening(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openScreening(*context); }, act);
     }
     std::string file(int fileId) {
         std::string text;

@@ -54,11 +54,7 @@ TEST(PopBeforeSmtpRules, NoPositiveMinutesSwitchTheCheckOff) {
 class SecuritySettingsTest : public ::testing::Test {
   protected:
     bool open(bool (*opener)(EditorContext&), const std::function<void(MyPropertySheet&)>& act) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            act(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return opener(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return opener(*context); }, act);
     }
     std::string special(const char* key) {
         return store.getString("Special", key, "<absent>", 0, fileid::kMain);

@@ -69,12 +69,12 @@ TEST(SpamBlockerLines, ANewHostOrCachedAddressBecomesOneLine) {
 class SpamBlockerTest : public ::testing::Test {
   protected:
     bool open(const std::function<void(MyPropertySheet&)>& act) {
-        test::WhileModal<MyPropertySheet> inside([&](MyPropertySheet& sheet) {
-            EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Spam Blocker"));
-            act(sheet);
-            if (sheet.isVisible()) sheet.reject();
-        });
-        return openSpamBlocker(*context);
+        return test::whileOpen<MyPropertySheet>([&] { return openSpamBlocker(*context); },
+                                                [&](MyPropertySheet& sheet) {
+                                                    EXPECT_EQ(sheet.windowTitle(),
+                                                              QStringLiteral("Spam Blocker"));
+                                                    act(sheet);
+                                                });
     }
     std::string file(int id) { return store.readFile(id); }
     std::string stored(const char* key) {
