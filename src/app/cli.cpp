@@ -134,6 +134,11 @@ std::optional<Options> parse(int argc, char** argv) {
     };
     if (o.command == "list-settings") {
         o.arguments.assign(argv + 2, argv + argc);
+        for (const std::string& word : o.arguments)
+            if (word.starts_with("--")) {
+                usageError("unexpected argument '" + word + "'");
+                return std::nullopt;
+            }
         return o;
     }
     const auto known = allowed.find(o.command);

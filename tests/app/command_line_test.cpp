@@ -138,6 +138,7 @@ TEST_F(CommandLineTest, ArgumentProblemsAreOneLineAndCreateNoHome) {
         {with({"--version", "5.2.0", "--home", h}),
          "This version of TVConfig can only connect to Tervane v6.8.5 or higher."},
         {{"command", "reboot", "--home", h}, "unknown server command 'reboot'"},
+        {{"list-settings", "disk", "--home", h}, "unexpected argument '--home'"},
         {with({"--password", "x", "--home", h}), "the password is never taken as an argument"},
         // Neither TVCONFIG_PASSWORD nor a terminal to ask on.
         {with({"--port", "3002", "--home", h}),
