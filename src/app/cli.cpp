@@ -13,6 +13,7 @@
 
 #include "app/console_session.h"
 #include "app/server_commands.h"
+#include "app/setting_commands.h"
 #include "platform/app_home.h"
 #include "session/config_wnd.h"
 #include "session/logon_info.h"
@@ -38,6 +39,9 @@ constexpr const char* kUsageHead =
     "  tvconfig download --host HOST [--port PORT] --logon NAME [--version V] [--home DIR]\n"
     "  tvconfig update [--home DIR]\n"
     "  tvconfig command NAME [--home DIR]\n"
+    "  tvconfig get SECTION KEY [--file NAME] [--raw] [--home DIR]\n"
+    "  tvconfig set SECTION KEY VALUE [--file NAME] [--raw] [--home DIR]\n"
+    "  tvconfig list-settings [WORDS]\n"
     "  tvconfig --help | --version\n"
     "\n"
     "download  logs on and downloads the server's configuration into the work directory,\n"
@@ -51,6 +55,16 @@ constexpr const char* kUsageHead =
     "command   sends one server command to the server of the last download, logging on as\n"
     "          update does. NAME is one of:\n";
 
+constexpr const char* kUsageSettings =
+    "get       prints a server setting of the work directory as the editors read it, its\n"
+    "          default when the file has none. NAME is the file (default Tervane.ini).\n"
+    "          Scrambled settings are never shown.\n"
+    "set       writes a server setting into the work directory, checked as the editors check\n"
+    "          it (Yes or No, numbers, its most characters, no line breaks); the next update\n"
+    "          uploads it. Without --raw only the settings list-settings lists are taken.\n"
+    "list-settings  lists the known settings as \"File [Section] Key (default)\", those whose\n"
+    "          file, section or key hold every word (ignoring case).\n";
+
 constexpr const char* kUsageTail =
     "\n"
     "The home directory (program settings, host book, work directory TVCFGWRK) is --home, else\n"
@@ -62,7 +76,8 @@ constexpr const char* kUsageTail =
     "  0  the session did what was asked\n"
     "  1  any other failure: nothing downloaded yet, files that could not be read or written,\n"
     "     the run-time libraries, a command the logon of the last download may not give\n"
-    "  2  wrong or incomplete arguments, or no password\n"
+    "  2  wrong or incomplete arguments, no password, or a setting or value get or set\n"
+    "     refuses\n"
     "  3  the server refused the logon (logon name or password)\n"
     "  4  network failure: the host was not found, could not be reached or the connection\n"
     "     was lost\n"
@@ -81,12 +96,13 @@ void printUsage() {
         line += c.name;
     }
     std::puts(line.c_str());
+    std::fputs(kUsageSettings, stdout);
     std::fputs(kUsageTail, stdout);
 }
 
 struct Options {
     std::string command;
-    std::string argument;  // the NAME of "command"
+    std::vector<std::string> arguments;  // the words before the options
     std::map<std::string, std::string> values;
 
     std::string value(const std::string& key) const {
@@ -95,36 +111,65 @@ struct Options {
     }
 };
 
-// Parses "SUB [NAME] --key value ..."; nullopt after printing the problem.
+// What a subcommand takes: its words before the options, the options with a value and the
+// options without one.
+struct Grammar {
+    std::size_t words;
+    const char* wordsNamed;  // for the message when words are missing
+    std::vector<std::string> keys;
+    std::vector<std::string> flags;
+    bool lastMayBeDashed = false;  // a value such as "-5"
+};
+
+// Parses "SUB [WORDS] --key value ..."; nullopt after printing the problem.
 std::optional<Options> parse(int argc, char** argv) {
     Options o;
     o.command = argv[1];
-    static const std::map<std::string, std::vector<std::string>> allowed{
-        {"download", {"--host", "--port", "--logon", "--version", "--home"}},
-        {"update", {"--home"}},
-        {"command", {"--home"}},
+    static const std::map<std::string, Grammar> allowed{
+        {"download", {0, "", {"--host", "--port", "--logon", "--version", "--home"}, {}}},
+        {"update", {0, "", {"--home"}, {}}},
+        {"command", {1, "a NAME", {"--home"}, {}}},
+        {"get", {2, "SECTION and KEY", {"--file", "--home"}, {"--raw"}}},
+        {"set", {3, "SECTION, KEY and VALUE", {"--file", "--home"}, {"--raw"}, true}},
     };
+    if (o.command == "list-settings") {
+        o.arguments.assign(argv + 2, argv + argc);
+        for (const std::string& word : o.arguments)
+            if (word.starts_with("--")) {
+                usageError("unexpected argument '" + word + "'");
+                return std::nullopt;
+            }
+        return o;
+    }
     const auto known = allowed.find(o.command);
     if (known == allowed.end()) {
         usageError("unknown command '" + o.command + "'");
         return std::nullopt;
     }
+    const Grammar& grammar = known->second;
     int i = 2;
-    if (o.command == "command") {
-        if (argc < 3 || argv[2][0] == '-') {
-            usageError("command needs a NAME");
+    for (; o.arguments.size() < grammar.words; ++i) {
+        const bool last = o.arguments.size() + 1 == grammar.words;
+        if (i >= argc || (argv[i][0] == '-' && !(last && grammar.lastMayBeDashed))) {
+            usageError(o.command + " needs " + grammar.wordsNamed);
             return std::nullopt;
         }
-        o.argument = argv[i++];
+        o.arguments.push_back(argv[i]);
     }
-    for (; i < argc; i += 2) {
+    while (i < argc) {
         const std::string key = argv[i];
         if (key == "--password") {
             usageError(
                 "the password is never taken as an argument: set TVCONFIG_PASSWORD or type it");
             return std::nullopt;
         }
-        const auto& keys = known->second;
+        const auto& flags = grammar.flags;
+        if (std::find(flags.begin(), flags.end(), key) != flags.end()) {
+            o.values[key];
+            ++i;
+            continue;
+        }
+        const auto& keys = grammar.keys;
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
             usageError("unexpected argument '" + key + "'");
             return std::nullopt;
@@ -134,6 +179,7 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
         o.values[key] = argv[i + 1];
+        i += 2;
     }
     return o;
 }
@@ -280,19 +326,34 @@ std::string recordSwitch(const SwitchDef& turned, KeyStore& keys, ConsolePrompte
     return std::string("; the work directory now records it as ") + (on ? "on" : "off");
 }
 
+// Whether a download filled the work directory; says so when none did.
+bool downloaded(const fs::path& workDir) {
+    std::error_code ec;
+    if (fs::exists(session_file::path(workDir), ec)) return true;
+    std::fprintf(stderr,
+                 "tvconfig: no configuration has been downloaded into %s yet; run "
+                 "'tvconfig download' first\n",
+                 workDir.c_str());
+    return false;
+}
+
+// The settings of the downloaded configuration, through its user library; null after saying
+// why it could not be loaded.
+KeyStore* serveDownload(Workplace& place) {
+    if (int err = place.libraries.loadConfiguredUserLibrary(); err != 0) {
+        place.prompter.inform(tvUserLoadFailureText(err));
+        return nullptr;
+    }
+    place.libraries.startServing();
+    return place.libraries.keyStore();
+}
+
 // "update" and the server commands: an upload to the server of the last download. command is
 // null for the update.
 int upload(const Options& o, const ServerCommand* command) {
     const fs::path home = applicationHome(o.value("--home"));
     const fs::path workDir = home / workdir::kName;
-    std::error_code ec;
-    if (!fs::exists(session_file::path(workDir), ec)) {
-        std::fprintf(stderr,
-                     "tvconfig: no configuration has been downloaded into %s yet; run "
-                     "'tvconfig download' first\n",
-                     workDir.c_str());
-        return kExitFailed;
-    }
+    if (!downloaded(workDir)) return kExitFailed;
     Workplace place(home);
     const auto stored = session_file::read(workDir);
     if (!stored) {
@@ -310,11 +371,7 @@ int upload(const Options& o, const ServerCommand* command) {
     }
     place.host.setAccessLevel(stored->access);
     // The upload resolves its files through the user library of the downloaded configuration.
-    if (int err = place.libraries.loadConfiguredUserLibrary(); err != 0) {
-        place.prompter.inform(tvUserLoadFailureText(err));
-        return kExitFailed;
-    }
-    place.libraries.startServing();
+    if (!serveDownload(place)) return kExitFailed;
 
     // The session reads the session file itself; the dialog only stands in for the window's.
     ConsoleConnect dialog(*stored);
@@ -333,6 +390,19 @@ int upload(const Options& o, const ServerCommand* command) {
     std::printf("%s accepted the request to %s%s\n", server.c_str(), command->request,
                 recorded.c_str());
     return kExitOk;
+}
+
+// "get" and "set" on the work directory of the last download. Nothing records a change for
+// the next update: it uploads the whole work directory.
+int settingCommand(const Options& o) {
+    const fs::path home = applicationHome(o.value("--home"));
+    if (!downloaded(home / workdir::kName)) return kExitFailed;
+    Workplace place(home);
+    KeyStore* keys = serveDownload(place);
+    if (!keys) return kExitFailed;
+    const SettingAddress at{o.value("--file"), o.arguments[0], o.arguments[1],
+                            o.values.count("--raw") > 0};
+    return o.command == "get" ? getSetting(*keys, at) : setSetting(*keys, at, o.arguments[2]);
 }
 
 }  // namespace
@@ -355,16 +425,18 @@ int runCommandLine(int argc, char** argv) {
     }
     const auto options = parse(argc, argv);
     if (!options) return kExitUsage;
+    if (options->command == "list-settings") return listSettings(options->arguments);
     const ServerCommand* command = nullptr;
     if (options->command == "command") {
-        command = findServerCommand(options->argument);
-        if (!command) return usageError("unknown server command '" + options->argument + "'");
+        command = findServerCommand(options->arguments[0]);
+        if (!command) return usageError("unknown server command '" + options->arguments[0] + "'");
     }
     int qtArgc = 1;
     char name[] = "tvconfig";
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
     if (options->command == "download") return download(*options);
+    if (options->command == "get" || options->command == "set") return settingCommand(*options);
     return upload(*options, command);
 }
 

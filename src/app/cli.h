@@ -1,5 +1,5 @@
 #pragma once
-// The command line: download, update and server commands without the window.
+// The command line: download, update, server commands and settings without the window.
 #include <string>
 
 namespace tv {

@@ -138,6 +138,7 @@ TEST_F(CommandLineTest, ArgumentProblemsAreOneLineAndCreateNoHome) {
         {with({"--version", "5.2.0", "--home", h}),
          "This version of TVConfig can only connect to Tervane v6.8.5 or higher."},
         {{"command", "reboot", "--home", h}, "unknown server command 'reboot'"},
+        {{"list-settings", "disk", "--home", h}, "unexpected argument '--home'"},
         {with({"--password", "x", "--home", h}), "the password is never taken as an argument"},
         // Neither TVCONFIG_PASSWORD nor a terminal to ask on.
         {with({"--port", "3002", "--home", h}),
@@ -250,6 +251,89 @@ TEST_F(CommandLineTest, ASupervisorsDownloadCannotSendAnAdministratorsSwitch) {
     EXPECT_EQ(smtpSwitch(), smtpBefore);
     EXPECT_EQ(tvconfig({"command", "toggle-multifetch", "--home", home().string()}).status,
               kExitOk);
+}
+
+// Each step runs on the work directory as the steps before it left it.
+TEST_F(CommandLineTest, SettingsAreReadAndWrittenAsTheEditorsDo) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    const fs::path settings = home() / "TVCFGWRK" / "Tervane.ini";
+    ASSERT_TRUE(profile::deleteKey(settings, "Version", "Lang"));
+    const std::string h = home().string();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;   // exactly
+        std::string says;  // within standard error
+    } cases[] = {
+        {{"get", "Version", "Lang"}, kExitOk, "en\n", ""},
+        {{"set", "Templates", "AutoDecode", "maybe"}, kExitUsage, "", "takes Yes or No"},
+        {{"set", "templates", "autodecode", "yes"}, kExitOk, "", ""},
+        {{"get", "Templates", "AutoDecode", "--file", "tervane.INI"}, kExitOk, "Yes\n", ""},
+        {{"set", "Disk", "SendWarningTo", std::string(256, 'x')},
+         kExitUsage,
+         "",
+         "holds at most 255 characters"},
+        {{"set", "Disk", "SendWarningTo", "a\nb"}, kExitUsage, "", "line break"},
+        {{"set", "Disk", "LowDiskThreshold", "12x"}, kExitUsage, "", "takes a whole number"},
+        {{"set", "Disk", "LowDiskThreshold", "-5"}, kExitOk, "", ""},
+        {{"get", "Disk", "LowDiskThreshold"}, kExitOk, "-5\n", ""},
+        {{"set", "Nowhere", "Thing", "x"}, kExitUsage, "", "is not a known setting"},
+        {{"set", "Nowhere", "Thing", "x", "--raw"}, kExitOk, "", ""},
+        {{"get", "Nowhere", "Thing", "--raw"}, kExitOk, "x\n", ""},
+        {{"get", "Nowhere", "Thing"}, kExitUsage, "", "is not a known setting"},
+        {{"set", "Nowhere", "A=B", "x", "--raw"}, kExitUsage, "", "a settings file can hold"},
+        {{"set", "POPBeforeSMTP", "Password", "hunter2"}, kExitOk, "", ""},
+        {{"get", "POPBeforeSMTP", "Password", "--raw"}, kExitUsage, "", "is not shown"},
+        {{"set", "DomainFetch", "SkipCount", "3"}, kExitUsage, "", "is not a known setting"},
+        {{"set", "DomainFetch", "SkipCount", "3", "--file", "DomainFetch.ini"}, kExitOk, "", ""},
+        {{"get", "DomainFetch", "SkipCount", "--file", "DomainFetch.ini"}, kExitOk, "3\n", ""},
+        {{"get", "Disk", "LowDiskThreshold", "--file", "Nope.ini"},
+         kExitUsage,
+         "",
+         "'Nope.ini' is not a file of the work directory"},
+        {{"get", "Disk"}, kExitUsage, "", "get needs SECTION and KEY"},
+        {{"set", "Disk", "-x", "1"}, kExitUsage, "", "set needs SECTION, KEY and VALUE"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--home", h});
+        const Outcome run = tvconfig(args);
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+        EXPECT_EQ(run.out, c.out) << label;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << label << "\n" << run.err;
+    }
+    profile::clearCache();
+    const std::string secret = profile::getString(settings, "POPBeforeSMTP", "Password");
+    EXPECT_FALSE(secret.empty());
+    EXPECT_EQ(secret.find("hunter2"), std::string::npos) << "stored in clear";
+}
+
+TEST_F(CommandLineTest, ASetValueIsUploadedByTheNextUpdate) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    const std::vector<std::string> set{"set",       "Disk",   "SendWarningTo",
+                                       "Operators", "--home", home().string()};
+    ASSERT_EQ(tvconfig(set).status, kExitOk);
+    const Outcome run = tvconfig({"update", "--home", home().string()});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(sim_.site() / "Tervane.ini", "Disk", "SendWarningTo"),
+              "Operators");
+}
+
+TEST_F(CommandLineTest, ListedSettingsMatchEveryWordIgnoringCase) {
+    const Outcome run = tvconfig({"list-settings", "tervane", "DISK", "Warning"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.out,
+              "Tervane.ini [Disk] SendWarningTo (Postmaster)\n"
+              "Tervane.ini [Disk] SendLowDiskWarning (Yes)\n");
+    EXPECT_EQ(tvconfig({"list-settings", "tervane", "domainfetch.ini"}).out, "");
 }
 
 }  // namespace
