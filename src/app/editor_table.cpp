@@ -16,6 +16,7 @@
 #include "editors/rules/alias_editor.h"
 #include "editors/rules/priority_mail_editor.h"
 #include "editors/rules/translation_editor.h"
+#include "editors/security/ip_cache_editor.h"
 #include "editors/security/relay_editor.h"
 #include "editors/security/screening_editors.h"
 #include "editors/security/security_settings.h"
@@ -51,6 +52,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::EventScheduling, openMailScheduler},
         {cmd::RasDialup, openRasDialup},
         {cmd::DomainFetch, openDomainFetch},
+        {cmd::IpCache, openIpCache},
     };
     return table;
 }
