@@ -4,6 +4,7 @@
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
+#include "editors/accounts/auto_responders.h"
 #include "editors/collection/domain_fetch_sheet.h"
 #include "editors/collection/mail_scheduler.h"
 #include "editors/collection/ras_dialup.h"
@@ -53,6 +54,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::RasDialup, openRasDialup},
         {cmd::DomainFetch, openDomainFetch},
         {cmd::IpCache, openIpCache},
+        {cmd::AutoResponders, openAutoResponders},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "common/strings.h"
 #include "platform/file_names.h"
+#include "store/account_names.h"
 #include "store/tvuser_loader.h"
 
 namespace tv {
@@ -99,18 +100,15 @@ std::string everyoneListText(std::string_view header, const std::vector<Everyone
 
 std::vector<EveryoneMember> everyoneMembers(const TvUserApi& api, std::string_view domain) {
     std::vector<EveryoneMember> members;
-    int account = -1;
-    const int search = api.TV_FindFirst(&account);
-    if (search == 0) return members;
-    do {
+    forEachAccount(api, [&](int account) {
         if (!equalsNoCase(field(api.TV_GetDomain, account), domain) ||
             api.TV_GetHideFromEveryone(account))
-            continue;
+            return true;
         std::string address = field(api.TV_GetEmail, account);
-        if (startsWithNoCase(address, kSystemAccount)) continue;
-        members.push_back({std::move(address), field(api.TV_GetFullName, account)});
-    } while (api.TV_FindNext(search, &account));
-    api.TV_FindClose(search);
+        if (!startsWithNoCase(address, kSystemAccount))
+            members.push_back({std::move(address), field(api.TV_GetFullName, account)});
+        return true;
+    });
     return members;
 }
 

@@ -15,17 +15,22 @@ std::string field(int (*read)(int, char*, int), int account) {
 
 }  // namespace
 
+void forEachAccount(const TvUserApi& api, const std::function<bool(int account)>& visit) {
+    int account = -1;
+    const int search = api.TV_FindFirst(&account);
+    for (bool more = search != 0; more; more = api.TV_FindNext(search, &account) == 1)
+        if (!visit(account)) break;
+    if (search != 0) api.TV_FindClose(search);
+}
+
 std::vector<AccountName> accountNames(const TvUserLibrary& users) {
     std::vector<AccountName> found;
     if (!users.isLoaded()) return found;
     const TvUserApi& api = users.api();
-    int account = 0;
-    const int search = api.TV_FindFirst(&account);
-    if (search == 0) return found;
-    do {
+    forEachAccount(api, [&](int account) {
         found.push_back({field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)});
-    } while (api.TV_FindNext(search, &account) == 1);
-    api.TV_FindClose(search);
+        return true;
+    });
     return found;
 }
 

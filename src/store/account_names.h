@@ -3,6 +3,7 @@
 // the drop-downs and pickers that offer accounts show.
 #include "store/tvuser_loader.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ struct AccountName {
     std::string address;
     std::string fullName;
 };
+
+// Visits every account in database order by the handle the enumeration gives it; a visit that
+// returns false ends the walk.
+void forEachAccount(const TvUserApi& api, const std::function<bool(int account)>& visit);
 
 // Empty while the library is not loaded.
 std::vector<AccountName> accountNames(const TvUserLibrary& users);

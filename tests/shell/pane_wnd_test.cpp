@@ -32,12 +32,10 @@
 #include "shell/tool_pane.h"
 #include "shell/warning_dialog.h"
 #include "store/settings.h"
-#include "support/fixed_connect.h"
+#include "support/main_window_site.h"
 #include "support/mnemonics.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
-#include "support/scripted_prompter.h"
-#include "support/sim_site.h"
 #include "support/wait_until.h"
 
 namespace tv {
@@ -51,45 +49,15 @@ std::string readFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-using test::FixedConnect;
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowSite {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(sim.made());
-        home = sim.root() / "home";
-        programDir = sim.root() / "program";
-        fs::create_directories(home / "TVCFGWRK");
-        fs::create_directories(programDir);
-        libraries = std::make_unique<ProgramLibraries>(home, TV_BIN_DIR);
-        ASSERT_EQ(libraries->user().load(), 0);
-        ASSERT_EQ(libraries->list().load(), 0);
-        settings = std::make_unique<ProgramSettings>(home / "TVCONFIG.INI");
-        settings->setDownloadWarning(false);
-        hosts = std::make_unique<HostBook>(home / "HOSTS.DAT");
-        window = std::make_unique<PaneWnd>(
-            ShellContext{home, programDir, *libraries, *settings, *hosts});
-        window->setPrompter(prompter);
-        window->setConnectDialog(connect);
-        QObject::connect(window.get(), &PaneWnd::configurationReady, [this] { ++downloads; });
+        makeWindow();
+        if (HasFatalFailure()) return;
         QObject::connect(window.get(), &PaneWnd::sessionEnded,
                          [this](SessionMode, bool ok) { ended.push_back(ok); });
     }
-    void TearDown() override {
-        window.reset();
-        libraries.reset();
-        profile::clearCache();
-    }
 
-    // Downloads as that logon; the session must end and load.
-    void download(const std::string& logon = "admin", std::vector<std::string> faults = {}) {
-        const int port = sim.serve(std::move(faults));
-        ASSERT_NE(port, 0);
-        connect.values = {"127.0.0.1", logon, "secret", std::to_string(port), "6.8.5"};
-        const int before = downloads;
-        ASSERT_TRUE(window->runCommand(cmd::Connect));
-        ASSERT_TRUE(waitUntil([&] { return downloads > before; }));
-    }
     // Runs a session command through its menu entry and waits for the session's end.
     bool trigger(int command) {
         const std::size_t before = ended.size();
@@ -109,7 +77,6 @@ class MainWindowTest : public ::testing::Test {
             if (window->action(def.id)->isEnabled()) ids.insert(def.id);
         return ids;
     }
-    fs::path work(const std::string& name) const { return home / "TVCFGWRK" / name; }
     // Another main window over the same home, as at the next start of the program.
     std::unique_ptr<PaneWnd> reopened() {
         return std::make_unique<PaneWnd>(
@@ -152,15 +119,6 @@ class MainWindowTest : public ::testing::Test {
         fs::permissions(program, fs::perms::owner_all);
     }
 
-    test::SimSite sim;
-    fs::path home, programDir;
-    std::unique_ptr<ProgramLibraries> libraries;
-    std::unique_ptr<ProgramSettings> settings;
-    std::unique_ptr<HostBook> hosts;
-    test::ScriptedPrompter prompter;
-    FixedConnect connect;
-    std::unique_ptr<PaneWnd> window;
-    int downloads = 0;
     std::vector<bool> ended;
 };
 

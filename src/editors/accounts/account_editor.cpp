@@ -19,6 +19,22 @@
 
 namespace tv {
 
+bool executeAndStore(MyPropertySheet& sheet, EditorContext& context, AccountEdit& edit) {
+    bool stored = false;
+    AccountCascade cascade(context);
+    sheet.setFinish([&] {
+        if (!edit.changed()) return true;
+        if (const std::string error = edit.storeRecord(context.pending, cascade); !error.empty()) {
+            context.prompter.fail(error);
+            return false;
+        }
+        stored = true;
+        return true;
+    });
+    sheet.execute();
+    return stored;
+}
+
 bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
     TvUserLibrary& users = context.libraries.user();
     if (!users.isLoaded()) return false;
@@ -42,18 +58,7 @@ bool editAccount(EditorContext& context, UserInfo& record, bool isNew) {
         sheet.addPage(accountAutoRespPage(context, edit, source));
         sheet.addPage(std::make_unique<AccountMultiFetch>(context, edit, source));
     }
-    bool stored = false;
-    AccountCascade cascade(context);
-    sheet.setFinish([&] {
-        if (!edit.changed()) return true;
-        if (const std::string error = edit.storeRecord(context.pending, cascade); !error.empty()) {
-            context.prompter.fail(error);
-            return false;
-        }
-        stored = true;
-        return true;
-    });
-    sheet.execute();
+    const bool stored = executeAndStore(sheet, context, edit);
     if (stored && edit.isNew() && context.accountAdded)
         context.accountAdded(fieldText(record.Domain));
     // A new account's restrictions wait in the library for the account and count only with it.

@@ -6,6 +6,13 @@
 
 namespace tv {
 
+class AccountEdit;
+class MyPropertySheet;
+
+// Runs a sheet of pages over the edit; its OK stores a changed record through the library and
+// queues the directive that tells the server. True when it stored.
+bool executeAndStore(MyPropertySheet& sheet, EditorContext& context, AccountEdit& edit);
+
 // Edits the record (the caller's, new or read from the database). True when OK stored a changed
 // record and queued its directive, or stored changed mail restrictions of an existing account;
 // Cancel stores nothing and queues nothing.

@@ -7,6 +7,7 @@
 #include "editors/rules/alias_file.h"
 #include "editors/rules/alias_rules.h"
 #include "session/program_libraries.h"
+#include "store/account_names.h"
 #include "store/file_ids.h"
 #include "store/list_files.h"
 #include "store/list_member_lines.h"
@@ -181,14 +182,11 @@ std::string DomainCascade::undo(const FileSnapshot& snapshot, std::string failur
 void DomainCascade::forEachAccountIn(std::string_view domain,
                                      const std::function<bool(int account)>& visit) {
     const TvUserApi& users = libraries_.user().api();
-    int account = -1;
-    const int search = users.TV_FindFirst(&account);
-    for (bool more = search != 0; more; more = users.TV_FindNext(search, &account)) {
+    forEachAccount(users, [&](int account) {
         char text[sizeof(UserInfo::Domain)];
         users.TV_GetDomain(account, text, sizeof text);
-        if (equalsNoCase(text, domain) && !visit(account)) break;
-    }
-    if (search) users.TV_FindClose(search);
+        return !equalsNoCase(text, domain) || visit(account);
+    });
 }
 
 std::string DomainCascade::add(std::string_view domain, std::string_view primary) {

@@ -4,27 +4,18 @@
 #include "editors/gateways/gateway_editor.h"
 
 #include "platform/profile.h"
-#include "session/logon_info.h"
-#include "session/program_libraries.h"
 #include "shell/command_table.h"
 #include "shell/my_property_sheet.h"
-#include "shell/pane_wnd.h"
-#include "shell/startup.h"
 #include "shell/tool_pane.h"
 #include "store/user_info_text.h"
-#include "support/fixed_connect.h"
+#include "support/main_window_site.h"
 #include "support/modal.h"
-#include "support/qt_application.h"
-#include "support/scripted_prompter.h"
 #include "support/sheet_clicks.h"
-#include "support/sim_site.h"
-#include "support/wait_until.h"
 
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace tv {
@@ -32,39 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GatewayEditorTest : public ::testing::Test {
+class GatewayEditorTest : public test::MainWindowSite {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(sim.made());
-        const fs::path home = sim.root() / "home";
-        fs::create_directories(home / "TVCFGWRK");
-        fs::create_directories(sim.root() / "program");
-        libraries = std::make_unique<ProgramLibraries>(home, TV_BIN_DIR);
-        ASSERT_EQ(libraries->user().load(), 0);
-        ASSERT_EQ(libraries->list().load(), 0);
-        settings = std::make_unique<ProgramSettings>(home / "TVCONFIG.INI");
-        settings->setDownloadWarning(false);
-        hosts = std::make_unique<HostBook>(home / "HOSTS.DAT");
-        window = std::make_unique<PaneWnd>(
-            ShellContext{home, sim.root() / "program", *libraries, *settings, *hosts});
-        window->setPrompter(prompter);
-        window->setConnectDialog(connect);
-        window->setEditor(cmd::NewGateway, openNewGateway);
-        window->setEditor(cmd::EditGateway, openEditGateway);
-        window->setEditor(cmd::AutoGateways, openAutoGateways);
-        int downloads = 0;
-        QObject::connect(window.get(), &PaneWnd::configurationReady, [&downloads] { ++downloads; });
-        const int port = sim.serve();
-        ASSERT_NE(port, 0);
-        connect.values = {"127.0.0.1", "admin", "secret", std::to_string(port), "6.8.5"};
-        ASSERT_TRUE(window->runCommand(cmd::Connect));
-        ASSERT_TRUE(test::waitUntil([&downloads] { return downloads > 0; }));
-        gateways = home / "TVCFGWRK" / "Gateways.dat";
-    }
-    void TearDown() override {
-        window.reset();
-        libraries.reset();
-        profile::clearCache();
+        open({{cmd::NewGateway, openNewGateway},
+              {cmd::EditGateway, openEditGateway},
+              {cmd::AutoGateways, openAutoGateways}});
+        gateways = work("Gateways.dat");
     }
 
     std::string key(const char* section, const char* name) {
@@ -78,13 +43,6 @@ class GatewayEditorTest : public ::testing::Test {
         return window->runCommand(cmd::EditGateway) && inside.done();
     }
 
-    test::SimSite sim;
-    std::unique_ptr<ProgramLibraries> libraries;
-    std::unique_ptr<ProgramSettings> settings;
-    std::unique_ptr<HostBook> hosts;
-    std::unique_ptr<PaneWnd> window;
-    test::FixedConnect connect;
-    test::ScriptedPrompter prompter;
     fs::path gateways;
 };
 
