@@ -4,6 +4,7 @@
 #include "editors/accounts/account_editor.h"
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
+#include "editors/catalogs/catalog_editor.h"
 #include "editors/collection/domain_fetch_sheet.h"
 #include "editors/collection/mail_scheduler.h"
 #include "editors/collection/ras_dialup.h"
@@ -51,6 +52,8 @@ std::span<const EditorRow> editorTable() {
         {cmd::EventScheduling, openMailScheduler},
         {cmd::RasDialup, openRasDialup},
         {cmd::DomainFetch, openDomainFetch},
+        {cmd::NewCatalog, openNewCatalog, true},
+        {cmd::EditCatalog, openEditCatalog},
     };
     return table;
 }
