@@ -48,29 +48,29 @@ bool isCatalogEntry(std::string_view entry) {
 LineSource catalogSource(const std::filesystem::path& workDir, std::function<std::string()> name) {
     struct Loaded {
         std::vector<std::string> lines;
-        bool exists = false;
+        std::string name;
     };
     auto loaded = std::make_shared<Loaded>();
-    return {[workDir, name, loaded] {
-                const std::filesystem::path file = catalogPath(workDir, name());
-                loaded->exists = std::filesystem::exists(file);
-                loaded->lines = readLineList(file);
-                return loaded->lines;
-            },
-            [workDir, name, loaded](std::span<const std::string> lines) {
-                if (loaded->exists && std::equal(lines.begin(), lines.end(), loaded->lines.begin(),
-                                                 loaded->lines.end()))
-                    return std::string();
-                const std::filesystem::path file = catalogPath(workDir, name());
-                std::string header = commentBlock(file);
-                if (header.empty()) header = "# Catalog: " + name() + "\r\n";
-                std::string error = writeLineList(file, header, lines);
-                if (error.empty()) {
-                    loaded->exists = true;
-                    loaded->lines.assign(lines.begin(), lines.end());
-                }
-                return error;
-            }};
+    return {
+        [workDir, name, loaded] {
+            loaded->name = name();
+            loaded->lines = readLineList(catalogPath(workDir, loaded->name));
+            return loaded->lines;
+        },
+        [workDir, name, loaded](std::span<const std::string> lines) {
+            if (loaded->name == name() &&
+                std::equal(lines.begin(), lines.end(), loaded->lines.begin(), loaded->lines.end()))
+                return std::string();
+            const std::filesystem::path file = catalogPath(workDir, name());
+            std::string header = commentBlock(file);
+            if (header.empty()) header = "# Catalog: " + name() + "\r\n";
+            std::string error = writeLineList(file, header, lines);
+            if (error.empty()) {
+                loaded->name = name();
+                loaded->lines.assign(lines.begin(), lines.end());
+            }
+            return error;
+        }};
 }
 
 }  // namespace tv

@@ -20,8 +20,9 @@ std::string catalogNameRefusal(std::string_view name, std::span<const std::strin
 bool isCatalogEntry(std::string_view entry);
 
 // The lines of the catalog that `name` gives at the time of each load and save. The comment
-// block is kept as it was read; a new catalog starts with one naming it. Lines saved as they
-// were loaded leave an existing file untouched.
+// block is kept as it was read; a new catalog starts with one naming it. Lines saved under the
+// name and as they were loaded leave the file untouched; a catalog named after its load (a new
+// one) is written even when empty.
 LineSource catalogSource(const std::filesystem::path& workDir, std::function<std::string()> name);
 
 }  // namespace tv
