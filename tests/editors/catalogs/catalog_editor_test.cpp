@@ -155,5 +155,22 @@ TEST_F(CatalogEditorTest, PublicIsEditedButNeverDeleted) {
     EXPECT_FALSE(window->changesNotUploaded());
 }
 
+TEST_F(CatalogEditorTest, ACatalogThatCannotBeRemovedIsReportedAndLeavesNoChange) {
+    ASSERT_TRUE(run(cmd::NewCatalog, [](PageDialog& dialog) {
+        test::retype(dialog, "Name", QStringLiteral("Gone"));
+        test::click(dialog, QDialogButtonBox::Ok);
+    }));
+    window->setChangesNotUploaded(false);
+    ASSERT_TRUE(window->toolPane().select("Gone", cmd::EditCatalog));
+    ASSERT_TRUE(fs::remove(work / "Gone.CAT"));
+    prompter.answers = {true};
+    ASSERT_TRUE(window->runCommand(cmd::DeleteCatalog));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].caption, kCaptionError);
+    EXPECT_EQ(prompter.shown[1].text, "The catalog Gone could not be deleted.");
+    EXPECT_FALSE(window->changesNotUploaded());
+    EXPECT_FALSE(window->toolPane().select("Gone", cmd::EditCatalog));
+}
+
 }  // namespace
 }  // namespace tv
