@@ -5,6 +5,7 @@
 #include "editors/accounts/account_import_dialog.h"
 #include "editors/accounts/account_list_editor.h"
 #include "editors/accounts/auto_responders.h"
+#include "editors/catalogs/catalog_editor.h"
 #include "editors/collection/domain_fetch_sheet.h"
 #include "editors/collection/mail_scheduler.h"
 #include "editors/collection/ras_dialup.h"
@@ -55,6 +56,8 @@ std::span<const EditorRow> editorTable() {
         {cmd::DomainFetch, openDomainFetch},
         {cmd::IpCache, openIpCache},
         {cmd::AutoResponders, openAutoResponders},
+        {cmd::NewCatalog, openNewCatalog, true},
+        {cmd::EditCatalog, openEditCatalog},
     };
     return table;
 }

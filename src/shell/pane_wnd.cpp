@@ -526,7 +526,11 @@ void PaneWnd::deleteCatalog() {
     }
     if (!prompter_->ask(name + "\r\n\r\nDelete this catalog?")) return;
     std::error_code ec;
-    std::filesystem::remove(findNoCase(workDir(), name + ".CAT"), ec);
+    if (!std::filesystem::remove(findNoCase(workDir(), name + ".CAT"), ec)) {
+        prompter_->fail("The catalog " + name + " could not be deleted.");
+        rebuildToolPane();
+        return;
+    }
     setChangesNotUploaded(true);
     rebuildToolPane();
 }

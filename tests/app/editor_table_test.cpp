@@ -125,6 +125,7 @@ const Preset kPresets[] = {
     {cmd::EditList, "Staff@example.test", {}},
     {cmd::NewList, "", {{"Name", "newlist"}, {"Domain", "example.test"}}},
     {cmd::EditGateway, "partner.test", {}},
+    {cmd::EditCatalog, "Public", {}},
 };
 
 void fillIn(QDialog& dialog, int command) {
