@@ -51,12 +51,6 @@ bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-bool isNumber(std::string_view text) {
-    if (text.starts_with('-')) text.remove_prefix(1);
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The address resolved to its file and, unless raw, to its row; the problem otherwise.
 struct Resolved {
     int fileId = fileid::kMain;
@@ -94,7 +88,7 @@ std::string checkValue(const SettingDef& def, std::string_view value) {
                " holds at most " + std::to_string(def.maxLen) + " characters";
     if (def.kind == SettingKind::Bool && !equalsNoCase(value, "Yes") && !equalsNoCase(value, "No"))
         return std::string(def.key) + " takes Yes or No, not '" + cp1252ToUtf8(value) + "'";
-    if (def.kind == SettingKind::Number && !isNumber(value))
+    if (def.kind == SettingKind::Number && !isSignedNumber(value))
         return std::string(def.key) + " takes a whole number, not '" + cp1252ToUtf8(value) + "'";
     return {};
 }

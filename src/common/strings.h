@@ -19,6 +19,9 @@ std::string trim(std::string_view text);
 // The same, as a view into the text.
 std::string_view trimmedView(std::string_view text);
 
+// Decimal digits with an optional leading minus sign, at least one digit.
+bool isSignedNumber(std::string_view text);
+
 std::size_t countChar(std::string_view text, char c);
 
 // Replaces the first occurrence of `what` (found ignoring ASCII case) by `with`; the result is

@@ -28,12 +28,8 @@ fs::path existingFile(const fs::path& workDir, std::string_view address) {
 
 // Empty, or digits with an optional minus sign: what a page's rules correct is written as it is.
 bool isNumber(std::string_view text, std::size_t maxDigits) {
-    if (!text.empty() && text.front() == '-') {
-        text.remove_prefix(1);
-        if (text.empty()) return false;
-    }
-    return text.size() <= maxDigits &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.empty() ||
+           (isSignedNumber(text) && text.size() - (text.front() == '-') <= maxDigits);
 }
 
 // The morning hour of each digest hour box; the box is set when either of its hours is.
