@@ -1,0 +1,84 @@
+// Finding a setting from the main window: the search opens the setting's sheet on its page with
+// its control focused and highlighted, and a setting whose editor the state does not allow is
+// listed, greyed, and does not open.
+#include "shell/setting_search.h"
+#include "app/editor_table.h"
+#include "app/setting_outlines.h"
+#include "shell/my_property_sheet.h"
+#include "shell/tool_pane.h"
+#include "support/main_window_site.h"
+#include "support/modal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace tv {
+namespace {
+
+class SettingSearchTest : public test::MainWindowSite {
+  protected:
+    void makeSearchableWindow() {
+        makeWindow();
+        if (HasFatalFailure()) return;
+        window->setEditors(editorTable());
+        window->setSettingOutlines(settingOutlines());
+    }
+};
+
+TEST_F(SettingSearchTest, EnterOpensTheSheetOnThePageWithTheControlFocused) {
+    makeSearchableWindow();
+    ASSERT_NO_FATAL_FAILURE(download());
+    QString page, focused;
+    bool highlighted = false;
+    test::WhileModal<MyPropertySheet> sheet([&](MyPropertySheet& shown) {
+        page = shown.page(shown.currentIndex())->windowTitle();
+        if (QWidget* at = shown.focusWidget()) focused = at->objectName();
+        if (auto* field = shown.findChild<QWidget*>(QStringLiteral("MaxMessageHops")))
+            highlighted = field->graphicsEffect() != nullptr;
+        shown.reject();
+    });
+    test::WhileModal<SettingSearch> search([](SettingSearch& shown) {
+        EXPECT_EQ(shown.box()->text(), QStringLiteral("h"));  // typed in the tool pane's box
+        shown.box()->setText(QStringLiteral("COUNT hop message"));
+        ASSERT_EQ(shown.results()->topLevelItemCount(), 1);
+        EXPECT_EQ(shown.results()->topLevelItem(0)->text(0),
+                  QStringLiteral("Primary Domain Configuration > Timers"));
+        QTest::keyClick(shown.box(), Qt::Key_Return);
+    });
+    auto* box = window->toolPane().findChild<QLineEdit*>(QStringLiteral("settingSearchBox"));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_H);
+    EXPECT_TRUE(sheet.done());
+    EXPECT_EQ(page, QStringLiteral("Timers"));
+    EXPECT_EQ(focused, QStringLiteral("MaxMessageHops"));
+    EXPECT_TRUE(highlighted);
+    EXPECT_TRUE(box->text().isEmpty());
+}
+
+TEST_F(SettingSearchTest, ASettingWhoseCommandIsDisabledIsGreyedAndDoesNotOpen) {
+    makeSearchableWindow();  // nothing downloaded: only the retry editor may open
+    QString hint, tip;
+    bool stayed = false;
+    test::WhileModal<SettingSearch> search([&](SettingSearch& shown) {
+        shown.box()->setText(QStringLiteral("hop count"));
+        ASSERT_EQ(shown.results()->topLevelItemCount(), 1);
+        tip = shown.results()->topLevelItem(0)->toolTip(0);
+        QTest::keyClick(shown.box(), Qt::Key_Return);
+        emit shown.results()->itemActivated(shown.results()->topLevelItem(0), 0);
+        hint = shown.findChild<QLabel*>(QStringLiteral("settingHint"))->text();
+        stayed = shown.isVisible() && shown.chosen() == nullptr;
+        shown.reject();
+    });
+    window->findSetting();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(hint.toStdString(), "Connect to the server first");
+    EXPECT_EQ(tip, hint);
+    EXPECT_FALSE(window->changesNotUploaded());
+}
+
+}  // namespace
+}  // namespace tv
