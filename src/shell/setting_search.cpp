@@ -2,12 +2,13 @@
 
 #include "shell/qt_text.h"
 
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace tv {
@@ -44,6 +45,52 @@ QString whereShown(const SettingEntry& entry) {
 
 }  // namespace
 
+// Only the rows in view are asked for, so a keystroke costs the match and what is painted, and a
+// value is read when its row is first shown.
+class SettingSearch::Results : public QAbstractTableModel {
+  public:
+    explicit Results(SettingSearch& search) : QAbstractTableModel(&search), search_(search) {}
+
+    void reset(std::vector<const SettingEntry*> rows) {
+        beginResetModel();
+        search_.shown_ = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(search_.shown_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const char* const kTitles[] = {"Page", "Setting", "Value"};
+        return QString::fromLatin1(kTitles[section]);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const SettingEntry& entry = *search_.shown_[static_cast<std::size_t>(index.row())];
+        switch (role) {
+            case Qt::DisplayRole:
+                if (index.column() == kPage) return whereShown(entry);
+                if (index.column() == kLabel) return toQString(entry.label);
+                return search_.value(entry);
+            case Qt::ForegroundRole:
+                if (unavailable(entry.command, search_.state_).isEmpty()) return {};
+                return search_.palette().color(QPalette::Disabled, QPalette::Text);
+            case Qt::ToolTipRole:
+                if (QString why = unavailable(entry.command, search_.state_); !why.isEmpty())
+                    return why;
+                return toQString(entry.where);
+            default:
+                return {};
+        }
+    }
+
+  private:
+    SettingSearch& search_;
+};
+
 SettingSearch::SettingSearch(QWidget* parent, const SettingIndex& index, KeyStore& store,
                              const CommandState& state, const QString& query)
     : QDialog(parent),
@@ -51,7 +98,8 @@ SettingSearch::SettingSearch(QWidget* parent, const SettingIndex& index, KeyStor
       store_(store),
       state_(state),
       box_(new QLineEdit(this)),
-      results_(new QTreeWidget(this)),
+      model_(new Results(*this)),
+      results_(new QTreeView(this)),
       hint_(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Find a Setting"));
     box_->setObjectName(QStringLiteral("settingQuery"));
@@ -59,8 +107,7 @@ SettingSearch::SettingSearch(QWidget* parent, const SettingIndex& index, KeyStor
     box_->setClearButtonEnabled(true);
     box_->installEventFilter(this);
     results_->setObjectName(QStringLiteral("settingResults"));
-    results_->setHeaderLabels(
-        {QStringLiteral("Page"), QStringLiteral("Setting"), QStringLiteral("Value")});
+    results_->setModel(model_);
     results_->setRootIsDecorated(false);
     results_->setUniformRowHeights(true);
     results_->header()->setStretchLastSection(true);
@@ -73,8 +120,9 @@ SettingSearch::SettingSearch(QWidget* parent, const SettingIndex& index, KeyStor
 
     connect(box_, &QLineEdit::textChanged, this, &SettingSearch::showMatches);
     connect(box_, &QLineEdit::returnPressed, this, &SettingSearch::choose);
-    connect(results_, &QTreeWidget::itemActivated, this, &SettingSearch::choose);
-    connect(results_, &QTreeWidget::currentItemChanged, this, &SettingSearch::showHint);
+    connect(results_, &QTreeView::activated, this, &SettingSearch::choose);
+    connect(results_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &SettingSearch::showHint);
     box_->setText(query);
     showMatches();
 }
@@ -105,25 +153,8 @@ bool SettingSearch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingSearch::showMatches() {
-    shown_ = index_.match(toCp1252(box_->text()));
-    results_->clear();
-    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(shown_.size()));
-    for (const SettingEntry* entry : shown_) {
-        auto* item = new QTreeWidgetItem(
-            QStringList{whereShown(*entry), toQString(entry->label), value(*entry)});
-        item->setToolTip(kLabel, toQString(entry->where));
-        if (const QString why = unavailable(entry->command, state_); !why.isEmpty()) {
-            for (int column : {kPage, kLabel, kValue}) {
-                item->setForeground(column, greyed);
-                item->setToolTip(column, why);
-            }
-        }
-        items.append(item);
-    }
-    results_->addTopLevelItems(items);
-    if (!items.isEmpty()) results_->setCurrentItem(items.front());
+    model_->reset(index_.match(toCp1252(box_->text())));
+    if (!shown_.empty()) results_->setCurrentIndex(model_->index(0, kPage));
     showHint();
 }
 
@@ -145,8 +176,8 @@ void SettingSearch::choose() {
 }
 
 const SettingEntry* SettingSearch::current() const {
-    const int row = results_->indexOfTopLevelItem(results_->currentItem());
-    return row < 0 ? nullptr : shown_[static_cast<std::size_t>(row)];
+    const QModelIndex at = results_->currentIndex();
+    return at.isValid() ? shown_[static_cast<std::size_t>(at.row())] : nullptr;
 }
 
 const QString& SettingSearch::value(const SettingEntry& entry) {

@@ -12,7 +12,7 @@
 
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace tv {
 
@@ -29,7 +29,7 @@ class SettingSearch : public QDialog {
     const SettingEntry* chosen() const { return chosen_; }
 
     QLineEdit* box() const { return box_; }
-    QTreeWidget* results() const { return results_; }
+    QTreeView* results() const { return results_; }
 
     // Why the command of a setting cannot run in that state; empty when it can.
     static QString unavailable(int command, const CommandState& state);
@@ -38,6 +38,8 @@ class SettingSearch : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    class Results;  // the matches as rows of page, label and value
+
     void showMatches();
     void showHint();
     void choose();
@@ -48,10 +50,11 @@ class SettingSearch : public QDialog {
     KeyStore& store_;
     CommandState state_;
     QLineEdit* box_;
-    QTreeWidget* results_;
+    Results* model_;
+    QTreeView* results_;
     QLabel* hint_;
     std::vector<const SettingEntry*> shown_;
-    std::unordered_map<const SettingEntry*, QString> values_;  // read once per opening
+    std::unordered_map<const SettingEntry*, QString> values_;  // read when first shown
     const SettingEntry* chosen_ = nullptr;
 };
 

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ TEST_F(SettingSearchTest, EnterOpensTheSheetOnThePageWithTheControlFocused) {
     test::WhileModal<SettingSearch> search([](SettingSearch& shown) {
         EXPECT_EQ(shown.box()->text(), QStringLiteral("h"));  // typed in the tool pane's box
         shown.box()->setText(QStringLiteral("COUNT hop message"));
-        ASSERT_EQ(shown.results()->topLevelItemCount(), 1);
-        EXPECT_EQ(shown.results()->topLevelItem(0)->text(0),
+        const QAbstractItemModel& rows = *shown.results()->model();
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(rows.index(0, 0).data().toString(),
                   QStringLiteral("Primary Domain Configuration > Timers"));
         QTest::keyClick(shown.box(), Qt::Key_Return);
     });
@@ -65,10 +66,11 @@ TEST_F(SettingSearchTest, ASettingWhoseCommandIsDisabledIsGreyedAndDoesNotOpen) 
     bool stayed = false;
     test::WhileModal<SettingSearch> search([&](SettingSearch& shown) {
         shown.box()->setText(QStringLiteral("hop count"));
-        ASSERT_EQ(shown.results()->topLevelItemCount(), 1);
-        tip = shown.results()->topLevelItem(0)->toolTip(0);
+        const QModelIndex first = shown.results()->model()->index(0, 0);
+        ASSERT_EQ(shown.results()->model()->rowCount(), 1);
+        tip = first.data(Qt::ToolTipRole).toString();
         QTest::keyClick(shown.box(), Qt::Key_Return);
-        emit shown.results()->itemActivated(shown.results()->topLevelItem(0), 0);
+        emit shown.results()->activated(first);
         hint = shown.findChild<QLabel*>(QStringLiteral("settingHint"))->text();
         stayed = shown.isVisible() && shown.chosen() == nullptr;
         shown.reject();
