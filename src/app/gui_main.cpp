@@ -9,6 +9,7 @@
 
 #include "app/cli.h"
 #include "app/editor_table.h"
+#include "app/setting_outlines.h"
 #include "shell/pane_wnd.h"
 #include "shell/qt_prompter.h"
 #include "shell/startup.h"
@@ -111,6 +112,7 @@ int runWindow(int argc, char** argv) {
     if (!program) return kStartupFailed;
     PaneWnd& window = program->window();
     window.setEditors(editorTable());
+    window.setSettingOutlines(settingOutlines());
     window.show();
     if (options->splash)
         window.showSplash();

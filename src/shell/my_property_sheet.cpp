@@ -1,5 +1,6 @@
 #include "shell/my_property_sheet.h"
 
+#include "shell/sheet_target.h"
 #include "shell/window_placement.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace tv {
 
@@ -54,16 +56,25 @@ bool MyPropertySheet::execute() {
     return exec() == Accepted || applied_;
 }
 
-// The start page is built before the sheet first sizes itself, and the sheet opens centred.
+// The start page (the page of a setting the sheet was opened for) is built before the sheet
+// first sizes itself, and the sheet opens centred.
 void MyPropertySheet::setVisible(bool visible) {
+    std::optional<SheetTarget> target;
     if (visible && !opened_ && tabs_->count() > 0) {
         opened_ = true;
-        showPage(startPage_ >= 0 && startPage_ < tabs_->count() ? startPage_ : 0);
+        int first = startPage_ >= 0 && startPage_ < tabs_->count() ? startPage_ : 0;
+        target = OpenAt::take();
+        for (int i = 0; target && i < tabs_->count(); ++i)
+            if (page(i)->windowTitle() == target->page) first = i;
+        showPage(first);
         fitTabTitles();
         adjustSize();
         centreOnScreen(*this);
     }
     QDialog::setVisible(visible);
+    // After the dialog has given its default button the focus.
+    if (target && page(current_)->windowTitle() == target->page)
+        focusField(*page(current_), target->field);
 }
 
 // Wide enough for every tab title, so that no tab hides behind the tab bar's scroll arrows;

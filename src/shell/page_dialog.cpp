@@ -1,9 +1,12 @@
 #include "shell/page_dialog.h"
 
+#include "shell/sheet_target.h"
 #include "shell/window_placement.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace tv {
 
@@ -20,10 +23,12 @@ PageDialog::PageDialog(QWidget* parent, std::unique_ptr<SheetPage> page)
 }
 
 // The page is built before the dialog first sizes itself, then the dialog opens over its
-// parent.
+// parent, with the control of a setting it was opened for in focus.
 void PageDialog::setVisible(bool visible) {
+    std::optional<SheetTarget> target;
     if (visible && !opened_) {
         opened_ = true;
+        target = OpenAt::take();
         page_->ensureSetUp();
         // The dialog's own margins frame the page; a page keeps its margins only inside a tab.
         if (QLayout* pageLayout = page_->layout()) pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -31,6 +36,7 @@ void PageDialog::setVisible(bool visible) {
         centreOnParent(*this);
     }
     QDialog::setVisible(visible);
+    if (target && page_->windowTitle() == target->page) focusField(*page_, target->field);
 }
 
 void PageDialog::accept() {

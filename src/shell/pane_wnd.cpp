@@ -27,6 +27,8 @@
 #include "shell/log_pane.h"
 #include "shell/qt_prompter.h"
 #include "shell/qt_text.h"
+#include "shell/setting_search.h"
+#include "shell/sheet_target.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
 #include "shell/tool_pane.h"
@@ -85,6 +87,11 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
     buildMenus();
     connect(tools_, &ToolPane::propertiesRequested, this, &PaneWnd::onToolRequest);
     connect(tools_, &ToolPane::selectionChanged, this, &PaneWnd::refreshCommands);
+    connect(tools_, &ToolPane::settingSearchRequested, this, &PaneWnd::findSetting);
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] { findSetting(); });
     placement_.place({960, 620});
     refreshCommands();
     refreshStatus();
@@ -170,6 +177,20 @@ void PaneWnd::setEditor(int command, EditorOpener open) {
 
 void PaneWnd::setEditors(std::span<const EditorRow> editors) {
     for (const EditorRow& row : editors) setEditor(row.command, row.open);
+}
+
+void PaneWnd::setSettingOutlines(std::span<const SheetOutline> sheets) {
+    settingIndex_ = std::make_unique<SettingIndex>(sheets);
+}
+
+void PaneWnd::findSetting(const QString& query) {
+    if (!settingIndex_) return;
+    SettingSearch search(this, *settingIndex_, keys_, commandState(), query);
+    if (search.exec() != QDialog::Accepted) return;
+    const SettingEntry& entry = *search.chosen();
+    const OpenAt at({toQString(entry.page), toQString(entry.binding->field.name)});
+    runCommand(entry.command);
+    refreshCommands();
 }
 
 std::vector<int> PaneWnd::commandsWithoutAction() const {

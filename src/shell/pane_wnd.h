@@ -21,6 +21,7 @@
 #include "shell/gui_session.h"
 #include "shell/library_choices.h"
 #include "shell/server_switches.h"
+#include "shell/setting_index.h"
 #include "shell/window_placement.h"
 #include "store/tvuser_key_store.h"
 
@@ -70,6 +71,10 @@ class PaneWnd : public QMainWindow, public CommandRunner {
     void setEditor(int command, EditorOpener open);
     // Every row of an editor table.
     void setEditors(std::span<const EditorRow> editors);
+    // The editors' sheets, whose settings "Find a setting" (Ctrl+K) searches.
+    void setSettingOutlines(std::span<const SheetOutline> sheets);
+    // Finds a setting, starting from that text, and opens its editor on it.
+    void findSetting(const QString& query = {});
     bool hasAction(int command) const { return actions_.count(command) != 0; }
     // Commands of the table that nothing runs yet (they stay disabled).
     std::vector<int> commandsWithoutAction() const;
@@ -173,6 +178,7 @@ class PaneWnd : public QMainWindow, public CommandRunner {
     ServerSwitches switches_;
     PendingDirectives pending_;
 
+    std::unique_ptr<SettingIndex> settingIndex_;
     std::map<int, std::function<void()>> actions_;  // what each runnable command does
     std::map<int, QAction*> menuActions_;
 

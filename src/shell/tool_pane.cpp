@@ -1,6 +1,7 @@
 #include "shell/tool_pane.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -45,6 +46,22 @@ ToolPane::ToolPane(QWidget* parent)
     offerProperties(tools_);
     offerProperties(stats_);
     connect(tools_, &QTreeWidget::currentItemChanged, this, &ToolPane::selectionChanged);
+
+    // The box hands what is typed to the setting search, which takes the typing over.
+    auto* search = new QLineEdit(this);
+    search->setObjectName(QStringLiteral("settingSearchBox"));
+    search->setPlaceholderText(QStringLiteral("Find a setting (Ctrl+K)"));
+    constexpr int kFrame = 24;  // the edit's frame and margins around its text
+    search->setMinimumWidth(search->fontMetrics().horizontalAdvance(search->placeholderText()) +
+                            kFrame);
+    setCornerWidget(search);
+    const auto request = [this, search] {
+        const QString text = search->text();
+        search->clear();
+        emit settingSearchRequested(text);
+    };
+    connect(search, &QLineEdit::textEdited, this, request);
+    connect(search, &QLineEdit::returnPressed, this, request);
 }
 
 // A double click, Enter or the context menu sends the item's command.

@@ -41,6 +41,8 @@ class ToolPane : public QTabWidget {
     // "&Properties..." of the context menu, or a double click.
     void propertiesRequested(const tv::ToolRequest& request);
     void selectionChanged();
+    // Text typed into the setting search box above the trees.
+    void settingSearchRequested(const QString& text);
 
   private:
     void offerProperties(QTreeWidget* tree);

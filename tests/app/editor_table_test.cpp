@@ -5,6 +5,7 @@
 // these checks by its row in the table.
 #include "app/editor_table.h"
 
+#include "app/setting_outlines.h"
 #include "common/atomic_file.h"
 #include "session/pending_directives.h"
 #include "session/program_libraries.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -176,6 +178,60 @@ TEST_F(EditorTableTest, EveryEditorPlacesItsBindingsAndAnUnchangedOkChangesNoFil
         for (const auto& [name, content] : before)
             if (!after.contains(name)) changed.push_back(name);
         EXPECT_TRUE(changed.empty()) << "changed: " << changed.front();
+    }
+}
+
+// The setting search opens a sheet on a page by its title and finds a control by its field name
+// there: each outline names pages the sheet has, with a control for every setting it lists, and
+// leaves out no bound page of its sheet.
+TEST_F(EditorTableTest, EverySettingOutlineMatchesTheSheetItsCommandOpens) {
+    for (const SheetOutline& outline : settingOutlines()) {
+        SCOPED_TRACE(std::string(outline.title));
+        const auto row =
+            std::find_if(editorTable().begin(), editorTable().end(),
+                         [&](const EditorRow& r) { return r.command == outline.command; });
+        ASSERT_NE(row, editorTable().end());
+        EditorContext context{nullptr,    keys_,    prompter_, work_,
+                              libraries_, pending_, choices_,  selectionFor(row->command),
+                              {}};
+        const SettingIndex index(std::span(&outline, 1));
+        test::WhileModal<QDialog> inside([&](QDialog& dialog) {
+            fillIn(dialog, row->command);
+            if (auto* tabs = dialog.findChild<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i) tabs->setCurrentIndex(i);
+            std::map<QString, SheetPage*> pages;
+            for (SheetPage* page : dialog.findChildren<SheetPage*>())
+                pages[page->windowTitle()] = page;
+            for (const PageOutline& outlined : outline.pages) {
+                const QString title = QString::fromLatin1(outlined.title);
+                if (!pages.contains(title)) {
+                    ADD_FAILURE() << "no page " << outlined.title;
+                    continue;
+                }
+                if (const auto* bound = qobject_cast<const BoundPage*>(pages[title]))
+                    EXPECT_EQ(bound->table().data(), outlined.table().data()) << outlined.title;
+            }
+            for (const SettingEntry& entry : index.entries()) {
+                const auto page = pages.find(QString::fromLatin1(entry.page));
+                if (page == pages.end()) continue;  // reported above
+                EXPECT_NE(page->second->findChild<QWidget*>(
+                              QString::fromLatin1(entry.binding->field.name)),
+                          nullptr)
+                    << entry.page << ": " << entry.label;
+            }
+            for (const BoundPage* page : dialog.findChildren<BoundPage*>()) {
+                const bool outlined = std::any_of(
+                    outline.pages.begin(), outline.pages.end(), [&](const PageOutline& p) {
+                        return page->windowTitle() == QString::fromLatin1(p.title);
+                    });
+                EXPECT_TRUE(outlined ||
+                            std::none_of(page->table().begin(), page->table().end(), isSearchable))
+                    << page->windowTitle().toStdString();
+            }
+            pressCancel(dialog);
+        });
+        row->open(context);
+        prompter_.shown.clear();
     }
 }
 

@@ -82,16 +82,12 @@ std::span<const Binding> rasProcessBindings() {
     return table;
 }
 
-namespace {
-
 std::span<const Binding> lanDomainBindings() {
     static const Binding table[] = {
         checkBox(Setting::LanDomainRelayMail, "Relay &mail for these domains?"),
     };
     return table;
 }
-
-}  // namespace
 
 RASLanDomain::RASLanDomain(Prompter& prompter, KeyStoreSource& keys)
     : BoundPage(QStringLiteral("LAN Domains"), prompter, keys, lanDomainBindings()), keys_(keys) {}

@@ -33,6 +33,8 @@ inline constexpr std::string_view kLanDomainNotNecessary =
 std::span<const Binding> rasSettingsBindings();
 std::span<const Binding> rasLogonBindings();
 std::span<const Binding> rasProcessBindings();
+// The switch above the LAN domains.
+std::span<const Binding> lanDomainBindings();
 
 // The page "LAN Domains": the domains in a list with a box to add one, and whether mail for them
 // is relayed. The primary domain is refused and a domain listed in any letter case is not added
