@@ -83,6 +83,7 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
 
     registerActions();
     buildMenus();
+    tools_->setRunnable([this](int command) { return isCommandEnabled(command); });
     connect(tools_, &ToolPane::propertiesRequested, this, &PaneWnd::onToolRequest);
     connect(tools_, &ToolPane::selectionChanged, this, &PaneWnd::refreshCommands);
     placement_.place({960, 620});
@@ -548,6 +549,7 @@ void PaneWnd::openEditor(const EditorOpener& open) {
                           this};
     if (!open(context)) return;
     setChangesNotUploaded(true);
+    log_->configure(keys_);  // the log pane follows its settings as an editor left them
     if (loaded_) rebuildToolPane();
 }
 
