@@ -13,8 +13,6 @@
 #include "support/scripted_prompter.h"
 #include "support/sheet_clicks.h"
 
-#include <QTabWidget>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -64,12 +62,6 @@ class QueuesSheetTest : public ::testing::Test {
     bool open(const std::function<void(MyPropertySheet&)>& act) {
         return test::whileOpen<MyPropertySheet>([&] { return openQueues(*context); }, act);
     }
-    static QStringList tabTitles(MyPropertySheet& sheet) {
-        QStringList titles;
-        auto* tabs = sheet.findChild<QTabWidget*>();
-        for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
-        return titles;
-    }
     std::string key(const char* section, const char* name) {
         return store.getString(section, name, "<absent>", 0, fileid::kMain);
     }
@@ -83,7 +75,7 @@ TEST_F(QueuesSheetTest, TheHostsCountersCannotBeEditedAndAnUnchangedOkKeepsEvery
     std::ofstream(store.dir() / "TVSTATS.INI", std::ios::binary) << kStatistics;
     EXPECT_TRUE(open([](MyPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Queues"));
-        EXPECT_EQ(tabTitles(sheet), (QStringList{"Queues", "Statistics", "Logging"}));
+        EXPECT_EQ(test::tabTitles(sheet), (QStringList{"Queues", "Statistics", "Logging"}));
         // Without a main window there is nothing to send the queue commands to.
         for (const char* label : {"Process &local and remote queue", "Process &bad message queue",
                                   "Process re&try queue", "Retry &settings..."})
@@ -116,7 +108,7 @@ TEST_F(QueuesSheetTest, TheHostsCountersCannotBeEditedAndAnUnchangedOkKeepsEvery
 
 TEST_F(QueuesSheetTest, AnEditedQueueDirectoryAndTheLogFontReachTheSettingsFile) {
     EXPECT_TRUE(open([](MyPropertySheet& sheet) {
-        EXPECT_EQ(tabTitles(sheet), (QStringList{"Queues", "Logging"}));  // no statistics
+        EXPECT_EQ(test::tabTitles(sheet), (QStringList{"Queues", "Logging"}));  // no statistics
         test::retype(sheet, "RemoteQ", QStringLiteral("D:\\Queues\\Remote"));
         test::openTab(sheet, QStringLiteral("Logging"));
         test::retype(sheet, "DefFontHeight", QStringLiteral("12"));
