@@ -524,6 +524,17 @@ TEST_F(MainWindowTest, EveryMenuAndTheWindowGiveEachAltLetterOnce) {
     }
 }
 
+// The log pane follows its settings as an editor left them: fewer lines kept take effect at once.
+TEST_F(MainWindowTest, TheLogPaneFollowsItsSettingsAfterAnEditorsOk) {
+    window->setEditor(cmd::MiscOptions, [](EditorContext& context) {
+        return Settings(context.store).set(Setting::SpecialMaxRouterLines, "2");
+    });
+    download();
+    ASSERT_GT(window->logWindow().topLevelItemCount(), 2);
+    ASSERT_TRUE(window->runCommand(cmd::MiscOptions));
+    EXPECT_EQ(window->logWindow().topLevelItemCount(), 2);
+}
+
 // "&Properties..." of a tree item is offered only while the window would run its command: an
 // item whose editor the window was not given offers it disabled.
 TEST_F(MainWindowTest, PropertiesIsOfferedOnlyForACommandTheWindowWouldRun) {
