@@ -15,6 +15,7 @@
 #include "editors/gateways/gateway_editor.h"
 #include "editors/lists/list_editor.h"
 #include "editors/options/misc_options.h"
+#include "editors/queues/queues_sheet.h"
 #include "editors/rules/alias_editor.h"
 #include "editors/rules/priority_mail_editor.h"
 #include "editors/rules/translation_editor.h"
@@ -58,6 +59,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::AutoResponders, openAutoResponders},
         {cmd::NewCatalog, openNewCatalog, true},
         {cmd::EditCatalog, openEditCatalog},
+        {cmd::Queues, openQueues},
     };
     return table;
 }

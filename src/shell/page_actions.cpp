@@ -1,5 +1,6 @@
 #include "shell/page_actions.h"
 
+#include "shell/editor_context.h"
 #include "shell/qt_text.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,15 @@ void placeBeside(QWidget& page, std::string_view name, QPushButton* button, QHBo
 }
 
 }  // namespace
+
+PageAction commandAction(std::string_view label, CommandRunner* commands, int command) {
+    return {label,
+            [commands, command](BindingRecord&, Prompter&) {
+                commands->runCommand(command);
+                return false;
+            },
+            commands != nullptr && commands->isCommandEnabled(command)};
+}
 
 QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
                            const BoundControls& controls, BindingRecord& record, Prompter& prompter,

@@ -13,6 +13,13 @@ class QWidget;
 
 namespace tv {
 
+class CommandRunner;
+
+// A button that runs a command of the main window, the path its menu entry takes (the command
+// marks the configuration changed itself); offered where a main window runs the editor and the
+// command is enabled.
+PageAction commandAction(std::string_view label, CommandRunner* commands, int command);
+
 // The actions must outlive the buttons. `storedAtOnce` runs after an action that stored settings.
 QHBoxLayout* pageActionRow(QWidget& page, std::span<const PageAction> actions,
                            const BoundControls& controls, BindingRecord& record, Prompter& prompter,

@@ -85,6 +85,7 @@ PaneWnd::PaneWnd(ShellContext context, QWidget* parent)
 
     registerActions();
     buildMenus();
+    tools_->setRunnable([this](int command) { return isCommandEnabled(command); });
     connect(tools_, &ToolPane::propertiesRequested, this, &PaneWnd::onToolRequest);
     connect(tools_, &ToolPane::selectionChanged, this, &PaneWnd::refreshCommands);
     connect(tools_, &ToolPane::settingSearchRequested, this, &PaneWnd::findSetting);
@@ -569,6 +570,7 @@ void PaneWnd::openEditor(const EditorOpener& open) {
                           this};
     if (!open(context)) return;
     setChangesNotUploaded(true);
+    log_->configure(keys_);  // the log pane follows its settings as an editor left them
     if (loaded_) rebuildToolPane();
 }
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "common/strings.h"
 #include "platform/file_names.h"
-#include "platform/profile.h"
 #include "shell/group_list.h"
+#include "shell/host_statistics.h"
 #include "store/file_ids.h"
 #include "store/key_store.h"
 #include "store/settings.h"
@@ -27,21 +26,6 @@ std::vector<std::string> catalogNames(const std::filesystem::path& workDir) {
 
 std::string activity(bool on) {
     return on ? "active" : "inactive";
-}
-
-// "MessagesReceived" reads "Messages received".
-std::string spacedName(const std::string& key) {
-    std::string text;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const bool upper = key[i] >= 'A' && key[i] <= 'Z';
-        if (upper && i > 0) {
-            text += ' ';
-            text += lowerAscii(key[i]);
-        } else {
-            text += key[i];
-        }
-    }
-    return text;
 }
 
 // "<label>active" or "<shortName>: not installed".
@@ -70,12 +54,8 @@ TreeNode statistics(const std::filesystem::path& workDir, int accountCount) {
     node.children.push_back({"Accounts: " + std::to_string(accountCount), 0, {}});
     node.children.push_back(
         {"Mailing lists: " + std::to_string(groupListNames(workDir).size()), 0, {}});
-    // The host's own message counters, as the download brought them; a line without a value
-    // counts nothing.
-    for (const auto& [key, value] :
-         profile::readSection(findNoCase(workDir, "TVSTATS.INI"), "Statistics")) {
-        if (value) node.children.push_back({spacedName(key) + ": " + *value, 0, {}});
-    }
+    for (const HostStatistic& s : hostStatistics(workDir))
+        node.children.push_back({s.label + ": " + s.value, 0, {}});
     return node;
 }
 

@@ -117,7 +117,7 @@ void ToolPane::showContextMenu(QTreeWidget* tree, const QPoint& at) {
     tree->setCurrentItem(item);
     QMenu menu(this);
     QAction* properties = menu.addAction(QStringLiteral("&Properties..."));
-    properties->setEnabled(commandOf(item) != 0);
+    properties->setEnabled(commandOf(item) != 0 && runnable_(commandOf(item)));
     menu.setDefaultAction(properties);
     menu.addAction(QStringLiteral("C&lose"));
     if (menu.exec(tree->viewport()->mapToGlobal(at)) == properties) requestProperties(item);

@@ -2,6 +2,7 @@
 // The tabbed tool pane: the "Tools" and "Stats" trees, whose items send the command they carry
 // to the main window.
 #include <QTabWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ToolPane : public QTabWidget {
     void setTools(const std::vector<TreeNode>& nodes);
     void setStats(const std::vector<TreeNode>& nodes);
     void clear();  // both trees
+    // Whether the main window would run a command now: "&Properties..." is offered only then.
+    void setRunnable(std::function<bool(int command)> runnable) { runnable_ = std::move(runnable); }
 
     QTreeWidget* toolsTree() const { return tools_; }
     QTreeWidget* statsTree() const { return stats_; }
@@ -51,6 +54,7 @@ class ToolPane : public QTabWidget {
 
     QTreeWidget* tools_;
     QTreeWidget* stats_;
+    std::function<bool(int command)> runnable_ = [](int) { return true; };
 };
 
 }  // namespace tv

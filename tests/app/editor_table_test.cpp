@@ -7,6 +7,7 @@
 
 #include "app/setting_outlines.h"
 #include "common/atomic_file.h"
+#include "session/logon_info.h"
 #include "session/pending_directives.h"
 #include "session/program_libraries.h"
 #include "session/scratch_dir.h"
@@ -14,6 +15,7 @@
 #include "shell/command_table.h"
 #include "shell/library_choices.h"
 #include "shell/my_property_sheet.h"
+#include "shell/pane_wnd.h"
 #include "store/settings.h"
 #include "store/tvuser_key_store.h"
 #include "support/binding_checks.h"
@@ -233,6 +235,16 @@ TEST_F(EditorTableTest, EverySettingOutlineMatchesTheSheetItsCommandOpens) {
         row->open(context);
         prompter_.shown.clear();
     }
+}
+
+// Every command that its rule can enable does something: a built-in of the main window or an
+// editor of this table. The public folder editor is still to come.
+TEST_F(EditorTableTest, EveryCommandThatCanBeEnabledHasAnAction) {
+    ProgramSettings settings(home_.path() / "TVCONFIG.INI");
+    HostBook hosts(home_.path() / "HOSTS.DAT");
+    PaneWnd window(ShellContext{home_.path(), home_.path(), libraries_, settings, hosts});
+    window.setEditors(editorTable());
+    EXPECT_EQ(window.commandsWithoutAction(), std::vector<int>{cmd::PublicFolders});
 }
 
 }  // namespace

@@ -869,5 +869,30 @@ TEST_F(EndToEnd, HeaderTranslationAndPriorityMailReachTheServer) {
     EXPECT_NE(profile::getString(mainFile, "PriorityMail", "UsePriorityMail"), usePriority);
 }
 
+// "Queues" from its command: the host's counters as downloaded, a queue directory and the log
+// window's font changed; Update carries them to the server's settings file.
+TEST_F(EndToEnd, TheQueueSheetsSettingsReachTheServer) {
+    download();
+    test::WhileModal<MyPropertySheet> queues([&](MyPropertySheet& sheet) {
+        EXPECT_EQ(test::child<QLineEdit>(sheet, "Remote")->text(), QStringLiteral("12"));
+        test::retype(sheet, "LocalQ", QStringLiteral("D:\\Spool\\Local"));
+        test::openTab(sheet, QStringLiteral("Statistics"));
+        EXPECT_EQ(test::child<QLineEdit>(sheet, "MessagesReceived")->text(),
+                  QStringLiteral("184220"));
+        test::openTab(sheet, QStringLiteral("Logging"));
+        test::retype(sheet, "DefFontFace", QStringLiteral("Courier New"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::Queues));
+    ASSERT_TRUE(queues.done());
+    EXPECT_TRUE(window().changesNotUploaded());
+    EXPECT_TRUE(prompter.shown.empty());
+    update();
+
+    const fs::path mainFile = sim.site() / "Tervane.ini";
+    EXPECT_EQ(profile::getString(mainFile, "Directories", "LocalQ"), "D:\\Spool\\Local\\");
+    EXPECT_EQ(profile::getString(mainFile, "LogWindow", "DefFontFace"), "Courier New");
+}
+
 }  // namespace
 }  // namespace tv

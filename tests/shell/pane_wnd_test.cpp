@@ -524,6 +524,41 @@ TEST_F(MainWindowTest, EveryMenuAndTheWindowGiveEachAltLetterOnce) {
     }
 }
 
+// The log pane follows its settings as an editor left them: fewer lines kept take effect at once.
+TEST_F(MainWindowTest, TheLogPaneFollowsItsSettingsAfterAnEditorsOk) {
+    window->setEditor(cmd::MiscOptions, [](EditorContext& context) {
+        return Settings(context.store).set(Setting::SpecialMaxRouterLines, "2");
+    });
+    download();
+    ASSERT_GT(window->logWindow().topLevelItemCount(), 2);
+    ASSERT_TRUE(window->runCommand(cmd::MiscOptions));
+    EXPECT_EQ(window->logWindow().topLevelItemCount(), 2);
+}
+
+// "&Properties..." of a tree item is offered only while the window would run its command: an
+// item whose editor the window was not given offers it disabled.
+TEST_F(MainWindowTest, PropertiesIsOfferedOnlyForACommandTheWindowWouldRun) {
+    std::vector<int> opened;
+    recordEditors({cmd::SecondaryDomains}, opened);
+    download();
+    window->show();
+    QTreeWidget* tree = window->toolPane().toolsTree();
+    for (const auto& [text, offered] :
+         {std::pair{"Secondary domains", true}, std::pair{"Spam blocker", false}}) {
+        const auto items = tree->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text;
+        bool shown = false;
+        test::WhileModal<QMenu> popup([&](QMenu& menu) {
+            shown = true;
+            EXPECT_EQ(menu.actions().front()->isEnabled(), offered) << text;
+            menu.close();
+        });
+        emit tree->customContextMenuRequested(tree->visualItemRect(items.front()).center());
+        EXPECT_TRUE(shown) << text;
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
 // The retry settings from the Settings menu by its letters, from their accelerator and from the
 // "Retry queue" line of the "Stats" tree by mouse and by Enter; the queue settings from the
 // "Queued mail" node.

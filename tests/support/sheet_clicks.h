@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,15 @@ inline void choose(QWidget& sheet, const char* combo, const char* text) {
     ASSERT_GE(index, 0) << text;
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// The titles of a sheet's tabs, left to right.
+inline QStringList tabTitles(MyPropertySheet& sheet) {
+    QStringList titles;
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    EXPECT_NE(tabs, nullptr);
+    for (int i = 0; tabs && i < tabs->count(); ++i) titles << tabs->tabText(i);
+    return titles;
 }
 
 // Clicks the tab of that title.

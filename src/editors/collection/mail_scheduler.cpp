@@ -5,6 +5,7 @@
 #include "shell/command_table.h"
 #include "shell/my_property_sheet.h"
 #include "shell/numbered_keys.h"
+#include "shell/page_actions.h"
 #include "shell/progress_window.h"
 #include "store/digit_flag_source.h"
 #include "store/file_ids.h"
@@ -174,16 +175,12 @@ bool openMailScheduler(EditorContext& context) {
         context.store, KeySection{std::string(kSettingsSection), fileid::kAntiVirusSchedule});
     DigitFlagSource antiVirusSource(antiVirusKeys, flags);
 
-    // The dial-up sheet is a command of its own, which marks the configuration changed; it is
-    // offered only where the server has dial-up networking.
+    // The dial-up sheet is offered only where the server has dial-up networking.
     const auto dialUpSetup = [&context] {
-        return PageAction{"RAS &setup",
-                          [&context](BindingRecord&, Prompter&) {
-                              context.commands->runCommand(cmd::RasDialup);
-                              return false;
-                          },
-                          context.commands != nullptr &&
-                              Settings(context.store).getBool(Setting::RASProfilesRASInstalled)};
+        PageAction setup = commandAction("RAS &setup", context.commands, cmd::RasDialup);
+        setup.enabled =
+            setup.enabled && Settings(context.store).getBool(Setting::RASProfilesRASInstalled);
+        return setup;
     };
 
     MyPropertySheet sheet(context.parent, QStringLiteral("Event Scheduling"));

@@ -7,6 +7,7 @@
 #include "shell/bound_page.h"
 #include "shell/command_table.h"
 #include "shell/my_property_sheet.h"
+#include "shell/page_actions.h"
 #include "store/domain_in_use.h"
 #include "store/file_ids.h"
 #include "store/flag_choice_source.h"
@@ -56,13 +57,7 @@ bool openPrimaryDomain(EditorContext& context) {
     std::vector<PageAction> domainActions = {
         {"My ISP requires me to login before sending mail",
          [&context](BindingRecord&, Prompter&) { return openIspAuth(context); }},
-        // The retry editor is a command of its own, which marks the configuration changed.
-        {"Retry q&ueue settings",
-         [&context](BindingRecord&, Prompter&) {
-             context.commands->runCommand(cmd::RetryQueue);
-             return false;
-         },
-         context.commands != nullptr},
+        commandAction("Retry q&ueue settings", context.commands, cmd::RetryQueue),
     };
     std::vector<PageAction> dequeueActions = {
         {"I must authenticate before sending the dequeue signal (required for ATRN)",

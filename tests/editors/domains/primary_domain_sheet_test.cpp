@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -97,11 +96,7 @@ class PrimaryDomainSheetTest : public ::testing::Test {
 TEST_F(PrimaryDomainSheetTest, ShowsItsPagesInOrderAndTheStoredDeliveryChoice) {
     EXPECT_FALSE(open([](MyPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Primary Domain Configuration"));
-        auto* tabs = sheet.findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        QStringList titles;
-        for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
-        EXPECT_EQ(titles,
+        EXPECT_EQ(test::tabTitles(sheet),
                   (QStringList{"Domain/ISP", "Ports", "DNS", "Timers", "Sessions", "Pre-processing",
                                "Archival", "Unknown Mail", "Dequeue", "Pruning", "POP Check"}));
         EXPECT_TRUE(test::child<QRadioButton>(sheet, "Delivery:SpoolAllMail")->isChecked());

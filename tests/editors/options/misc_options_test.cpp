@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QRadioButton>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -107,11 +106,8 @@ class MiscOptionsTest : public ::testing::Test {
 TEST_F(MiscOptionsTest, OneControlOnEveryPageReachesTheSettingsFile) {
     EXPECT_TRUE(open([](MyPropertySheet& sheet) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Miscellaneous Options"));
-        QStringList titles;
-        auto* tabs = sheet.findChild<QTabWidget*>();
-        for (int i = 0; i < tabs->count(); ++i) titles << tabs->tabText(i);
-        EXPECT_EQ(titles, (QStringList{"Misc", "Headers", "Fixes", "Servers", "Disk", "System",
-                                       "MultiFetch", "GUI"}));
+        EXPECT_EQ(test::tabTitles(sheet), (QStringList{"Misc", "Headers", "Fixes", "Servers",
+                                                       "Disk", "System", "MultiFetch", "GUI"}));
         test::tick(test::child<QCheckBox>(sheet, "SaveRemovals"));
         test::openTab(sheet, QStringLiteral("Headers"));
         test::retype(sheet, "BulkMailHeader", QStringLiteral("Precedence: list"));
