@@ -17,6 +17,7 @@
 #include "editors/gateways/gateway_pages.h"
 #include "editors/lists/list_pages.h"
 #include "editors/options/misc_option_pages.h"
+#include "editors/queues/queues_sheet.h"
 #include "editors/rules/alias_data.h"
 #include "editors/rules/priority_mail_editor.h"
 #include "editors/rules/translation_editor.h"
@@ -104,6 +105,11 @@ constexpr PageOutline kAccountDefaults[] = {
     {"Web Access Defaults", webAccessDefaultsBindings},
 };
 
+constexpr PageOutline kQueues[] = {
+    {"Queues", queueBindings},
+    {"Logging", loggingBindings},
+};
+
 constexpr PageOutline kAutoGateways[] = {{"Automatic Gateways", autoGatewayBindings}};
 constexpr PageOutline kTranslation[] = {{"Header Translation", translationOptionBindings}};
 constexpr PageOutline kPriorityMail[] = {{"Priority Mail", priorityMailBindings}};
@@ -153,6 +159,7 @@ std::span<const SheetOutline> settingOutlines() {
         {cmd::HeaderTranslation, "Header Translation", kTranslation},
         {cmd::PriorityMail, "Priority Mail", kPriorityMail},
         {cmd::AddressAliases, "Alias Editor", kAliases},
+        {cmd::Queues, "Queues", kQueues},
         // Values of one account, list or gateway: the editor of a new account, and those of the
         // list or gateway selected in the "Tools" tree.
         {cmd::NewAccount, "Account Editor", kAccount},
