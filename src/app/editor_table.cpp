@@ -12,6 +12,7 @@
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
+#include "editors/folders/public_folder_editor.h"
 #include "editors/gateways/gateway_editor.h"
 #include "editors/lists/list_editor.h"
 #include "editors/options/misc_options.h"
@@ -58,6 +59,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::AutoResponders, openAutoResponders},
         {cmd::NewCatalog, openNewCatalog, true},
         {cmd::EditCatalog, openEditCatalog},
+        {cmd::PublicFolders, openPublicFolders},
     };
     return table;
 }

@@ -25,8 +25,6 @@ inline constexpr std::string_view kIllegalRights =
 inline constexpr std::string_view kIllegalIdentifier =
     "You must enter an identifier without blanks (an address, a list or \"anyone\")."
     "\r\n\r\nClick 'Ok' to continue";
-inline constexpr std::string_view kIdentifierListed =
-    "That identifier already has access rights on this folder.\r\n\r\nClick 'Ok' to continue";
 inline constexpr std::string_view kNotASubmissionAddress =
     "That is not a valid address.  Enter an address of the form name@domain."
     "\r\n\r\nClick 'Ok' to continue";

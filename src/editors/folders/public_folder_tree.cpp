@@ -32,11 +32,6 @@ bool treeLess(std::string_view a, std::string_view b, char separator) {
         [](const std::string& l, const std::string& r) { return lessNoCase(l, r); });
 }
 
-bool holds(const std::vector<std::string>& names, std::string_view name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return equalsNoCase(n, name); });
-}
-
 // A section name no folder can have ('?' is refused in folder names), for the first step of a
 // rename, so that folders may swap names.
 std::string passingName(std::size_t i) {
@@ -49,6 +44,7 @@ PublicFolderTree PublicFolderTree::load(KeyStore& store, char separator, std::st
     PublicFolderTree tree;
     tree.separator_ = separator;
     tree.root_ = std::move(root);
+    if (!tree.root_.empty() && tree.root_.back() != '\\') tree.root_ += '\\';
     for (const std::string& name : store.sectionNames(fileid::kPublicFolders)) {
         if (tree.has(name)) continue;  // the first section of a name is the one read
         constexpr int id = fileid::kPublicFolders;
@@ -151,7 +147,8 @@ void PublicFolderTree::remove(std::string_view name) {
 std::string PublicFolderTree::submissionFolder(std::string_view address,
                                                std::string_view except) const {
     for (const Held& held : folders_)
-        if (!equalsNoCase(held.folder.name, except) && holds(held.folder.submission, address))
+        if (!equalsNoCase(held.folder.name, except) &&
+            containsNoCase(held.folder.submission, address))
             return held.folder.name;
     for (const auto& [other, folder] : otherSubmissions_)
         if (equalsNoCase(other, address)) return folder;
@@ -199,7 +196,8 @@ std::vector<std::string> PublicFolderTree::save(KeyStore& store) {
     for (const Held& h : folders_)
         for (const std::string& address : h.folder.submission) {
             kept.push_back(address);
-            const bool same = holds(h.loaded.submission, address) && h.loaded.name == h.folder.name;
+            const bool same =
+                containsNoCase(h.loaded.submission, address) && h.loaded.name == h.folder.name;
             if (!same)
                 check(store.setString(kSubmissionSection, address, h.folder.name, submissions),
                       submissions);
@@ -208,7 +206,7 @@ std::vector<std::string> PublicFolderTree::save(KeyStore& store) {
     for (const Held& h : folders_)
         loaded.insert(loaded.end(), h.loaded.submission.begin(), h.loaded.submission.end());
     for (const std::string& address : loaded)
-        if (!holds(kept, address))
+        if (!containsNoCase(kept, address))
             check(store.deleteKey(kSubmissionSection, address, submissions), submissions);
     std::vector<std::string> notWritten = store.commitBatch();
     failed.insert(failed.end(), notWritten.begin(), notWritten.end());

@@ -33,7 +33,7 @@ struct PublicFolder {
 class PublicFolderTree {
   public:
     // Reads every folder and its submission addresses. New folders get a path under root (the
-    // server's public folder directory, with its trailing backslash; none when empty).
+    // server's public folder directory; none when it is empty).
     static PublicFolderTree load(KeyStore& store, char separator, std::string root);
 
     char separator() const { return separator_; }

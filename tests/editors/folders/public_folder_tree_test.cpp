@@ -17,7 +17,7 @@ namespace {
 TEST(FolderChecks, FolderNames) {
     const std::string illegal(kIllegalFolderName);
     const struct {
-        const char* name;
+        std::string name;
         char separator;
         std::string refusal;
     } cases[] = {
@@ -41,7 +41,7 @@ TEST(FolderChecks, FolderNames) {
         {"tab\there", '/', illegal},
         {" Sales", '/', illegal},
         {"Sales / Reports", '/', illegal},
-        {std::string(256, 'x').c_str(), '/', illegal},
+        {std::string(256, 'x'), '/', illegal},
     };
     for (const auto& c : cases)
         EXPECT_EQ(folderNameRefusal(c.name, c.separator), c.refusal) << c.name;
