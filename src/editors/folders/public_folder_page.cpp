@@ -100,6 +100,7 @@ QWidget* PublicFolderPage::makeTreeColumn() {
 QGroupBox* PublicFolderPage::makeDetails() {
     details_ = new QGroupBox(QStringLiteral("Selected folder"), this);
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     description_ = addTextRow(*form, QStringLiteral("&Description"),
                               QString::fromLatin1(kFolderDescription.data()), 255);
     path_ = addTextRow(*form, QStringLiteral("&Path on the server"),
