@@ -12,6 +12,7 @@
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/domain_list_editor.h"
 #include "editors/domains/primary_domain_sheet.h"
+#include "editors/folders/public_folder_editor.h"
 #include "editors/gateways/gateway_editor.h"
 #include "editors/lists/list_editor.h"
 #include "editors/options/misc_options.h"
@@ -60,6 +61,7 @@ std::span<const EditorRow> editorTable() {
         {cmd::NewCatalog, openNewCatalog, true},
         {cmd::EditCatalog, openEditCatalog},
         {cmd::Queues, openQueues},
+        {cmd::PublicFolders, openPublicFolders},
     };
     return table;
 }

@@ -14,6 +14,7 @@
 #include "editors/collection/ras_dialup.h"
 #include "editors/collection/retry_editor.h"
 #include "editors/domains/primary_domain_pages.h"
+#include "editors/folders/public_folder_editor.h"
 #include "editors/gateways/gateway_pages.h"
 #include "editors/lists/list_pages.h"
 #include "editors/options/misc_option_pages.h"
@@ -110,6 +111,7 @@ constexpr PageOutline kQueues[] = {
     {"Logging", loggingBindings},
 };
 
+constexpr PageOutline kPublicFolders[] = {{"Settings", publicFolderSettingsBindings}};
 constexpr PageOutline kAutoGateways[] = {{"Automatic Gateways", autoGatewayBindings}};
 constexpr PageOutline kTranslation[] = {{"Header Translation", translationOptionBindings}};
 constexpr PageOutline kPriorityMail[] = {{"Priority Mail", priorityMailBindings}};
@@ -160,6 +162,7 @@ std::span<const SheetOutline> settingOutlines() {
         {cmd::PriorityMail, "Priority Mail", kPriorityMail},
         {cmd::AddressAliases, "Alias Editor", kAliases},
         {cmd::Queues, "Queues", kQueues},
+        {cmd::PublicFolders, "Public Folders", kPublicFolders},
         // Values of one account, list or gateway: the editor of a new account, and those of the
         // list or gateway selected in the "Tools" tree.
         {cmd::NewAccount, "Account Editor", kAccount},

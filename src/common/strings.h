@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers over single-byte (Windows-1252) strings.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -38,6 +39,8 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // Byte order of the folded texts: the sort order of lists shown without regard to case.
 bool lessNoCase(std::string_view a, std::string_view b);
+// Whether one of the names equals `name` ignoring case.
+bool containsNoCase(std::span<const std::string> names, std::string_view name);
 // Position of the first occurrence at or after `from`, else npos.
 std::size_t searchNoCase(std::string_view text, std::string_view what, std::size_t from = 0);
 

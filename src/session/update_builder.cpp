@@ -4,6 +4,7 @@
 #include <fstream>
 #include <span>
 
+#include "store/file_ids.h"
 #include "store/key_store.h"
 
 namespace tv {
@@ -15,19 +16,44 @@ struct SetFile {
 };
 constexpr int kProgramDirFile = -1;
 
-constexpr std::array<SetFile, 34> kAdministratorFiles{{
-    {"Tervane.ini", 0},     {"DomainFetch.ini", 41},     {"DfetchXtra.dat", 49},
-    {"Tarpit.dat", 77},     {"CFilter.ini", 47},         {"TVSTATS.INI", kProgramDirFile},
-    {"UserList.dat", 40},   {"WebAcces.dat", 15},        {"AutoResp.dat", 22},
-    {"Guardian.dat", 52},   {"GroupWareUsers.dat", 102}, {"Locations.dat", 10},
-    {"Calendar.dat", 68},   {"Alias.dat", 12},           {"Translat.dat", 13},
-    {"Domains.dat", 1},     {"IPShield.dat", 18},        {"IPScreen.dat", 37},
-    {"SpamBlck.dat", 42},   {"SpamXcpt.dat", 43},        {"SpamCach.dat", 44},
-    {"Forward.dat", 19},    {"Formats.dat", 21},         {"MultiFetch.dat", 26},
-    {"IPCache.dat", 27},    {"NoCache.dat", 29},         {"Schedule.dat", 46},
-    {"AvSchedule.dat", 51}, {"Priority.dat", 30},        {"Gateways.dat", 23},
-    {"DlUnless.dat", 32},   {"FwUnless.dat", 33},        {"Excption.dat", 31},
+// The public folder tree comes last: the editor of that name writes it, and without it here its
+// changes would never reach the server.
+constexpr std::array<SetFile, 35> kAdministratorFiles{{
+    {"Tervane.ini", 0},
+    {"DomainFetch.ini", 41},
+    {"DfetchXtra.dat", 49},
+    {"Tarpit.dat", 77},
+    {"CFilter.ini", 47},
+    {"TVSTATS.INI", kProgramDirFile},
+    {"UserList.dat", 40},
+    {"WebAcces.dat", 15},
+    {"AutoResp.dat", 22},
+    {"Guardian.dat", 52},
+    {"GroupWareUsers.dat", 102},
+    {"Locations.dat", 10},
+    {"Calendar.dat", 68},
+    {"Alias.dat", 12},
+    {"Translat.dat", 13},
+    {"Domains.dat", 1},
+    {"IPShield.dat", 18},
+    {"IPScreen.dat", 37},
+    {"SpamBlck.dat", 42},
+    {"SpamXcpt.dat", 43},
+    {"SpamCach.dat", 44},
+    {"Forward.dat", 19},
+    {"Formats.dat", 21},
+    {"MultiFetch.dat", 26},
+    {"IPCache.dat", 27},
+    {"NoCache.dat", 29},
+    {"Schedule.dat", 46},
+    {"AvSchedule.dat", 51},
+    {"Priority.dat", 30},
+    {"Gateways.dat", 23},
+    {"DlUnless.dat", 32},
+    {"FwUnless.dat", 33},
+    {"Excption.dat", 31},
     {"Relay.dat", 38},
+    {"PubFolders.dat", fileid::kPublicFolders},
 }};
 constexpr std::array<const char*, 6> kAdministratorGroups{"CF*.DAT", "*.GRP", "*.CAT",
                                                           "*.MBF",   "*.RSP", "*.SUP"};

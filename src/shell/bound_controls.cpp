@@ -222,6 +222,16 @@ void BoundControls::fillChoices(const Binding& b, QWidget* widget) {
         combo->addItem(toQString(entry), toQString(entry));
 }
 
+void BoundControls::refillChoices(std::string_view name) {
+    const std::size_t i = bindingIndex(table_, name);
+    auto* combo = static_cast<QComboBox*>(controls_.at(i).field);
+    const QVariant chosen = combo->currentData();
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    fillChoices(table_[i], combo);
+    combo->setCurrentIndex(combo->findData(chosen));
+}
+
 void BoundControls::linkEnabling() {
     for (const Binding& b : table_) {
         if (b.enabledBy.empty()) continue;

@@ -51,6 +51,9 @@ class BoundControls {
     void disable(std::string_view name) const;
     // The radio button of one choice of a radio group; null when there is none.
     QAbstractButton* radio(std::string_view name, std::string_view value) const;
+    // Fills a drop-down that lists part of the configuration again (another editor may have
+    // changed that part), keeping the choice it shows where the new list still offers it.
+    void refillChoices(std::string_view name);
 
     // One row of a grid whose rows share columns: kMaxDepth indent columns, then label, field
     // and unit. A label starts at its depth and ends before the field column, so that the

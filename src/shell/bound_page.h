@@ -42,6 +42,8 @@ class BoundPage : public SheetPage {
     // not when the page shows values): the controls are taken into the record first and the
     // record is shown afterwards.
     void onEdited(std::string_view name, std::function<void(BindingRecord& record)> react);
+    // BoundControls::refillChoices on this page's drop-down.
+    void refillChoices(std::string_view name) { controls_.refillChoices(name); }
 
   protected:
     // Places the created controls; the default puts them in table order.

@@ -1,5 +1,6 @@
 #include "shell/library_choices.h"
 
+#include "common/strings.h"
 #include "platform/file_names.h"
 #include "session/download_directives.h"
 #include "shell/list_picker.h"
@@ -28,6 +29,20 @@ std::vector<std::string> domains(KeyStore& store) {
 // The work directory: the one that holds the main settings file.
 std::filesystem::path workDir(KeyStore& store) {
     return std::filesystem::path(store.path(fileid::kMain)).parent_path();
+}
+
+// The folders the download announced that the folders file still holds, then the folders added
+// to it since; as announced while the work directory has no folders file.
+std::vector<std::string> publicFolders(KeyStore& store) {
+    std::vector<std::string> offered = announcedPublicFolders(workDir(store));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(store.path(fileid::kPublicFolders), ec)) return offered;
+    const std::vector<std::string> held = store.sectionNames(fileid::kPublicFolders);
+    std::erase_if(offered,
+                  [&](const std::string& folder) { return !containsNoCase(held, folder); });
+    for (const std::string& folder : held)
+        if (!containsNoCase(offered, folder)) offered.push_back(folder);
+    return offered;
 }
 
 std::vector<std::string> lists(const TvListLibrary& library) {
@@ -63,7 +78,7 @@ std::vector<std::string> LibraryChoices::choices(ChoiceList list) {
         case ChoiceList::Catalogs:
             return baseNamesMatching(workDir(store_), "*.cat");
         case ChoiceList::PublicFolders:
-            return announcedPublicFolders(workDir(store_));
+            return publicFolders(store_);
         case ChoiceList::Gateways:
             return store_.sectionNames(fileid::kGateways);
         case ChoiceList::DialUpProfiles:

@@ -238,13 +238,13 @@ TEST_F(EditorTableTest, EverySettingOutlineMatchesTheSheetItsCommandOpens) {
 }
 
 // Every command that its rule can enable does something: a built-in of the main window or an
-// editor of this table. The public folder editor is still to come.
+// editor of this table.
 TEST_F(EditorTableTest, EveryCommandThatCanBeEnabledHasAnAction) {
     ProgramSettings settings(home_.path() / "TVCONFIG.INI");
     HostBook hosts(home_.path() / "HOSTS.DAT");
     PaneWnd window(ShellContext{home_.path(), home_.path(), libraries_, settings, hosts});
     window.setEditors(editorTable());
-    EXPECT_EQ(window.commandsWithoutAction(), std::vector<int>{cmd::PublicFolders});
+    EXPECT_EQ(window.commandsWithoutAction(), std::vector<int>{});
 }
 
 }  // namespace

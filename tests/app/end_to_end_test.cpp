@@ -894,5 +894,32 @@ TEST_F(EndToEnd, TheQueueSheetsSettingsReachTheServer) {
     EXPECT_EQ(profile::getString(mainFile, "LogWindow", "DefFontFace"), "Courier New");
 }
 
+// A public folder added with a submission address: Update carries the folders file, whose new
+// section the site then holds, and the address in the server's settings.
+TEST_F(EndToEnd, APublicFolderAddedReachesTheServer) {
+    download();
+    test::WhileModal<MyPropertySheet> folders([](MyPropertySheet& sheet) {
+        test::retype(sheet, "FolderName", QStringLiteral("Support/Escalations"));
+        test::clickButton(sheet, QStringLiteral("&Add"));
+        test::retype(sheet, "Description", QStringLiteral("Escalated tickets"));
+        test::retype(sheet, "SubmissionNew", QStringLiteral("escalate@example.test"));
+        test::clickButton(sheet, QStringLiteral("Add addre&ss"));
+        test::click(sheet, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(window().runCommand(cmd::PublicFolders));
+    ASSERT_TRUE(folders.done());
+    update();
+    const fs::path site = sim.site();
+    EXPECT_EQ(fileText(site / "PubFolders.dat"),
+              fileText(findNoCase(window().workDir(), "PubFolders.dat")));
+    EXPECT_EQ(profile::sectionNames(site / "PubFolders.dat"),
+              (Lines{"Announcements", "Support", "Support/Escalations"}));
+    EXPECT_EQ(profile::getString(site / "PubFolders.dat", "Support/Escalations", "Description"),
+              "Escalated tickets");
+    EXPECT_EQ(
+        profile::getString(site / "Tervane.ini", "Submission Addresses", "escalate@example.test"),
+        "Support/Escalations");
+}
+
 }  // namespace
 }  // namespace tv

@@ -46,13 +46,14 @@ TEST_F(UpdateBuilderTest, AdministratorUpdateSendsTheWholeSetAndOrdersDeletionsF
     std::string fileList;
     auto out = lines(build(SessionMode::Update, AccessLevel::Administrator, &fileList));
 
-    ASSERT_EQ(out.size(), 34u + 6u + 4u);
+    ASSERT_EQ(out.size(), 35u + 6u + 4u);
     EXPECT_EQ(out[0], "+FILE Tervane.ini");
     EXPECT_EQ(out[5], "+FILE TVSTATS.INI");
     EXPECT_EQ(out[33], "+FILE Relay.dat");
-    EXPECT_EQ(out[34], "+UPDATE CF*.DAT");
-    EXPECT_EQ(out[39], "+UPDATE *.SUP");
-    EXPECT_EQ(std::vector<std::string>(out.begin() + 40, out.end()),
+    EXPECT_EQ(out[34], "+FILE PubFolders.dat");
+    EXPECT_EQ(out[35], "+UPDATE CF*.DAT");
+    EXPECT_EQ(out[40], "+UPDATE *.SUP");
+    EXPECT_EQ(std::vector<std::string>(out.begin() + 41, out.end()),
               (std::vector<std::string>{"+DELETE USER old@example.test", "+APPLY",
                                         "+ADD USER new@example.test",
                                         "+LIST WELCOME staff@example.test bob@example.test"}));
@@ -60,7 +61,8 @@ TEST_F(UpdateBuilderTest, AdministratorUpdateSendsTheWholeSetAndOrdersDeletionsF
     const std::string dir = files_.dir().string();
     EXPECT_EQ(fileList.rfind(dir + "/TVCONFIG.DIS|" + dir + "/Tervane.ini|", 0), 0u);
     EXPECT_NE(fileList.find("|/opt/tv/TVSTATS.INI|"), std::string::npos);
-    EXPECT_EQ(countChar(fileList, '|'), 1u + 34u + 5u);
+    EXPECT_NE(fileList.find("/Relay.dat|" + dir + "/PubFolders.dat|"), std::string::npos);
+    EXPECT_EQ(countChar(fileList, '|'), 1u + 35u + 5u);
     EXPECT_TRUE(fileList.ends_with(dir + "/*.SUP"));
 }
 

@@ -9,6 +9,7 @@
 #include "shell/bound_page.h"
 #include "shell/browse_for_directory.h"
 #include "shell/choice_source.h"
+#include "shell/command_table.h"
 #include "shell/everyone_list.h"
 #include "shell/external_programs.h"
 #include "shell/my_property_sheet.h"
@@ -192,22 +193,21 @@ class ListSupportFiles : public BoundPage {
     ListEditorState& state_;
 };
 
-// "Public Folder": which folder list messages are copied to.
+// "Public Folder": which folder list messages are copied to. "&New" opens the public folder
+// editor, a command of its own that marks the configuration changed, and offers the folders
+// again afterwards.
 class ListPublicFolder : public BoundPage {
   public:
     ListPublicFolder(EditorContext& context, ListSheetSource& source)
         : BoundPage(QStringLiteral("Public Folder"), context.prompter, source,
                     listPublicFolderBindings(), {}, &context.choices,
-                    {PageAction{"&New", {}, false}}) {}
-
-  protected:
-    void setup() override {
-        BoundPage::setup();
-        auto* reason = new QLabel(
-            QStringLiteral("Public folders are created in the public folder manager."), this);
-        reason->setObjectName(QStringLiteral("NewFolderNote"));
-        addBelow(reason);
-    }
+                    {PageAction{"&New",
+                                [this, &context](BindingRecord&, Prompter&) {
+                                    context.commands->runCommand(cmd::PublicFolders);
+                                    refillChoices("PublicFolderName");
+                                    return false;
+                                },
+                                context.commands != nullptr, "UsePublicFolder"}}) {}
 };
 
 PageAction editMbfAction(const std::filesystem::path& workDir) {

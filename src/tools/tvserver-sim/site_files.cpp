@@ -7,14 +7,16 @@ namespace tv::sim {
 
 namespace {
 
-constexpr std::array<std::string_view, 34> kAdministratorFiles = {
-    "Tervane.ini",        "DomainFetch.ini", "DfetchXtra.dat", "Tarpit.dat",     "CFilter.ini",
-    "TVSTATS.INI",        "UserList.dat",    "WebAcces.dat",   "AutoResp.dat",   "Guardian.dat",
-    "GroupWareUsers.dat", "Locations.dat",   "Calendar.dat",   "Alias.dat",      "Translat.dat",
-    "Domains.dat",        "IPShield.dat",    "IPScreen.dat",   "SpamBlck.dat",   "SpamXcpt.dat",
-    "SpamCach.dat",       "Forward.dat",     "Formats.dat",    "MultiFetch.dat", "IPCache.dat",
-    "NoCache.dat",        "Schedule.dat",    "AvSchedule.dat", "Priority.dat",   "Gateways.dat",
-    "DlUnless.dat",       "FwUnless.dat",    "Excption.dat",   "Relay.dat"};
+constexpr std::array<std::string_view, 35> kAdministratorFiles = {
+    "Tervane.ini",  "DomainFetch.ini", "DfetchXtra.dat",     "Tarpit.dat",
+    "CFilter.ini",  "TVSTATS.INI",     "UserList.dat",       "WebAcces.dat",
+    "AutoResp.dat", "Guardian.dat",    "GroupWareUsers.dat", "Locations.dat",
+    "Calendar.dat", "Alias.dat",       "Translat.dat",       "Domains.dat",
+    "IPShield.dat", "IPScreen.dat",    "SpamBlck.dat",       "SpamXcpt.dat",
+    "SpamCach.dat", "Forward.dat",     "Formats.dat",        "MultiFetch.dat",
+    "IPCache.dat",  "NoCache.dat",     "Schedule.dat",       "AvSchedule.dat",
+    "Priority.dat", "Gateways.dat",    "DlUnless.dat",       "FwUnless.dat",
+    "Excption.dat", "Relay.dat",       kPublicFoldersFile};
 constexpr std::array<std::string_view, 6> kAdministratorPatterns = {"CF*.DAT", "*.GRP", "*.CAT",
                                                                     "*.MBF",   "*.RSP", "*.SUP"};
 
