@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace tv {
 
@@ -54,8 +56,13 @@ HostBookImport importHostBook(const std::filesystem::path& file, HostBook& book)
         return result;
     }
     std::string line;
+    bool first = true;
     const auto nextLine = [&] {
         if (!std::getline(in, line)) return false;
+        // Spreadsheet programs start a UTF-8 file with a byte-order mark: no part of the fields.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (std::exchange(first, false) && line.starts_with(kByteOrderMark))
+            line.erase(0, kByteOrderMark.size());
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (auto windows = utf8ToCp1252(line)) line = std::move(*windows);
         return true;

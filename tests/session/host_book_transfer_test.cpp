@@ -48,13 +48,14 @@ TEST(HostBookTransfer, HostsGoWithoutPasswordsAndComeBackWithWhatTheBookKnew) {
 TEST(HostBookTransfer, LinesThatCannotBeRememberedAreNamedAndTheOthersTaken) {
     test::ScratchDir dir;
     HostBook book(dir.path() / "HOSTS.DAT");
-    const fs::path file = dir.write("hosts.csv",
-                                    "\"Host\",\"Logon\",\"Port\",\"Version\",\"Notes\"\n"
-                                    "\"good.test\",\"a\",\"3002\",\"6.8.5\",\"\"\n"
-                                    "\"[bad]\",\"a\",\"3002\",\"6.8.5\",\"\"\n"
-                                    "\"port.test\",\"a\",\"70000\",\"6.8.5\",\"\"\n"
-                                    ",\"a\",\"3002\"\n"
-                                    "\n");
+    const fs::path file =
+        dir.write("hosts.csv",
+                  "\xEF\xBB\xBF\"Host\",\"Logon\",\"Port\",\"Version\",\"Notes\"\n"
+                  "\"good.test\",\"a\",\"3002\",\"6.8.5\",\"\"\n"
+                  "\"[bad]\",\"a\",\"3002\",\"6.8.5\",\"\"\n"
+                  "\"port.test\",\"a\",\"70000\",\"6.8.5\",\"\"\n"
+                  ",\"a\",\"3002\"\n"
+                  "\n");
     const HostBookImport result = importHostBook(file, book);
     EXPECT_EQ(result.remembered, 1);
     EXPECT_EQ(result.refused,
