@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/console_session.h"
+#include "app/export_commands.h"
 #include "app/server_commands.h"
 #include "app/setting_commands.h"
 #include "platform/app_home.h"
@@ -41,7 +42,9 @@ constexpr const char* kUsageHead =
     "  tvconfig command NAME [--home DIR]\n"
     "  tvconfig get SECTION KEY [--file NAME] [--raw] [--home DIR]\n"
     "  tvconfig set SECTION KEY VALUE [--file NAME] [--raw] [--home DIR]\n"
-    "  tvconfig list-settings [WORDS]\n"
+    "  tvconfig list-settings [WORDS]\n";
+
+constexpr const char* kUsageCommands =
     "  tvconfig --help | --version\n"
     "\n"
     "download  logs on and downloads the server's configuration into the work directory,\n"
@@ -63,7 +66,18 @@ constexpr const char* kUsageSettings =
     "          it (Yes or No, numbers, its most characters, no line breaks); the next update\n"
     "          uploads it. Without --raw only the settings list-settings lists are taken.\n"
     "list-settings  lists the known settings as \"File [Section] Key (default)\", those whose\n"
-    "          file, section or key hold every word (ignoring case).\n";
+    "          file, section or key hold every word (ignoring case).\n"
+    "export    writes what the work directory holds to FILE, replacing it. accounts: one line\n"
+    "          \"full name,mailbox[,password]\" each, as the account import reads them, the\n"
+    "          server's own account left out; passwords only with --with-passwords, and then\n"
+    "          FILE is readable by its owner only. An account the import could not read back\n"
+    "          unchanged (a comma, a control character, a blank at either end) is left out and\n"
+    "          named. members: the list LIST (its address) as the member import reads it.\n"
+    "          aliases, ip-shield, ip-screen, host-screen, trusted-hosts: comma-separated\n"
+    "          tables with a first line naming the columns. hosts: the host book of the home,\n"
+    "          without passwords. Files are UTF-8 with CR LF.\n"
+    "import    hosts: remembers the hosts of a file that export hosts wrote; a host already\n"
+    "          remembered keeps its password.\n";
 
 constexpr const char* kUsageTail =
     "\n"
@@ -85,6 +99,8 @@ constexpr const char* kUsageTail =
 
 void printUsage() {
     std::fputs(kUsageHead, stdout);
+    std::fputs(kTransferUsage, stdout);
+    std::fputs(kUsageCommands, stdout);
     constexpr std::size_t kIndent = 10, kWidth = 90;
     std::string line(kIndent, ' ');
     for (const ServerCommand& c : serverCommands()) {
@@ -119,6 +135,7 @@ struct Grammar {
     std::vector<std::string> keys;
     std::vector<std::string> flags;
     bool lastMayBeDashed = false;  // a value such as "-5"
+    std::size_t moreWords = 0;     // words that may follow the required ones
 };
 
 // Parses "SUB [WORDS] --key value ..."; nullopt after printing the problem.
@@ -131,6 +148,9 @@ std::optional<Options> parse(int argc, char** argv) {
         {"command", {1, "a NAME", {"--home"}, {}}},
         {"get", {2, "SECTION and KEY", {"--file", "--home"}, {"--raw"}}},
         {"set", {3, "SECTION, KEY and VALUE", {"--file", "--home"}, {"--raw"}, true}},
+        {"export",
+         {2, "what to export and a FILE", {"--domain", "--home"}, {"--with-passwords"}, false, 1}},
+        {"import", {2, "what to import and a FILE", {"--home"}, {}}},
     };
     if (o.command == "list-settings") {
         o.arguments.assign(argv + 2, argv + argc);
@@ -156,6 +176,8 @@ std::optional<Options> parse(int argc, char** argv) {
         }
         o.arguments.push_back(argv[i]);
     }
+    for (std::size_t more = 0; more < grammar.moreWords && i < argc && argv[i][0] != '-'; ++more)
+        o.arguments.push_back(argv[i++]);
     while (i < argc) {
         const std::string key = argv[i];
         if (key == "--password") {
@@ -405,6 +427,23 @@ int settingCommand(const Options& o) {
     return o.command == "get" ? getSetting(*keys, at) : setSetting(*keys, at, o.arguments[2]);
 }
 
+// "export" and "import": the host book of the home, or what the work directory of the last
+// download holds.
+int transfer(const Options& o) {
+    const auto domain =
+        o.values.count("--domain") ? std::optional(o.value("--domain")) : std::nullopt;
+    const auto request = transferRequest(o.command == "import", o.arguments, domain,
+                                         o.values.count("--with-passwords") > 0);
+    if (!request) return kExitUsage;
+    const fs::path home = applicationHome(o.value("--home"));
+    if (isHostBookTransfer(*request)) return transferHostBook(*request, home);
+    if (!downloaded(home / workdir::kName)) return kExitFailed;
+    Workplace place(home);
+    KeyStore* keys = serveDownload(place);
+    if (!keys) return kExitFailed;
+    return exportFromWorkDir(*request, place.libraries, *keys);
+}
+
 }  // namespace
 
 int usageError(const std::string& what) {
@@ -437,6 +476,7 @@ int runCommandLine(int argc, char** argv) {
     QCoreApplication app(qtArgc, qtArgv);
     if (options->command == "download") return download(*options);
     if (options->command == "get" || options->command == "set") return settingCommand(*options);
+    if (options->command == "export" || options->command == "import") return transfer(*options);
     return upload(*options, command);
 }
 

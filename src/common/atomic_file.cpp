@@ -65,12 +65,18 @@ void syncDirectory(const std::filesystem::path& file) {
     }
 }
 
-// Writes what `write` puts into a flushed temporary file beside target, with target's permission
-// bits (or `mode` for a new file). Returns why not, having removed the temporary file.
-std::string writeTemporary(const std::filesystem::path& target, mode_t mode,
+// How the permission bits of a replaced file are chosen.
+enum class Bits {
+    OfTarget,  // an existing target's bits, else the mode given
+    Given,     // the mode given, whatever the target had
+};
+
+// Writes what `write` puts into a flushed temporary file beside target, with the permission bits
+// `bits` chooses. Returns why not, having removed the temporary file.
+std::string writeTemporary(const std::filesystem::path& target, mode_t mode, Bits bitsOf,
                            const std::function<bool(int fd)>& write, std::filesystem::path& temp) {
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = bitsOf == Bits::OfTarget && ::stat(target.c_str(), &existing) == 0;
     const mode_t bits = exists ? (existing.st_mode & 07777) : mode;
 
     const int fd = createTemporary(target, bits, temp);
@@ -102,10 +108,11 @@ std::string renameIntoPlace(const std::filesystem::path& temp,
 }
 
 // Replaces target with what write puts into the temporary file it is given.
-std::string replaceWith(const std::filesystem::path& target, mode_t mode,
+std::string replaceWith(const std::filesystem::path& target, mode_t mode, Bits bits,
                         const std::function<bool(int fd)>& write) {
     std::filesystem::path temp;
-    if (std::string error = writeTemporary(target, mode, write, temp); !error.empty()) return error;
+    if (std::string error = writeTemporary(target, mode, bits, write, temp); !error.empty())
+        return error;
     if (std::string error = renameIntoPlace(temp, target); !error.empty()) return error;
     syncDirectory(target);
     return {};
@@ -115,12 +122,17 @@ std::string replaceWith(const std::filesystem::path& target, mode_t mode,
 
 std::string replaceFileAtomically(const std::filesystem::path& target, std::string_view content,
                                   mode_t mode) {
-    return replaceWith(target, mode, [&](int fd) { return writeAll(fd, content); });
+    return replaceWith(target, mode, Bits::OfTarget, [&](int fd) { return writeAll(fd, content); });
+}
+
+std::string replacePrivateFileAtomically(const std::filesystem::path& target,
+                                         std::string_view content) {
+    return replaceWith(target, 0600, Bits::Given, [&](int fd) { return writeAll(fd, content); });
 }
 
 std::string replaceFileAtomically(const std::filesystem::path& target,
                                   const std::function<bool(std::string&)>& nextPiece, mode_t mode) {
-    return replaceWith(target, mode, [&](int fd) {
+    return replaceWith(target, mode, Bits::OfTarget, [&](int fd) {
         std::string piece;
         for (; nextPiece(piece); piece.clear()) {
             if (!writeAll(fd, piece)) return false;
@@ -137,7 +149,8 @@ std::string replaceFilesAtomically(std::span<const FileReplacement> files, mode_
     for (const FileReplacement& file : files) {
         std::filesystem::path temp;
         if (std::string error = writeTemporary(
-                file.target, mode, [&](int fd) { return writeAll(fd, file.content); }, temp);
+                file.target, mode, Bits::OfTarget,
+                [&](int fd) { return writeAll(fd, file.content); }, temp);
             !error.empty()) {
             discard(0);
             return error;

@@ -23,6 +23,12 @@ std::string replaceFileAtomically(const std::filesystem::path& target,
                                   const std::function<bool(std::string&)>& nextPiece,
                                   mode_t mode = 0644);
 
+// Same, for a file only its owner may read: it is created with mode 0600 (less the umask) whatever
+// the bits of a target it replaces, so its content is never readable by others, not even for a
+// moment.
+std::string replacePrivateFileAtomically(const std::filesystem::path& target,
+                                         std::string_view content);
+
 struct FileReplacement {
     std::filesystem::path target;
     std::string content;

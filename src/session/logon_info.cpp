@@ -19,33 +19,6 @@ constexpr const char* kLastSession = "LastSession";
 constexpr const char* kOptions = "Options";
 constexpr const char* kThisSession = "ThisSession";
 
-// Notes keep their line breaks as "%e" so that they fit one INI value.
-std::string encodeNotes(const std::string& notes) {
-    std::string out;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') {
-            out += "%e";
-            ++i;
-        } else {
-            out += notes[i];
-        }
-    }
-    return out;
-}
-
-std::string decodeNotes(const std::string& stored) {
-    std::string out;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '%' && i + 1 < stored.size() && stored[i + 1] == 'e') {
-            out += "\r\n";
-            ++i;
-        } else {
-            out += stored[i];
-        }
-    }
-    return out;
-}
-
 bool privateWrite(const std::filesystem::path& file, const char* section, const char* key,
                   const std::string& value) {
     ensurePrivateFile(file);
@@ -108,6 +81,32 @@ bool ProgramSettings::installScrambleKey() const {
 int ProgramSettings::sessionTimeoutSeconds() const {
     const int seconds = profile::getInt(file_, kOptions, "SessionTimeout", kDefaultSessionTimeout);
     return seconds < 1 ? kDefaultSessionTimeout : seconds;
+}
+
+std::string encodeNotes(const std::string& notes) {
+    std::string out;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') {
+            out += "%e";
+            ++i;
+        } else {
+            out += notes[i];
+        }
+    }
+    return out;
+}
+
+std::string decodeNotes(const std::string& stored) {
+    std::string out;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '%' && i + 1 < stored.size() && stored[i + 1] == 'e') {
+            out += "\r\n";
+            ++i;
+        } else {
+            out += stored[i];
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> HostBook::hosts() const {

@@ -15,6 +15,7 @@ namespace tv {
 inline constexpr const char* kServerVersion = "6.8.5";  // default "Connect as version"
 inline constexpr const char* kDefaultPort = "3002";
 inline constexpr const char* kProgramSettingsFile = "TVCONFIG.INI";
+inline constexpr const char* kHostBookFile = "HOSTS.DAT";
 inline constexpr int kDefaultSessionTimeout = 60;  // seconds
 
 // TVCONFIG.INI in the application home.
@@ -50,6 +51,10 @@ struct HostEntry {
     std::string version = kServerVersion;
     std::string notes;  // may hold CR LF
 };
+
+// Notes kept on one line: each CR LF stands as "%e" (as HOSTS.DAT keeps them), and back.
+std::string encodeNotes(const std::string& notes);
+std::string decodeNotes(const std::string& stored);
 
 // HOSTS.DAT: one section per remembered host.
 class HostBook {

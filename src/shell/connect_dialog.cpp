@@ -12,7 +12,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "common/atomic_file.h"
+#include "session/host_book_transfer.h"
 #include "session/prompter.h"
+#include "shell/browse_for_directory.h"
 #include "shell/qt_text.h"
 #include "shell/window_placement.h"
 
@@ -96,6 +99,10 @@ ConnectWindow::ConnectWindow(QWidget* parent, ProgramSettings& settings, HostBoo
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &ConnectWindow::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ConnectWindow::reject);
+    connect(buttons->addButton(QStringLiteral("&Import hosts..."), QDialogButtonBox::ActionRole),
+            &QPushButton::clicked, this, &ConnectWindow::importHosts);
+    connect(buttons->addButton(QStringLiteral("E&xport hosts..."), QDialogButtonBox::ActionRole),
+            &QPushButton::clicked, this, &ConnectWindow::exportHosts);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -122,6 +129,44 @@ bool ConnectWindow::run(SessionInfo& session) {
 
 void ConnectWindow::passwordRefused() {
     book_.forgetPassword(accepted_.host);
+}
+
+void ConnectWindow::exportHosts() {
+    const std::filesystem::path file = browseForSaveFile(this, QStringLiteral("Export hosts"));
+    if (file.empty()) return;
+    // Logon names go with the hosts: the file is its owner's alone, as the host book is.
+    if (std::string error = replacePrivateFileAtomically(file, hostBookText(book_));
+        !error.empty()) {
+        prompter_->fail(error);
+        return;
+    }
+    prompter_->inform(std::to_string(book_.hosts().size()) + " hosts were written to " +
+                      file.string() + ", without their passwords.");
+}
+
+void ConnectWindow::importHosts() {
+    const std::filesystem::path file = browseForOpenFile(
+        this, QStringLiteral("Import hosts"),
+        QStringLiteral("Comma Separated Values file *.CSV (*.CSV *.csv);;All files (*)"));
+    if (file.empty()) return;
+    const HostBookImport result = importHostBook(file, book_);
+    if (!result.error.empty()) {
+        prompter_->fail(result.error);
+        return;
+    }
+    // The hosts offered again; what is being typed stays.
+    const QString typed = host_->currentText();
+    host_->clear();
+    for (const std::string& host : book_.hosts()) host_->addItem(toQString(host));
+    host_->setEditText(typed);
+    std::string text = std::to_string(result.remembered) + " hosts were remembered.";
+    if (result.refused.empty()) {
+        prompter_->inform(text);
+        return;
+    }
+    text += "\r\n\r\nThese lines were not taken:";
+    for (const std::string& refused : result.refused) text += "\r\n" + refused;
+    prompter_->fail(text);
 }
 
 void ConnectWindow::loadHosts() {

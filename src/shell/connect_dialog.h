@@ -49,6 +49,9 @@ class ConnectWindow : public QDialog, public ConnectDialog {
     void loadHosts();
     void fillFromHost(const std::string& host);
     void limitNotes();
+    // The host book to and from a file of another home; passwords stay in the book.
+    void exportHosts();
+    void importHosts();
     ConnectForm form() const;
 
     ProgramSettings& settings_;

@@ -80,7 +80,7 @@ std::unique_ptr<Program> Program::start(const StartOptions& options, Prompter& p
 
     program->settings_.emplace(home / kProgramSettingsFile);
     program->settings_->installScrambleKey();
-    program->hosts_.emplace(home / "HOSTS.DAT");
+    program->hosts_.emplace(home / kHostBookFile);
     program->window_ = std::make_unique<PaneWnd>(ShellContext{
         home, options.moduleDir, program->libraries_, *program->settings_, *program->hosts_});
     program->window_->connectWindow().setPrefill(options.prefill);

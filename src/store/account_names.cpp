@@ -4,16 +4,16 @@ namespace tv {
 
 namespace {
 
-// Room for any address or full name the database holds.
+// Room for any address, name or password the database holds.
 constexpr int kFieldBuffer = 256;
 
-std::string field(int (*read)(int, char*, int), int account) {
+}  // namespace
+
+std::string accountText(int (*read)(int, char*, int), int account) {
     char buffer[kFieldBuffer] = {};
     read(account, buffer, kFieldBuffer);
     return buffer;
 }
-
-}  // namespace
 
 void forEachAccount(const TvUserApi& api, const std::function<bool(int account)>& visit) {
     int account = -1;
@@ -28,7 +28,8 @@ std::vector<AccountName> accountNames(const TvUserLibrary& users) {
     if (!users.isLoaded()) return found;
     const TvUserApi& api = users.api();
     forEachAccount(api, [&](int account) {
-        found.push_back({field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)});
+        found.push_back(
+            {accountText(api.TV_GetEmail, account), accountText(api.TV_GetFullName, account)});
         return true;
     });
     return found;
@@ -39,7 +40,8 @@ std::optional<AccountName> accountName(const TvUserLibrary& users, std::string_v
     const TvUserApi& api = users.api();
     const int account = api.TV_GetByEmail(std::string(address).c_str());
     if (account == -1) return std::nullopt;
-    AccountName found{field(api.TV_GetEmail, account), field(api.TV_GetFullName, account)};
+    AccountName found{accountText(api.TV_GetEmail, account),
+                      accountText(api.TV_GetFullName, account)};
     api.TV_GetFree(account);
     return found;
 }

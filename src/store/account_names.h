@@ -20,6 +20,9 @@ struct AccountName {
 // returns false ends the walk.
 void forEachAccount(const TvUserApi& api, const std::function<bool(int account)>& visit);
 
+// One text field of an account handle, through one of the library's readers (TV_GetEmail, ...).
+std::string accountText(int (*read)(int, char*, int), int account);
+
 // Empty while the library is not loaded.
 std::vector<AccountName> accountNames(const TvUserLibrary& users);
 

@@ -2,6 +2,7 @@
 // own, standard input from /dev/null), against the simulated configuration port.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,11 @@
 
 #include "app/cli.h"
 #include "common/atomic_file.h"
+#include "common/csv.h"
+#include "editors/rules/alias_file.h"
 #include "platform/profile.h"
 #include "session/logon_info.h"
+#include "shell/line_list_file.h"
 #include "shell/pane_wnd.h"
 #include "support/sim_site.h"
 
@@ -140,6 +144,18 @@ TEST_F(CommandLineTest, ArgumentProblemsAreOneLineAndCreateNoHome) {
         {{"command", "reboot", "--home", h}, "unknown server command 'reboot'"},
         {{"list-settings", "disk", "--home", h}, "unexpected argument '--home'"},
         {with({"--password", "x", "--home", h}), "the password is never taken as an argument"},
+        {{"export", "--home", h}, "export needs what to export and a FILE"},
+        {{"export", "accounts", "--home", h}, "export needs what to export and a FILE"},
+        {{"export", "things", "f", "--home", h},
+         "unknown export 'things': one of accounts, members, aliases, ip-shield, ip-screen, "
+         "host-screen, trusted-hosts, hosts"},
+        {{"export", "members", "f", "--home", h}, "export members needs LIST and FILE"},
+        {{"export", "aliases", "a", "b", "--home", h}, "export aliases takes one FILE"},
+        {{"export", "aliases", "a", "b", "c", "--home", h}, "unexpected argument 'c'"},
+        {{"export", "hosts", "f", "--with-passwords", "--home", h},
+         "--domain and --with-passwords are for export accounts only"},
+        {{"export", "accounts", "f", "--domain", "--home", h}, "--domain needs a value"},
+        {{"import", "accounts", "f", "--home", h}, "import takes only hosts"},
         // Neither TVCONFIG_PASSWORD nor a terminal to ask on.
         {with({"--port", "3002", "--home", h}),
          "no password: set TVCONFIG_PASSWORD or run tvconfig on a terminal"},
@@ -158,7 +174,9 @@ TEST_F(CommandLineTest, ArgumentProblemsAreOneLineAndCreateNoHome) {
 
 TEST_F(CommandLineTest, UploadsNeedADownloadFirstAndCreateNoHome) {
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"update"}, {"command", "process-queues"}}) {
+         {std::vector<std::string>{"update"},
+          {"command", "process-queues"},
+          {"export", "accounts", (sim_.root() / "a.txt").string()}}) {
         args.insert(args.end(), {"--home", home().string()});
         const Outcome run = tvconfig(args, "secret");
         EXPECT_EQ(run.status, kExitFailed) << args[0];
@@ -325,6 +343,115 @@ TEST_F(CommandLineTest, ASetValueIsUploadedByTheNextUpdate) {
     profile::clearCache();
     EXPECT_EQ(profile::getString(sim_.site() / "Tervane.ini", "Disk", "SendWarningTo"),
               "Operators");
+}
+
+// Each export of a download, and the host book carried to another home.
+TEST_F(CommandLineTest, ExportsWriteWhatTheWorkDirectoryHolds) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    const std::string h = home().string();
+    const fs::path out = sim_.root() / "out";
+    fs::create_directory(out);
+    const auto file = [&](const char* name) { return (out / name).string(); };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;    // within standard output, or standard error on failure
+        std::string header;  // the file's first line
+    } cases[] = {
+        {{"export", "accounts", file("all.txt"), "--with-passwords"},
+         kExitOk,
+         "7 accounts written to " + file("all.txt") + " with their passwords\n",
+         ""},
+        {{"export", "accounts", file("primary.txt"), "--domain", "EXAMPLE.test"},
+         kExitOk,
+         " accounts of EXAMPLE.test written to " + file("primary.txt") + "\n",
+         ""},
+        {{"export", "members", "Everyone@example.test", file("members.csv")},
+         kExitOk,
+         " of Everyone@example.test written to ",
+         "\"Email\",\"FullName\",\"Type\""},
+        {{"export", "members", "nolist@example.test", file("none.csv")},
+         kExitFailed,
+         "tvconfig: there is no mailing list nolist@example.test\n",
+         ""},
+        {{"export", "aliases", file("aliases.csv")},
+         kExitOk,
+         "written to " + file("aliases.csv"),
+         "\"Alias\",\"Actual address\""},
+        {{"export", "ip-shield", file("shield.csv")},
+         kExitOk,
+         "written to ",
+         "\"Domain\",\"IP address\""},
+        {{"export", "ip-screen", file("ipscreen.csv")},
+         kExitOk,
+         "written to ",
+         "\"Local IP\",\"Remote IP\",\"Access\""},
+        {{"export", "host-screen", file("hostscreen.csv")},
+         kExitOk,
+         "written to ",
+         "\"Local IP\",\"Remote host\",\"Access\""},
+        {{"export", "trusted-hosts", file("relay.csv")},
+         kExitOk,
+         "written to ",
+         "\"Kind\",\"Entry\""},
+        {{"export", "aliases", (out / "missing" / "a.csv").string()},
+         kExitFailed,
+         "tvconfig: Could not create a temporary file for ",
+         ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--home", h});
+        const Outcome run = tvconfig(args);
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+        EXPECT_NE((c.status == kExitOk ? run.out : run.err).find(c.says), std::string::npos)
+            << label << "\n"
+            << run.out << run.err;
+        const auto written = std::find_if(c.args.begin(), c.args.end(), [&](const std::string& a) {
+            return a.starts_with(out.string());
+        });
+        if (!c.header.empty()) {
+            EXPECT_TRUE(slurp(*written).starts_with(c.header + "\r\n")) << label;
+        }
+    }
+    // The aliases read back are those of the work directory's table, in its order.
+    std::vector<std::vector<std::string>> aliases;
+    for (const std::string& line : readLineList(home() / "TVCFGWRK" / "Alias.dat"))
+        aliases.push_back({aliasPart(line), actualPart(line)});
+    ASSERT_FALSE(aliases.empty());
+    std::vector<std::vector<std::string>> read;
+    for (const std::string& line : readLineList(file("aliases.csv")))
+        read.push_back(csvFields(line));
+    ASSERT_FALSE(read.empty());
+    read.erase(read.begin());
+    EXPECT_EQ(read, aliases);
+
+    struct stat st {};
+    ASSERT_EQ(::stat(file("all.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The host book: exported without passwords, imported into a fresh home.
+    HostBook book(home() / "HOSTS.DAT");
+    book.remember("mail.example.test", {"admin", "hunter2", "3002", "6.8.5", "a\r\nb"});
+    Outcome run = tvconfig({"export", "hosts", file("hosts.csv"), "--home", h});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "1 host written to " + file("hosts.csv") + "\n");
+    EXPECT_EQ(slurp(file("hosts.csv")).find("hunter2"), std::string::npos);
+    const fs::path other = sim_.root() / "other-home";
+    run = tvconfig({"import", "hosts", file("hosts.csv"), "--home", other.string()});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "1 host remembered in " + (other / "HOSTS.DAT").string() + "\n");
+    const HostEntry imported = HostBook(other / "HOSTS.DAT").entry("mail.example.test");
+    EXPECT_EQ(imported.logon, "admin");
+    EXPECT_EQ(imported.notes, "a\r\nb");
+    EXPECT_EQ(imported.password, "");
+    run = tvconfig({"import", "hosts", file("aliases.csv"), "--home", other.string()});
+    EXPECT_EQ(run.status, kExitFailed);
+    EXPECT_NE(run.err.find("is no host book export"), std::string::npos) << run.err;
 }
 
 TEST_F(CommandLineTest, ListedSettingsMatchEveryWordIgnoringCase) {

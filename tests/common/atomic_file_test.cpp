@@ -68,6 +68,19 @@ TEST_F(AtomicFile, ReplacesAnExistingFileKeepingItsPermissions) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// Whatever a target that is replaced allowed, a private file is its owner's from its creation.
+TEST_F(AtomicFile, APrivateFileIsItsOwnersAloneEvenOverAnOpenOne) {
+    const fs::path target = dir / "accounts.txt";
+    ASSERT_EQ(tv::replaceFileAtomically(target, "open", 0644), "");
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    EXPECT_EQ(tv::replacePrivateFileAtomically(target, "secret"), "");
+    EXPECT_EQ(read(target), "secret");
+    EXPECT_EQ(permissions(target), 0600u);
+    EXPECT_EQ(tv::replacePrivateFileAtomically(dir / "new.txt", ""), "");
+    EXPECT_EQ(permissions(dir / "new.txt"), 0600u);
+    EXPECT_EQ(entries(), 2u);
+}
+
 TEST_F(AtomicFile, ContentGivenInPiecesIsWrittenWhole) {
     const fs::path target = dir / "UserList.dat";
     ASSERT_EQ(tv::replaceFileAtomically(target, "old", 0600), "");

@@ -8,12 +8,14 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
 
 #include "platform/profile.h"
 #include "session/scratch_dir.h"
+#include "shell/browse_for_directory.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
 #include "support/scripted_prompter.h"
@@ -83,6 +85,34 @@ TEST_F(ConnectDialogTest, OpensOnTheLastHostWithItsRememberedValues) {
     });
     EXPECT_FALSE(ok);
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// The host book carried to another home from the dialog: the hosts go, their passwords stay.
+TEST_F(ConnectDialogTest, HostsAreExportedAndImportedWithoutPasswords) {
+    book.remember("alpha.test", {"al", "pw-a", "3002", "7.0.0", "first\r\nsecond"});
+    const std::filesystem::path file = dir.path() / "hosts.csv";
+    HostBook other(dir.path() / "other" / "HOSTS.DAT");
+    std::filesystem::create_directory(dir.path() / "other");
+    ConnectWindow otherDialog(nullptr, settings, other, prompter);
+    const auto press = [](ConnectWindow& window, const QString& text) {
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            if (button->text() == text) return button->click();
+        ADD_FAILURE() << text.toStdString();
+    };
+    setNextDirectoryAnswer(file.string());
+    press(dialog, QStringLiteral("E&xport hosts..."));
+    setNextDirectoryAnswer(file.string());
+    press(otherDialog, QStringLiteral("&Import hosts..."));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text,
+              "1 hosts were written to " + file.string() + ", without their passwords.");
+    EXPECT_EQ(prompter.shown[1].text, "1 hosts were remembered.");
+    ASSERT_EQ(otherDialog.findChild<QComboBox*>(QStringLiteral("host"))->count(), 1);
+    const HostEntry imported = other.entry("alpha.test");
+    EXPECT_EQ(imported.logon, "al");
+    EXPECT_EQ(imported.version, "7.0.0");
+    EXPECT_EQ(imported.notes, "first\r\nsecond");
+    EXPECT_EQ(imported.password, "");
 }
 
 TEST_F(ConnectDialogTest, TabVisitsTheFieldsInReadingOrder) {

@@ -23,6 +23,8 @@ struct ImportFields {
     std::string fullName;
     std::optional<std::string> mailbox;   // nothing: from the mailbox template
     std::optional<std::string> password;  // nothing: from the password template
+
+    bool operator==(const ImportFields&) const = default;
 };
 
 // Up to three fields separated by commas; text after a third comma is ignored. Each field keeps

@@ -1,7 +1,9 @@
 #include "editors/accounts/account_list_editor.h"
 
+#include "common/strings.h"
 #include "editors/accounts/account_deletion.h"
 #include "editors/accounts/account_editor.h"
+#include "editors/accounts/account_export_dialog.h"
 #include "editors/accounts/account_list_window.h"
 #include "session/program_libraries.h"
 #include "shell/choice_source.h"
@@ -119,17 +121,19 @@ void AccountListEditor::layOut() {
     QPushButton* more = pushButton("&Show more accounts", "MoreButton", this);
     QPushButton* top = pushButton("&Top", "TopButton", this);
     QPushButton* import = pushButton("&Import", "ImportButton", this);
+    QPushButton* exportButton = pushButton("E&xport...", "ExportButton", this);
     QPushButton* defaults = pushButton("New &account defaults", "DefaultsButton", this);
     QPushButton* ok = pushButton("&Ok", "OkButton", this);
     auto* buttons = new QGridLayout;
     int column = 0;
-    for (QPushButton* b : {add, edit, remove, more}) buttons->addWidget(b, 0, column++);
+    for (QPushButton* b : {add, edit, remove, more, exportButton})
+        buttons->addWidget(b, 0, column++);
     column = 0;
     for (QPushButton* b : {top, import, defaults, ok}) buttons->addWidget(b, 1, column++);
 
     // The filter's controls were made first; Tab goes through the window in the order shown.
-    QWidget* order[] = {match_, pattern_, field_, go,  list_,  domain_,  add,
-                        edit,   remove,   more,   top, import, defaults, ok};
+    QWidget* order[] = {match_, pattern_, field_, go,     list_,        domain_,  add, edit,
+                        remove, more,     top,    import, exportButton, defaults, ok};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     auto* layout = new QVBoxLayout(this);
@@ -151,6 +155,12 @@ void AccountListEditor::layOut() {
     connect(import, &QPushButton::clicked, this, [this] {
         runMainCommand(cmd::ImportAccounts);
         restart();
+    });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        // The accounts of the domain the list shows.
+        const std::string domain = toCp1252(domain_->currentText());
+        runAccountExport(context_, this,
+                         equalsNoCase(domain, AccountFilter::kAllDomains) ? std::string() : domain);
     });
     connect(defaults, &QPushButton::clicked, this,
             [this] { runMainCommand(cmd::NewAccountDefaults); });

@@ -1,5 +1,6 @@
 #include "editors/lists/list_membership.h"
 
+#include "common/atomic_file.h"
 #include "common/strings.h"
 #include "platform/profile.h"
 #include "shell/browse_for_directory.h"
@@ -224,6 +225,7 @@ void ListMembership::build() {
     // "&Default" in the original texts: D is "A&dd"'s.
     actions->addWidget(button("De&fault", [this] { setDefaultMode(); }));
     actions->addWidget(button("I&mport", [this] { import(); }));
+    actions->addWidget(button("E&xport...", [this] { exportMembers(); }));
     actions->addStretch();
     column->addLayout(actions);
 }
@@ -323,6 +325,26 @@ void ListMembership::import() {
     showCount();
     prompter().inform("Import complete - " + std::to_string(result.added) + " accounts added, " +
                       std::to_string(result.failed) + " failed attempts.");
+}
+
+// The rows as shown, in the form the import reads back.
+void ListMembership::exportMembers() {
+    const std::filesystem::path file = browseForSaveFile(this, QStringLiteral("Export"));
+    if (file.empty()) return;
+    const MemberExport exported = tv::exportMembers(roster_->rows());
+    if (std::string error = replaceFileAtomically(file, exported.text); !error.empty()) {
+        prompter().fail(error);
+        return;
+    }
+    std::string text = std::to_string(roster_->size() - exported.leftOut.size()) +
+                       " members were written to " + file.string() + ".";
+    if (exported.leftOut.empty()) {
+        prompter().inform(text);
+        return;
+    }
+    text += "\r\n\r\nThese members were not written: the import would not read them back.";
+    for (const std::string& address : exported.leftOut) text += "\r\n" + address;
+    prompter().fail(text);
 }
 
 std::optional<std::vector<ListMember>> ListMembership::changedMembers() const {

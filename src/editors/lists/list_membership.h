@@ -100,6 +100,7 @@ class ListMembership : public SheetPage {
     void toggle(MemberMode mode);
     void setDefaultMode();
     void import();
+    void exportMembers();
 
     bool system_;
     MembershipContext context_;

@@ -1,5 +1,6 @@
 #include "editors/lists/member_roster.h"
 
+#include "common/csv.h"
 #include "editors/accounts/account_import.h"
 #include "session/pending_directives.h"
 
@@ -13,31 +14,6 @@ namespace {
 constexpr std::size_t kFieldMax = 255;
 constexpr std::size_t kBaselineMax = 5000;
 constexpr std::size_t kImportLineMax = 512;
-
-// The fields of a comma-separated line: a field in double quotes may hold commas, and "" stands
-// for one quote inside it; a quote left open runs to the end of the line.
-std::vector<std::string> csvFields(std::string_view line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c != '"')
-                fields.back() += c;
-            else if (i + 1 < line.size() && line[i + 1] == '"')
-                fields.back() += line[++i];
-            else
-                quoted = false;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 // An empty field between two commas after a quoted one becomes an empty quoted field.
 std::string withEmptyFieldsQuoted(std::string line) {
@@ -206,6 +182,26 @@ MemberImportResult MemberRoster::importFile(
         add(std::move(address), fieldAt(fields, nameAt), lineMode, fullNameOf);
         ++result.added;
     }
+    return result;
+}
+
+MemberExport exportMembers(std::span<const ListMember> members) {
+    std::vector<std::vector<std::string>> rows{{"Email", "FullName", "Type"}};
+    MemberExport result;
+    for (const ListMember& member : members) {
+        std::vector<std::string> fields{member.address, member.realName,
+                                        std::string(modeText(member.mode))};
+        const std::string line = csvLine(fields);
+        const bool readBack =
+            member.address.size() <= kFieldMax && member.realName.size() <= kFieldMax &&
+            line.size() <= kImportLineMax && std::none_of(line.begin(), line.end(), isControl) &&
+            csvFields(withEmptyFieldsQuoted(line)) == fields;
+        if (readBack)
+            rows.push_back(std::move(fields));
+        else
+            result.leftOut.push_back(member.address);
+    }
+    result.text = csvText(rows);
     return result;
 }
 

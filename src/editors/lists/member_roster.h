@@ -84,6 +84,17 @@ class MemberRoster {
     bool changed_ = false;
 };
 
+// The members as a comma-separated file that importFile reads back: the baseline
+// "Email","FullName","Type", then one line per member in UTF-8 with CR LF. The import gives new
+// members the mode chosen on the page, so the type is there for people to read. A member whose
+// line the import would read otherwise (a line break in a field, a field or line longer than it
+// reads) is left out, its address in leftOut.
+struct MemberExport {
+    std::string text;
+    std::vector<std::string> leftOut;
+};
+MemberExport exportMembers(std::span<const ListMember> members);
+
 // "+LIST WELCOME <list> <member>": the server sends the list's welcome file to that member.
 void queueWelcome(PendingDirectives& pending, std::string_view list, std::string_view member);
 

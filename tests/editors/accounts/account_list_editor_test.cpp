@@ -3,13 +3,18 @@
 // sorting, editing a row and the main window's commands.
 #include "editors/accounts/account_list_editor.h"
 
+#include "common/atomic_file.h"
+#include "editors/accounts/account_export_dialog.h"
 #include "editors/accounts/account_list_window.h"
 #include "editors/accounts/account_sheet.h"
 #include "editors/accounts/account_sort.h"
+#include "shell/browse_for_directory.h"
 #include "shell/command_table.h"
 #include "store/settings.h"
 #include "support/fake_commands.h"
+#include "support/modal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -123,6 +128,34 @@ TEST_F(AccountManagerTest, TheDomainSelectorRebuildsTheListAndOpensOnTheKeptDoma
     // Closed without Ok: the kept filter stays.
     editor->reject();
     EXPECT_EQ(Settings(keys_).get(Setting::AccountManagerDomain), "SALES.example.test");
+}
+
+// Export writes the accounts of the domain shown, passwords only when the box is ticked.
+TEST_F(AccountManagerTest, ExportWritesTheShownDomainsAccountsPasswordsOnlyWhenTicked) {
+    auto editor = open();
+    choose(*editor, "Domain", "sales.example.test");
+    const std::filesystem::path file = home_.path() / "sales.txt";
+    for (const bool passwords : {false, true}) {
+        setNextDirectoryAnswer(file.string());
+        test::WhileModal<AccountExportDialog> dialog([&](AccountExportDialog& d) {
+            auto* box = child<QCheckBox>(d, "Passwords");
+            EXPECT_FALSE(box->isChecked()) << "off by default";
+            box->setChecked(passwords);
+            d.accept();
+        });
+        press(*editor, "ExportButton");
+        ASSERT_TRUE(dialog.done());
+        std::string text;
+        ASSERT_TRUE(readWholeFile(file, text));
+        const auto line = [&](const char* address, const char* mailbox) {
+            const UserInfo r = recordOf(address);
+            return fieldText(r.FullName) + "," + mailbox +
+                   (passwords ? "," + fieldText(r.Password) : std::string()) + "\r\n";
+        };
+        EXPECT_EQ(text,
+                  line("ann@sales.example.test", "ann") + line("bob@sales.example.test", "bob"));
+        EXPECT_EQ(prompter_.shown.back().text, "2 accounts were written to " + file.string() + ".");
+    }
 }
 
 TEST_F(AccountManagerTest, HeaderClicksAlternateTheDirectionAcrossColumns) {

@@ -3,9 +3,12 @@
 #include "editors/lists/list_editor.h"
 
 #include "common/atomic_file.h"
+#include "common/codepage.h"
+#include "common/csv.h"
 #include "editors/lists/list_membership.h"
 #include "list_site.h"
 #include "shell/browse_for_directory.h"
+#include "shell/line_list_file.h"
 #include "shell/my_property_sheet.h"
 #include "support/modal.h"
 #include "support/qt_application.h"
@@ -162,6 +165,32 @@ TEST_F(ListEditorTest, ImportedMembersAreNotWelcomed) {
     EXPECT_TRUE(
         fileText(fileOf("Staff@example.test")).ends_with("\r\n!dora@partner.example Dora\r\n"));
     EXPECT_NE(fileText(home_.path() / "TXIMPORT.LOG").find("\"bad\""), std::string::npos);
+}
+
+// The members as the page shows them, in the form its import reads.
+TEST_F(ListEditorTest, ExportWritesTheMembersAsTheImportReadsThem) {
+    const fs::path csv = home_.path() / "staff.csv";
+    const std::vector<ListMember> members = readListMembers(lists(), "Staff@example.test");
+    ASSERT_FALSE(members.empty());
+    EXPECT_TRUE(open("Staff@example.test", [&](MyPropertySheet& sheet) {
+        test::openTab(sheet, QStringLiteral("Members"));
+        setNextDirectoryAnswer(csv.string());
+        test::clickButton(sheet, QStringLiteral("E&xport..."));
+    }));
+    ASSERT_EQ(prompter_.shown.size(), 1u);
+    EXPECT_EQ(prompter_.shown[0].text,
+              std::to_string(members.size()) + " members were written to " + csv.string() + ".");
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : readLineList(csv))  // UTF-8, the members' names included
+        rows.push_back(csvFields(utf8ToCp1252(line).value_or("not UTF-8")));
+    ASSERT_EQ(rows.size(), members.size() + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Email", "FullName", "Type"}));
+    for (const ListMember& m : members)
+        EXPECT_NE(std::find(rows.begin(), rows.end(),
+                            std::vector<std::string>{m.address, m.realName,
+                                                     std::string(modeText(m.mode))}),
+                  rows.end())
+            << m.address;
 }
 
 TEST_F(ListEditorTest, ASystemListKeepsItsNameDomainAndMembers) {

@@ -225,6 +225,40 @@ TEST_F(MemberImport, HostileFilesEndInCountsAndLogLines) {
     }
 }
 
+// An export read back by the import into an empty list gives every member with its name; a
+// member whose line the import would misread is named instead of written.
+TEST_F(MemberImport, AnExportImportedIntoAnEmptyListGivesTheSameMembers) {
+    const std::vector<ListMember> members{
+        {"ann@example.test", "Ann", MemberMode::Normal},
+        {"bob@example.test", "Smith, \"Bob\"", MemberMode::Digest},
+        {"jose@example.test", "Jos\xE9 \x80", MemberMode::ReadOnly},
+        {"*@partner.test", "", MemberMode::PostOnly},
+        {"odd@example.test", "a\",,b", MemberMode::Normal},
+        {"long@example.test", std::string(300, 'n'), MemberMode::Normal},
+        {"last@example.test", "Last", MemberMode::Normal},
+    };
+    const MemberExport exported = exportMembers(members);
+    EXPECT_EQ(exported.leftOut,
+              (std::vector<std::string>{"odd@example.test", "long@example.test"}));
+    EXPECT_TRUE(
+        exported.text.starts_with("\"Email\",\"FullName\",\"Type\"\r\n"
+                                  "\"ann@example.test\",\"Ann\",\"Normal\"\r\n"));
+
+    roster = MemberRoster(kList, {});
+    const MemberImportResult result = import(exported.text);
+    EXPECT_EQ(result.added, 5);
+    EXPECT_EQ(result.failed, 0);
+    std::vector<ListMember> expected = members;
+    std::erase_if(expected, [](const ListMember& m) {
+        return m.address.starts_with("odd@") || m.address.starts_with("long@");
+    });
+    ASSERT_EQ(roster.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(roster.rows()[i].address, expected[i].address);
+        EXPECT_EQ(roster.rows()[i].realName, expected[i].realName);
+    }
+}
+
 TEST(WelcomeDirective, NamesTheListAndTheMember) {
     PendingDirectives pending;
     queueWelcome(pending, kList, "carl@example.test");
