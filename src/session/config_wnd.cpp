@@ -16,6 +16,7 @@
 #include "session/download_directives.h"
 #include "session/packet_codec.h"
 #include "session/packet_zip.h"
+#include "session/pristine_copy.h"
 #include "session/prompter.h"
 #include "session/update_builder.h"
 #include "session/work_dir.h"
@@ -437,6 +438,10 @@ void ConfigWnd::loadConfiguration() {
     if (KeyStore* keys = env_.libraries.keyStore();
         keys && !Settings(*keys).normalizeAfterDownload())
         env_.prompter.fail(writeFailedText(keys->path(fileid::kMain)));
+    // The base that the review of changes compares with; the download itself stands without it.
+    if (std::string error = keepPristineCopy(env_.workDir, env_.programDir, receivedFile_);
+        !error.empty())
+        log("The downloaded configuration could not be kept for review: " + error);
     succeeded_ = true;
     env_.host.configurationLoaded(baseNamesMatching(env_.workDir, "*.grp"));
 }

@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "session/config_wnd.h"
 #include "session/download_directives.h"
+#include "session/pristine_copy.h"
 #include "session/program_libraries.h"
 #include "support/fixed_connect.h"
 #include "support/scripted_prompter.h"
@@ -157,6 +158,10 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     EXPECT_FALSE(host_.changes);
     EXPECT_EQ(readFile(work_ / "Domains.dat"), readFile(site_ / "Domains.dat"));
     EXPECT_TRUE(fs::exists(work_ / "HOST.INI"));
+    // The base of a later review: the files as loaded, and the packet they came in.
+    EXPECT_EQ(readFile(pristineDirectory(home_) / "Domains.dat"), readFile(site_ / "Domains.dat"));
+    EXPECT_FALSE(fs::exists(pristineDirectory(home_) / "HOST.INI"));
+    EXPECT_TRUE(fs::exists(downloadedPacket(home_)));
     EXPECT_EQ(host_.lists.size(), 2u);
     EXPECT_TRUE(host_.logged("PASS ******"));
     for (const auto& line : host_.lines) EXPECT_EQ(line.find("s3cret"), std::string::npos);
