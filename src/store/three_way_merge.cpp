@@ -430,7 +430,7 @@ Item accountOf(const AccountIndex& index, std::string_view key) {
     return found == index.end() ? std::nullopt : Item(found->second);
 }
 
-// Both sides changed one account: field by field when both still hold it, field for field.
+// Both sides changed one account: field by field when both still hold it, else as a whole.
 std::optional<std::string> mergeAccount(std::string_view key, Item base, Item ours, Item theirs,
                                         Settler& settler) {
     const std::string who = "account " + std::string(key);
