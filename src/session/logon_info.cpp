@@ -110,6 +110,14 @@ int ProgramSettings::sessionTimeoutSeconds() const {
     return seconds < 1 ? kDefaultSessionTimeout : seconds;
 }
 
+bool ProgramSettings::checkServerChanges() const {
+    return ReadYesNo(file_, kOptions, "CheckServerChanges", true);
+}
+
+void ProgramSettings::setCheckServerChanges(bool on) {
+    privateWrite(file_, kOptions, "CheckServerChanges", on ? "Yes" : "No");
+}
+
 std::vector<std::string> HostBook::hosts() const {
     std::vector<std::string> names;
     std::ifstream in(file_, std::ios::binary);
