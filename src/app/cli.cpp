@@ -367,7 +367,12 @@ int mergeServerChanges(Workplace& place, ConnectDialog& dialog, bool force) {
     const auto changes =
         fetched == kExitOk ? compareWithServerCopy(place.home, place.workDir) : std::nullopt;
     discardServerCopy(place.home);
-    if (fetched != kExitOk) return fetched;
+    if (fetched != kExitOk) {
+        std::fprintf(stderr,
+                     "tvconfig: the server's configuration could not be fetched to check it for "
+                     "changes; nothing was uploaded\n");
+        return fetched;
+    }
     place.host.log(serverCheckSummary(changes));
     if (!changes || !changes->serverChanged()) return kExitOk;
     if (changes->conflictCount() > 0 && !force) {

@@ -6,6 +6,8 @@
 #include "common/atomic_file.h"
 #include "common/strings.h"
 #include "platform/file_names.h"
+#include "store/file_ids.h"
+#include "store/multifetch_entries.h"
 #include "store/secret_settings.h"
 
 namespace tv {
@@ -74,7 +76,10 @@ Merged mergeFile(const FileMerge& f, merge::Choices choices) {
             break;
         case ConfigFileKind::Lines:
         case ConfigFileKind::Binary:
-            r = merge::mergeLines(base, *f.ours, *f.theirs, choices);
+            r = merge::mergeLines(base, *f.ours, *f.theirs, choices,
+                                  equalsNoCase(f.name, fileid::fileName(fileid::kMultiFetch))
+                                      ? merge::ShownLine(shownMultiFetchLine)
+                                      : merge::ShownLine());
             break;
     }
     return {std::move(r.text), std::move(r.conflicts)};

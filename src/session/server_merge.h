@@ -42,7 +42,8 @@ ServerChanges findServerChanges(const std::filesystem::path& base,
 std::string applyServerChanges(const ServerChanges& changes, std::span<const merge::Side> choices,
                                const std::filesystem::path& workDir);
 
-// The conflicts as lines "FILE ITEM: base ... | this copy ... | server ...", secrets hidden.
+// The conflicts, each as "FILE ITEM" and its three sides on lines of their own ("downloaded:",
+// "this copy:", "server:"), secrets hidden.
 std::string conflictListing(const ServerChanges& changes);
 
 }  // namespace tv

@@ -313,12 +313,14 @@ std::vector<int> matchLines(const Lines& a, const Lines& b) {
     return match;
 }
 
-std::optional<std::string> joinedLines(std::span<const std::string_view> lines) {
+// Lines as a conflict shows them; none for none.
+std::optional<std::string> joinedLines(std::span<const std::string_view> lines,
+                                       const ShownLine& shownLine) {
     if (lines.empty()) return std::nullopt;
     std::string out;
-    for (std::string_view line : lines) {
-        if (!out.empty()) out += '\n';
-        out.append(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out.append(shownLine ? shownLine(lines[i]) : std::string(lines[i]));
     }
     return out;
 }
@@ -331,8 +333,8 @@ std::string lineRange(std::size_t from, std::size_t to) {
 
 // One stretch where the sides left base differently: base[b0, b1), ours[o0, o1), theirs[t0, t1).
 void mergeStretch(std::span<const std::string_view> base, std::span<const std::string_view> ours,
-                  std::span<const std::string_view> theirs, std::size_t oursFrom, Settler& settler,
-                  Lines& out) {
+                  std::span<const std::string_view> theirs, std::size_t oursFrom,
+                  const ShownLine& shownLine, Settler& settler, Lines& out) {
     auto same = [](std::span<const std::string_view> a, std::span<const std::string_view> b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
     };
@@ -359,16 +361,19 @@ void mergeStretch(std::span<const std::string_view> base, std::span<const std::s
         for (std::size_t i = 0; i < base.size(); ++i) {
             Pick p = pick(base[i], ours[i], theirs[i], std::equal_to<>());
             if (p == Pick::Conflict)
-                p = settler.settle({lineRange(oursFrom + i, oursFrom + i + 1), std::string(base[i]),
-                                    std::string(ours[i]), std::string(theirs[i])}) == Side::Ours
+                p = settler.settle({lineRange(oursFrom + i, oursFrom + i + 1),
+                                    joinedLines(base.subspan(i, 1), shownLine),
+                                    joinedLines(ours.subspan(i, 1), shownLine),
+                                    joinedLines(theirs.subspan(i, 1), shownLine)}) == Side::Ours
                         ? Pick::Ours
                         : Pick::Theirs;
             out.push_back(p == Pick::Ours ? ours[i] : theirs[i]);
         }
         return;
     }
-    const Side side = settler.settle({lineRange(oursFrom, oursFrom + ours.size()),
-                                      joinedLines(base), joinedLines(ours), joinedLines(theirs)});
+    const Side side =
+        settler.settle({lineRange(oursFrom, oursFrom + ours.size()), joinedLines(base, shownLine),
+                        joinedLines(ours, shownLine), joinedLines(theirs, shownLine)});
     take(side == Side::Ours ? ours : theirs);
 }
 
@@ -487,7 +492,7 @@ Result mergeIni(std::string_view base, std::string_view ours, std::string_view t
 }
 
 Result mergeLines(std::string_view base, std::string_view ours, std::string_view theirs,
-                  Choices choices) {
+                  Choices choices, const ShownLine& shownLine) {
     const Text bt = splitText(base), ot = splitText(ours), tt = splitText(theirs);
     const Lines &b = bt.lines, &o = ot.lines, &t = tt.lines;
     const std::vector<int> toOurs = matchLines(b, o), toTheirs = matchLines(b, t);
@@ -513,7 +518,7 @@ Result mergeLines(std::string_view base, std::string_view ours, std::string_view
         const std::size_t tEnd =
             next < b.size() ? static_cast<std::size_t>(toTheirs[next]) : t.size();
         mergeStretch(std::span(b).subspan(bi, next - bi), std::span(o).subspan(oi, oEnd - oi),
-                     std::span(t).subspan(ti, tEnd - ti), oi, settler, out);
+                     std::span(t).subspan(ti, tEnd - ti), oi, shownLine, settler, out);
         bi = next, oi = oEnd, ti = tEnd;
     }
     result.text = joined(out, ours, theirs, base);

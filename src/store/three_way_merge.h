@@ -41,11 +41,14 @@ using SecretKey = std::function<bool(std::string_view section, std::string_view 
 Result mergeIni(std::string_view base, std::string_view ours, std::string_view theirs,
                 Choices choices = {}, const SecretKey& secret = {});
 
+// How a conflict shows one line of a file that holds secrets in its lines.
+using ShownLine = std::function<std::string(std::string_view line)>;
+
 // Files of lines in their order (lists, tables, aliases). Lines added at one place by both
 // sides are all kept, ours first; a run of lines changed differently on both sides is a
 // conflict.
 Result mergeLines(std::string_view base, std::string_view ours, std::string_view theirs,
-                  Choices choices = {});
+                  Choices choices = {}, const ShownLine& shownLine = {});
 
 // The account database: one record per line, keyed by its address (the first '|' field,
 // ignoring case), merged field by field when both sides changed one account. The password

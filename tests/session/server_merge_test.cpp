@@ -32,6 +32,10 @@ TEST(ServerMerge, EachFileIsTakenMergedOrAConflict) {
         {"Alias.dat", "a = b\r\n", "a = b\r\n", "a = c\r\n", "a = c\r\n"},
         {"domains.dat", "one\r\n", std::nullopt, "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
         {"Logo.bin", "\0\1"s, "\0\2"s, "\0\3"s, "\0\2"s},
+        {"MultiFetch.dat", "a@x.test, pop.x.test, a, S1, Yes, No, No\r\n",
+         "a@x.test, pop.x.test, a, S2, Yes, No, No\r\n",
+         "a@x.test, pop.x.test, a, S3, Yes, No, No\r\n",
+         "a@x.test, pop.x.test, a, S3, Yes, No, No\r\n"},
         {"New.dat", std::nullopt, std::nullopt, "new\r\n", "new\r\n"},
         {"Gone.dat", "old\r\n", "old\r\n", std::nullopt, std::nullopt},
         {"Same.dat", "same\r\n", "mine\r\n", "same\r\n", "mine\r\n"},
@@ -47,8 +51,8 @@ TEST(ServerMerge, EachFileIsTakenMergedOrAConflict) {
     std::vector<std::string> names;
     for (const FileMerge& f : changes.files) names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Alias.dat", "domains.dat", "Gone.dat", "Logo.bin",
-                                               "New.dat", "Tervane.ini"}));
-    ASSERT_EQ(changes.conflictCount(), 2u);
+                                               "MultiFetch.dat", "New.dat", "Tervane.ini"}));
+    ASSERT_EQ(changes.conflictCount(), 3u);
     EXPECT_EQ(conflictListing(changes),
               "domains.dat (whole file)\n"
               "  downloaded: 5 bytes\n"
@@ -57,9 +61,14 @@ TEST(ServerMerge, EachFileIsTakenMergedOrAConflict) {
               "Logo.bin (whole file)\n"
               "  downloaded: 2 bytes\n"
               "  this copy:  2 bytes\n"
-              "  server:     2 bytes\n");
+              "  server:     2 bytes\n"
+              "MultiFetch.dat line 1\n"
+              "  downloaded: a@x.test, pop.x.test, a, (secret), Yes, No, No\n"
+              "  this copy:  a@x.test, pop.x.test, a, (secret), Yes, No, No\n"
+              "  server:     a@x.test, pop.x.test, a, (secret), Yes, No, No\n");
 
-    const std::vector<merge::Side> choices{merge::Side::Theirs, merge::Side::Ours};
+    const std::vector<merge::Side> choices{merge::Side::Theirs, merge::Side::Ours,
+                                           merge::Side::Theirs};
     ASSERT_EQ(applyServerChanges(changes, choices, work), "");
     for (const File& f : files) {
         SCOPED_TRACE(f.name);

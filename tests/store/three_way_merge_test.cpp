@@ -153,7 +153,10 @@ TEST(ThreeWayMerge, LineFilesInOrder) {
         {"deleted on one side", "a\nb\nc\n", "a\nc\n", "a\nb\nc\nd\n", "a\nc\nd\n", {}},
         {"LF kept, no final break kept", "a\nb", "a\nb\nc", "z\na\nb", "z\na\nb\nc", {}},
     };
-    for (const Case& c : cases) check(c, mergeLines);
+    for (const Case& c : cases)
+        check(c, [](std::string_view b, std::string_view o, std::string_view t, Choices ch) {
+            return mergeLines(b, o, t, ch);
+        });
 }
 
 TEST(ThreeWayMerge, AccountsRecordByRecordAndFieldByField) {
