@@ -19,6 +19,7 @@
 #include "session/config_wnd.h"
 #include "session/logon_info.h"
 #include "session/program_libraries.h"
+#include "session/server_check.h"
 #include "session/update_builder.h"
 #include "session/work_dir.h"
 #include "shell/pane_wnd.h"
@@ -38,7 +39,7 @@ constexpr const char* kUsageHead =
     "                                start the window (the --connect-* values fill the\n"
     "                                connect dialog; its password comes from TVCONFIG_PASSWORD)\n"
     "  tvconfig download --host HOST [--port PORT] --logon NAME [--version V] [--home DIR]\n"
-    "  tvconfig update [--home DIR]\n"
+    "  tvconfig update [--force] [--home DIR]\n"
     "  tvconfig command NAME [--home DIR]\n"
     "  tvconfig get SECTION KEY [--file NAME] [--raw] [--home DIR]\n"
     "  tvconfig set SECTION KEY VALUE [--file NAME] [--raw] [--home DIR]\n"
@@ -54,7 +55,11 @@ constexpr const char* kUsageCommands =
     "          as an argument. Without either, nothing is downloaded.\n"
     "update    uploads the full configuration of the work directory to the server of the last\n"
     "          download. It logs on with the host, port, logon and password that the download\n"
-    "          kept (scrambled, in the work directory) and asks for none.\n"
+    "          kept (scrambled, in the work directory) and asks for none. First it fetches\n"
+    "          the server's configuration and merges what changed there since the download;\n"
+    "          where both sides changed one item it lists the conflicts and uploads nothing,\n"
+    "          unless --force, which keeps this copy's side ([Options] CheckServerChanges=No\n"
+    "          in TVCONFIG.INI turns the check off).\n"
     "command   sends one server command to the server of the last download, logging on as\n"
     "          update does. NAME is one of:\n";
 
@@ -92,7 +97,8 @@ constexpr const char* kUsageTail =
     "     the run-time libraries, a command the logon of the last download may not give\n"
     "  2  wrong or incomplete arguments, no password, or a setting or value get or set\n"
     "     refuses\n"
-    "  3  the server refused the logon (logon name or password)\n"
+    "  3  the server refused the logon (logon name or password); for update also: the\n"
+    "     server's configuration changed where this copy changed too\n"
     "  4  network failure: the host was not found, could not be reached or the connection\n"
     "     was lost\n"
     "  5  the server refused a request or broke off the exchange\n";
@@ -144,7 +150,7 @@ std::optional<Options> parse(int argc, char** argv) {
     o.command = argv[1];
     static const std::map<std::string, Grammar> allowed{
         {"download", {0, "", {"--host", "--port", "--logon", "--version", "--home"}, {}}},
-        {"update", {0, "", {"--home"}, {}}},
+        {"update", {0, "", {"--home"}, {"--force"}}},
         {"command", {1, "a NAME", {"--home"}, {}}},
         {"get", {2, "SECTION and KEY", {"--file", "--home"}, {"--raw"}}},
         {"set", {3, "SECTION, KEY and VALUE", {"--file", "--home"}, {"--raw"}, true}},
@@ -282,12 +288,13 @@ struct Workplace {
     ProgramLibraries libraries;
 };
 
+SessionEnvironment environment(Workplace& place, ConnectDialog& dialog) {
+    return {place.host,      place.progress, dialog,        place.prompter,
+            place.libraries, place.home,     place.workDir, place.settings.sessionTimeoutSeconds()};
+}
+
 // Runs one session on an event loop until it ends; the exit status.
-int runSession(Workplace& place, ConnectDialog& dialog, SessionMode mode) {
-    SessionEnvironment env{
-        place.host,      place.progress, dialog,        place.prompter,
-        place.libraries, place.home,     place.workDir, place.settings.sessionTimeoutSeconds()};
-    ConfigWnd session(env, mode);
+int runSession(ConfigWnd& session) {
     QObject::connect(&session, &ConfigWnd::ended, QCoreApplication::instance(),
                      &QCoreApplication::quit, Qt::QueuedConnection);
     if (!session.start()) {
@@ -317,7 +324,8 @@ int download(const Options& o) {
     {
         Workplace place(home);
         ConsoleConnect dialog(*target);
-        status = runSession(place, dialog, SessionMode::Gather);
+        ConfigWnd session(environment(place, dialog), SessionMode::Gather);
+        status = runSession(session);
         if (status == kExitOk)
             std::printf("Configuration of %s:%s downloaded into %s (%s, %zu mailing lists)\n",
                         target->host.c_str(), target->port.c_str(), place.workDir.c_str(),
@@ -370,6 +378,41 @@ KeyStore* serveDownload(Workplace& place) {
     return place.libraries.keyStore();
 }
 
+// Before an update: fetches the server's configuration and merges what changed there since the
+// download into the work directory. A conflict stops the update unless forced, which keeps this
+// copy's side of each.
+int mergeServerChanges(Workplace& place, ConnectDialog& dialog, bool force) {
+    place.host.log(kFetchingServerCopy);
+    const auto copy =
+        ConfigWnd::serverCopy(environment(place, dialog), serverCopyDirectory(place.home));
+    const int fetched = runSession(*copy);
+    const auto changes =
+        fetched == kExitOk ? compareWithServerCopy(place.home, place.workDir) : std::nullopt;
+    discardServerCopy(place.home);
+    if (fetched != kExitOk) {
+        std::fprintf(stderr,
+                     "tvconfig: the server's configuration could not be fetched to check it for "
+                     "changes; nothing was uploaded\n");
+        return fetched;
+    }
+    place.host.log(serverCheckSummary(changes));
+    if (!changes || !changes->serverChanged()) return kExitOk;
+    if (changes->conflictCount() > 0 && !force) {
+        std::fprintf(stderr,
+                     "tvconfig: the server's configuration changed since the download where this "
+                     "copy changed too; nothing was uploaded (--force uploads this copy's side):\n"
+                     "%s",
+                     conflictListing(*changes).c_str());
+        return kExitConflict;
+    }
+    if (std::string error = applyServerChanges(*changes, {}, place.workDir); !error.empty()) {
+        std::fprintf(stderr, "tvconfig: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    place.host.log(kMergedServerChanges);
+    return kExitOk;
+}
+
 // "update" and the server commands: an upload to the server of the last download. command is
 // null for the update.
 int upload(const Options& o, const ServerCommand* command) {
@@ -397,7 +440,12 @@ int upload(const Options& o, const ServerCommand* command) {
 
     // The session reads the session file itself; the dialog only stands in for the window's.
     ConsoleConnect dialog(*stored);
-    const int status = runSession(place, dialog, mode);
+    if (!command && place.settings.checkServerChanges())
+        if (const int checked = mergeServerChanges(place, dialog, o.values.count("--force") > 0);
+            checked != kExitOk)
+            return checked;
+    ConfigWnd session(environment(place, dialog), mode);
+    const int status = runSession(session);
     if (status != kExitOk) return status;
     const std::string server = "The server at " + stored->host + ":" + stored->port;
     if (!command) {

@@ -10,6 +10,7 @@ enum ExitStatus : int {
     kExitFailed = 1,  // anything not listed below: files, libraries, nothing downloaded yet
     kExitUsage = 2,
     kExitLogonRefused = 3,
+    kExitConflict = 3,  // update: the server changed what this copy changed too
     kExitNetworkFailure = 4,
     kExitServerRefused = 5,
 };

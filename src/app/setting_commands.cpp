@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "store/file_ids.h"
 #include "store/key_store.h"
+#include "store/secret_settings.h"
 #include "store/settings.h"
 #include "store/write_failure.h"
 
@@ -41,10 +42,6 @@ const SettingDef* findRow(int fileId, const SettingAddress& at) {
                equalsNoCase(def.section, at.section) && equalsNoCase(def.key, at.key);
     });
     return found == rows.end() ? nullptr : &*found;
-}
-
-bool isSecret(const SettingDef& def) {
-    return def.kind == SettingKind::Scrambled || def.kind == SettingKind::ScrambledFlagged;
 }
 
 bool hasLineBreak(std::string_view text) {
@@ -114,7 +111,7 @@ int listSettings(std::span<const std::string> words) {
 int getSetting(KeyStore& keys, const SettingAddress& at) {
     const Resolved r = resolve(at);
     if (!r.problem.empty()) return refuse(r.problem);
-    if (r.row && isSecret(*r.row))
+    if (r.row && isScrambledSetting(*r.row))
         return refuse(spelled(at) + " is kept scrambled and is not shown");
     const std::string value =
         r.row ? Settings(keys).get(r.row->id) : keys.getString(at.section, at.key, "", 0, r.fileId);

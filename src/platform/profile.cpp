@@ -70,14 +70,6 @@ std::string asLine(std::string text) {
     return text.append(kLineEnd);
 }
 
-enum class Kind : unsigned char {
-    Blank,
-    Comment,
-    Header,
-    Entry,     // name=value
-    BareName,  // a name without '=': looked up, it gives the default
-};
-
 // Where a line lies in the file.
 struct Span {
     std::size_t begin;  // first byte
@@ -125,11 +117,7 @@ std::string utf16LeBytes(std::u16string_view units) {
     return bytes;
 }
 
-struct Line : Span {
-    Kind kind;
-    std::string_view name;   // trimmed section or entry name
-    std::string_view value;  // trimmed value of an Entry
-};
+struct Line : Span, LineReading {};
 
 using NameIndex = std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual>;
 
@@ -255,27 +243,12 @@ void Document::parseUtf16Le() {
 
 void Document::addLine(const Span& bytes, std::string_view text) {
     const std::size_t index = lines_.size();
-    std::string_view content = trimmed(text);
-    Line line{bytes, Kind::Blank, {}, {}};
-
-    std::size_t close = content.rfind(']');
-    if (content.empty()) {
-        line.kind = Kind::Blank;
-    } else if (content.front() == ';') {
-        line.kind = Kind::Comment;
-    } else if (content.front() == '[' && close != std::string_view::npos) {
-        line.kind = Kind::Header;
-        // "[]" is the section "", which Windows reads and writes like any other; only
-        // sectionNames leaves it out.
-        line.name = trimmed(content.substr(1, close - 1));
+    Line line{bytes, readLine(text)};
+    if (line.kind == Kind::Header) {
         if (!sections_.empty()) sections_.back().end = index;
         firstSection_.try_emplace(line.name, sections_.size());
         sections_.push_back(Section{index, index + 1, index, {}});
-    } else {
-        std::size_t eq = content.find('=');
-        line.kind = eq == std::string_view::npos ? Kind::BareName : Kind::Entry;
-        line.name = trimmed(content.substr(0, eq));
-        if (eq != std::string_view::npos) line.value = trimmed(content.substr(eq + 1));
+    } else if (line.kind == Kind::Entry || line.kind == Kind::BareName) {
         // Entries before any header belong to no section and are never found.
         if (!sections_.empty()) sections_.back().lastEntry = index;
     }
@@ -743,6 +716,20 @@ std::string getString(const Path& file, std::string_view section, std::string_vi
 int getInt(const Path& file, std::string_view section, std::string_view key, int def) {
     std::optional<std::string> value = lookup(file, section, key);
     return value && !value->empty() ? parseInt(*value) : def;
+}
+
+LineReading readLine(std::string_view text) {
+    const std::string_view content = trimmed(text);
+    if (content.empty()) return {};
+    if (content.front() == ';') return {Kind::Comment, {}, {}};
+    if (const std::size_t close = content.rfind(']');
+        content.front() == '[' && close != std::string_view::npos)
+        // "[]" is the section "", which Windows reads and writes like any other; only
+        // sectionNames leaves it out.
+        return {Kind::Header, trimmed(content.substr(1, close - 1)), {}};
+    const std::size_t eq = content.find('=');
+    if (eq == std::string_view::npos) return {Kind::BareName, trimmed(content), {}};
+    return {Kind::Entry, trimmed(content.substr(0, eq)), trimmed(content.substr(eq + 1))};
 }
 
 std::string entryLine(const Entry& entry) {

@@ -38,6 +38,22 @@ using Entries = std::vector<Entry>;
 // The entry as a line of the file, without line end: name=value, or the name alone.
 std::string entryLine(const Entry& entry);
 
+// What one line of a file is to these functions.
+enum class Kind : unsigned char {
+    Blank,
+    Comment,
+    Header,
+    Entry,     // name=value
+    BareName,  // a name without '=': looked up, it gives the default
+};
+struct LineReading {
+    Kind kind = Kind::Blank;
+    std::string_view name;   // trimmed section or entry name
+    std::string_view value;  // trimmed value of an Entry, quotes kept
+};
+// One single-byte line without its line end; the views point into it.
+LineReading readLine(std::string_view line);
+
 // Value of [section] key, else `def` without its trailing spaces. At most maxChars characters
 // are returned (the Windows buffer size minus one); 0 means no bound.
 std::string getString(const Path& file, std::string_view section, std::string_view key,

@@ -11,6 +11,7 @@
 
 #include "common/ipv4.h"
 #include "common/strings.h"
+#include "platform/app_home.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
 #include "session/download_directives.h"
@@ -62,6 +63,19 @@ void copySection(const std::filesystem::path& from, const std::filesystem::path&
     profile::writeSection(to, section, kept);
 }
 
+// False after the message when a file of dir could not be removed.
+bool emptiedForDownload(const std::filesystem::path& dir, Prompter& prompter) {
+    if (auto stuck = workdir::emptyDirectory(dir); !stuck.empty()) {
+        prompter.fail(format(
+            "Can't remove:\r\n\r\n%s\r\n\r\nConnection cannot be completed until all previous temp "
+            "files are removed.  This file may be flagged read only or may be open in another "
+            "process.",
+            stuck.string()));
+        return false;
+    }
+    return true;
+}
+
 // Logged and shown once after a download whose account database has lines the user library
 // could not read.
 std::string unreadAccountLinesText(int lines) {
@@ -89,15 +103,7 @@ bool prepareForGather(SessionEnvironment& env) {
 
 bool releaseConfiguration(SessionEnvironment& env) {
     env.libraries.unloadAll();
-    if (auto stuck = workdir::emptyDirectory(env.workDir); !stuck.empty()) {
-        env.prompter.fail(format(
-            "Can't remove:\r\n\r\n%s\r\n\r\nConnection cannot be completed until all previous temp "
-            "files are removed.  This file may be flagged read only or may be open in another "
-            "process.",
-            stuck.string()));
-        return false;
-    }
-    return true;
+    return emptiedForDownload(env.workDir, env.prompter);
 }
 
 ConfigWnd::ConfigWnd(SessionEnvironment env, SessionMode mode, QObject* parent)
@@ -112,8 +118,26 @@ ConfigWnd::~ConfigWnd() {
     if (progressOpen_) env_.progress.close();
 }
 
+std::unique_ptr<ConfigWnd> ConfigWnd::serverCopy(SessionEnvironment env,
+                                                 std::filesystem::path copyDir, QObject* parent) {
+    auto session = std::make_unique<ConfigWnd>(env, SessionMode::Gather, parent);
+    session->copyDir_ = std::move(copyDir);
+    return session;
+}
+
+const std::filesystem::path& ConfigWnd::downloadDir() const {
+    return copyDir_.empty() ? env_.workDir : copyDir_;
+}
+
 bool ConfigWnd::start() {
-    if (mode_ == SessionMode::Gather) {
+    if (!copyDir_.empty()) {
+        if (!ensurePrivateDirectory(copyDir_) || !emptiedForDownload(copyDir_, env_.prompter))
+            return false;
+        if (auto stored = session_file::read(env_.workDir))
+            session_ = *stored;
+        else if (!env_.dialog.run(session_))
+            return false;
+    } else if (mode_ == SessionMode::Gather) {
         if (!prepareForGather(env_)) return false;
         if (!env_.dialog.run(session_)) return false;
         // Directives queued for the configuration being replaced must not reach whichever
@@ -241,7 +265,9 @@ void ConfigWnd::handleReply(const std::string& line) {
         const bool logon = state_ == ReplyState::AwaitingUserReply ||
                            state_ == ReplyState::AwaitingGatherLogonReply ||
                            state_ == ReplyState::AwaitingUpdateLogonReply;
-        if (state_ == ReplyState::AwaitingGatherLogonReply) env_.dialog.passwordRefused();
+        // A server copy logs on with the password of the download, not the dialog's.
+        if (state_ == ReplyState::AwaitingGatherLogonReply && copyDir_.empty())
+            env_.dialog.passwordRefused();
         refuse("the server refused: " + line,
                logon ? FailureKind::LogonRefused : FailureKind::ServerRefused);
         return;
@@ -272,16 +298,16 @@ void ConfigWnd::handleReply(const std::string& line) {
             expectedSize_ = protocol::parseSizeReply(line);
             env_.progress.setText("Receiving configuration data");
             sendLine("GETF Collect");
-            receivedFile_ = workdir::makeTempFile(env_.workDir, "TV");
+            receivedFile_ = workdir::makeTempFile(downloadDir(), "TV");
             // Appending to the new empty file: truncating it would force a flush on close.
             received_.open(receivedFile_, std::ios::binary | std::ios::app);
             if (receivedFile_.empty() || !received_) {
-                log("Can't create the received data file in " + env_.workDir.string());
+                log("Can't create the received data file in " + downloadDir().string());
                 refuse("the received data file could not be created", FailureKind::Local);
                 return;
             }
-            packet_ = std::make_unique<packet::PacketReceiver>(env_.workDir / kPacketFile,
-                                                               env_.workDir / kStagingFolder);
+            packet_ = std::make_unique<packet::PacketReceiver>(downloadDir() / kPacketFile,
+                                                               downloadDir() / kStagingFolder);
             sink_.reset();
             receivedCount_ = 0;
             dataMode_ = true;
@@ -323,6 +349,10 @@ void ConfigWnd::handleReply(const std::string& line) {
             if (mode_ == SessionMode::Update) {
                 env_.host.setChangesNotUploaded(false);
                 env_.host.pendingDirectives().clear();
+                // What the server holds now: the next update's check compares with it.
+                if (std::string error = keepPristineCopy(env_.workDir, env_.programDir);
+                    !error.empty())
+                    log("The uploaded configuration could not be kept: " + error);
             }
             succeeded_ = true;
             sendLine("QUIT");
@@ -355,7 +385,7 @@ void ConfigWnd::receiveData(std::string_view bytes) {
 
 void ConfigWnd::endOfDataBlock() {
     env_.progress.setPercent(100);
-    env_.host.setChangesNotUploaded(false);
+    if (copyDir_.empty()) env_.host.setChangesNotUploaded(false);
     log("Transmission Complete <" + receivedFile_.string() + ">");
     received_.close();
     const bool written = !received_.fail();
@@ -370,7 +400,24 @@ void ConfigWnd::endOfDataBlock() {
         failureKind_ = FailureKind::Local;
         return;
     }
-    loadConfiguration();
+    if (copyDir_.empty())
+        loadConfiguration();
+    else
+        unpackCopy();
+}
+
+void ConfigWnd::unpackCopy() {
+    const int unpacked = packet_->finish() ? packet_->unpackTo(copyDir_) : packet::kZipOpenFailed;
+    packet_.reset();
+    if (unpacked != packet::kZipOk) {
+        const std::string text =
+            "The configuration data could not be unpacked, err: " + std::to_string(unpacked);
+        log(text);
+        failure_ = text;
+        failureKind_ = FailureKind::Local;
+        return;
+    }
+    succeeded_ = true;
 }
 
 void ConfigWnd::loadConfiguration() {

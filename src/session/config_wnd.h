@@ -58,6 +58,12 @@ class ConfigWnd : public QObject {
     };
 
     ConfigWnd(SessionEnvironment env, SessionMode mode, QObject* parent = nullptr);
+    // A gather that leaves everything of the loaded configuration alone: it logs on as an
+    // update does and unpacks the server's configuration into copyDir (emptied first), without
+    // loading it or touching the work directory, the libraries or the window's state.
+    static std::unique_ptr<ConfigWnd> serverCopy(SessionEnvironment env,
+                                                 std::filesystem::path copyDir,
+                                                 QObject* parent = nullptr);
     ~ConfigWnd() override;
 
     // Begins the session; false when it did not start (a check failed or the dialog was
@@ -108,6 +114,9 @@ class ConfigWnd : public QObject {
     void receiveData(std::string_view bytes);
     void endOfDataBlock();
     void loadConfiguration();
+    void unpackCopy();
+    // Where a download goes: the work directory, or the directory of a server copy.
+    const std::filesystem::path& downloadDir() const;
     bool readDirectiveFile();
     void beginUpload();
     void sendNextChunk();
@@ -121,6 +130,7 @@ class ConfigWnd : public QObject {
 
     SessionEnvironment env_;
     const SessionMode mode_;
+    std::filesystem::path copyDir_;  // of a server copy; empty for every other session
     ReplyState state_ = ReplyState::AwaitingGreeting;
     bool dataMode_ = false;
     SessionInfo session_;

@@ -109,6 +109,14 @@ std::string decodeNotes(const std::string& stored) {
     return out;
 }
 
+bool ProgramSettings::checkServerChanges() const {
+    return ReadYesNo(file_, kOptions, "CheckServerChanges", true);
+}
+
+void ProgramSettings::setCheckServerChanges(bool on) {
+    privateWrite(file_, kOptions, "CheckServerChanges", on ? "Yes" : "No");
+}
+
 std::vector<std::string> HostBook::hosts() const {
     std::vector<std::string> names;
     std::ifstream in(file_, std::ios::binary);

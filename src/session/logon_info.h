@@ -37,6 +37,10 @@ class ProgramSettings {
     // [Options] SessionTimeout: seconds a session waits for the host before it gives up;
     // kDefaultSessionTimeout when absent or below 1.
     int sessionTimeoutSeconds() const;
+    // [Options] CheckServerChanges: whether an update first fetches the server's configuration
+    // and merges what changed there since the download; on by default, off for slow links.
+    bool checkServerChanges() const;
+    void setCheckServerChanges(bool on);
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -139,10 +139,14 @@ constexpr CommandDef kCommands[] = {
     {cmd::UsingHelp, "&Using help...", "", "No help file is installed with TVConfig", Never, false},
     {cmd::AboutMaker, "A&bout Exampleco...", "", "Open the maker's web site", Always, false},
     {cmd::AboutProgram, "&About Tervane...", "", "Show the program's version", Always, false},
+    {cmd::CheckServerChanges, "Check the server for c&hanges before Update", "",
+     "Merge what changed on the host since the download before uploading (off for slow links)",
+     Always, true},
 };
 
-constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update, cmd::Reset, kSeparator,
-                             cmd::EnableWarnings, kSeparator,  cmd::Exit};
+constexpr int kFileMenu[] = {
+    cmd::Connect, cmd::Update, cmd::Reset, kSeparator, cmd::EnableWarnings, cmd::CheckServerChanges,
+    kSeparator,   cmd::Exit};
 constexpr int kServerMenu[] = {cmd::ToggleSmtp,       cmd::TogglePop,       cmd::ToggleImap,
                                cmd::ToggleLdap,       cmd::ToggleAntivirus, cmd::ToggleDomainFetch,
                                cmd::ToggleMultiFetch, cmd::ToggleHelmweb,   cmd::ToggleQuillweb,

@@ -86,6 +86,8 @@ inline constexpr int SpamFilter = 5023;
 inline constexpr int SslCertificates = 5024;
 inline constexpr int SiteUsagePolicy = 5025;
 inline constexpr int ToggleGroupWare = 5026;
+// The program's own settings.
+inline constexpr int CheckServerChanges = 5140;
 }  // namespace cmd
 
 // What the item selected in the "Tools" tree is, by the command it carries.
@@ -126,7 +128,7 @@ struct CommandDef {
     std::string_view keys;   // accelerator in portable key-sequence text; empty for none
     std::string_view hint;   // the status-line text
     unsigned rule;
-    bool checkable;  // shows a server switch as a check mark
+    bool checkable;  // shows a server switch or a program setting as a check mark
 };
 
 std::span<const CommandDef> commandTable();

@@ -19,8 +19,10 @@
 #include "platform/file_names.h"
 #include "session/config_wnd.h"
 #include "session/program_libraries.h"
+#include "session/server_check.h"
 #include "session/session_failure.h"
 #include "session/work_dir.h"
+#include "shell/conflict_dialog.h"
 #include "shell/content_filter.h"
 #include "shell/everyone_list.h"
 #include "shell/group_list.h"
@@ -116,6 +118,10 @@ void PaneWnd::registerActions() {
         refreshCommands();
     });
     on(cmd::Exit, [this] { exitProgram(); });
+    on(cmd::CheckServerChanges, [this] {
+        context_.settings.setCheckServerChanges(!context_.settings.checkServerChanges());
+        refreshCommands();
+    });
     for (const SwitchDef& s : switchTable())
         on(s.command, [this, which = s.which] { toggleServer(which); });
     for (const auto& [command, mode] : {std::pair{cmd::ProcessQueues, SessionMode::ProcessQueues},
@@ -245,6 +251,7 @@ bool PaneWnd::isCommandEnabled(int command) const {
 }
 
 bool PaneWnd::isCommandChecked(int command) const {
+    if (command == cmd::CheckServerChanges) return context_.settings.checkServerChanges();
     const auto which = switchOfCommand(command);
     return loaded_ && which && switches_[*which];
 }
@@ -314,26 +321,86 @@ SessionEnvironment PaneWnd::sessionEnvironment() {
             context_.settings.sessionTimeoutSeconds()};
 }
 
-void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded) {
+void PaneWnd::runSession(std::unique_ptr<ConfigWnd> session,
+                         std::function<void(const ConfigWnd*)> ended) {
     session_.reset();
-    session_ = std::make_unique<ConfigWnd>(sessionEnvironment(), mode);
+    session_ = std::move(session);
     ConfigWnd* started = session_.get();
     // Queued: the controller is still inside its own handler when it reports the end.
     connect(
-        started, &ConfigWnd::ended, started,
-        [this, started, mode, whenEnded] {
-            const bool ok = started->succeeded();
-            // A cancel needs no message, and some failures have had their own already.
-            if (!ok && !started->cancelled() && !started->failureShown())
-                prompter_->fail(failedSessionText(mode, started->host(), started->failure()));
-            if (whenEnded) whenEnded(ok);
-            emit sessionEnded(mode, ok);
-        },
+        started, &ConfigWnd::ended, started, [started, ended] { ended(started); },
         Qt::QueuedConnection);
-    if (!started->start()) {
-        if (whenEnded) whenEnded(false);
-        emit sessionEnded(mode, false);
+    if (!started->start()) ended(nullptr);
+}
+
+void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded) {
+    runSession(std::make_unique<ConfigWnd>(sessionEnvironment(), mode),
+               [this, mode, whenEnded](const ConfigWnd* ended) {
+                   const bool ok = ended && ended->succeeded();
+                   if (ended && !ok) reportFailure(mode, *ended, ended->failure());
+                   if (whenEnded) whenEnded(ok);
+                   emit sessionEnded(mode, ok);
+               });
+}
+
+void PaneWnd::reportFailure(SessionMode mode, const ConfigWnd& session,
+                            const std::string& failure) {
+    // A cancel needs no message, and some failures have had their own already.
+    if (!session.cancelled() && !session.failureShown())
+        prompter_->fail(failedSessionText(mode, session.host(), failure));
+}
+
+void PaneWnd::uploadChanges(std::function<void(bool)> whenEnded) {
+    if (!context_.settings.checkServerChanges())
+        return startSession(SessionMode::Update, std::move(whenEnded));
+    log(kFetchingServerCopy);
+    runSession(ConfigWnd::serverCopy(sessionEnvironment(), serverCopyDirectory(context_.home)),
+               [this, whenEnded](const ConfigWnd* copy) {
+                   const bool fetched = copy && copy->succeeded();
+                   const auto changes =
+                       fetched ? compareWithServerCopy(context_.home, workDir()) : std::nullopt;
+                   discardServerCopy(context_.home);
+                   if (copy && !fetched)
+                       reportFailure(
+                           SessionMode::Update, *copy,
+                           "the server's configuration could not be fetched to check it for "
+                           "changes (" +
+                               copy->failure() + ")");
+                   if (!fetched || !mergeServerChanges(changes)) {
+                       if (whenEnded) whenEnded(false);
+                       emit sessionEnded(SessionMode::Update, false);
+                       return;
+                   }
+                   // Posted: this runs inside the ended signal of the session it would replace.
+                   QMetaObject::invokeMethod(
+                       this, [this, whenEnded] { startSession(SessionMode::Update, whenEnded); },
+                       Qt::QueuedConnection);
+               });
+}
+
+bool PaneWnd::mergeServerChanges(const std::optional<ServerChanges>& changes) {
+    log(serverCheckSummary(changes));
+    if (!changes || !changes->serverChanged()) return true;
+    std::vector<merge::Side> choices;
+    if (changes->conflictCount() > 0) {
+        ConflictDialog dialog(*changes, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            log("Update cancelled: the conflicts with the server's changes were not settled.");
+            return false;
+        }
+        choices = dialog.choices();
     }
+    if (const std::string error = applyServerChanges(*changes, choices, workDir());
+        !error.empty()) {
+        prompter_->fail(error);
+        return false;
+    }
+    // What the window and the user library hold of the files the merge may have changed.
+    reloadUsers();
+    switches_ = readServerSwitches(keys_);
+    rebuildToolPane();
+    log(kMergedServerChanges);
+    return true;
 }
 
 void PaneWnd::reloadUsers() {
@@ -345,7 +412,7 @@ void PaneWnd::connectToHost() {
 }
 
 void PaneWnd::update() {
-    if (prompter_->ask("Upload configuration changes now?")) startSession(SessionMode::Update);
+    if (prompter_->ask("Upload configuration changes now?")) uploadChanges();
 }
 
 bool PaneWnd::reset() {
@@ -376,7 +443,7 @@ bool PaneWnd::mayClose() {
     const std::string host = loadedFrom_.empty() ? std::string() : " (" + loadedFrom_ + ")";
     switch (prompter_->choose(kExitQuestion + host, {kExitUpload, kExitDiscard, kExitStay})) {
         case 0:
-            startSession(SessionMode::Update, [this](bool uploaded) {
+            uploadChanges([this](bool uploaded) {
                 if (uploaded) close();
             });
             return false;

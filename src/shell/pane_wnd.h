@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class ConfigWnd;
 class LogWindow;
 struct SessionEnvironment;
 class ProgramLibraries;
+struct ServerChanges;
 class Prompter;
 class Settings;
 class ToolPane;
@@ -135,7 +137,17 @@ class PaneWnd : public QMainWindow, public CommandRunner {
     void refreshStatus();
 
     SessionEnvironment sessionEnvironment();
+    // Runs a session in place of the last one; `ended` gets it once it has ended, or null when
+    // it did not start.
+    void runSession(std::unique_ptr<ConfigWnd> session,
+                    std::function<void(const ConfigWnd*)> ended);
     void startSession(SessionMode mode, std::function<void(bool)> whenEnded = {});
+    void reportFailure(SessionMode mode, const ConfigWnd& session, const std::string& failure);
+    // The update, after the server's changes since the download are merged in when the program
+    // settings ask for that check.
+    void uploadChanges(std::function<void(bool)> whenEnded = {});
+    // False when the update is not to go on: conflicts left unsettled, or files not written.
+    bool mergeServerChanges(const std::optional<ServerChanges>& changes);
     void reloadUsers();
     void connectToHost();
     void update();

@@ -45,6 +45,8 @@ std::optional<MultiFetchEntry> entryOf(std::string_view line, std::string_view a
     return MultiFetchEntry{fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
 }
 
+constexpr std::size_t kPasswordField = 3;
+
 // The file's lines, each with its break.
 std::vector<std::string_view> linesOf(std::string_view content) {
     std::vector<std::string_view> lines;
@@ -95,6 +97,18 @@ std::string dropLine(std::string_view) {
 }
 
 }  // namespace
+
+std::string shownMultiFetchLine(std::string_view line) {
+    std::string shown;
+    std::size_t field = 0;
+    for (std::string_view rest = line;; ++field) {
+        const std::size_t end = rest.find(kSeparator);
+        if (field > 0) shown += kSeparator;
+        shown += field == kPasswordField ? std::string_view("(secret)") : rest.substr(0, end);
+        if (end == std::string_view::npos) return shown;
+        rest.remove_prefix(end + kSeparator.size());
+    }
+}
 
 std::string multiFetchLine(std::string_view account, const MultiFetchEntry& entry) {
     std::string line(account);

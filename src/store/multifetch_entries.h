@@ -37,6 +37,9 @@ std::string multiFetchLine(std::string_view account, const MultiFetchEntry& entr
 // a line break, or starts or ends with a blank, and the line is not too long for the server.
 bool readsBackAsWritten(std::string_view account, const MultiFetchEntry& entry);
 
+// The line as it may be shown: the scrambled password of an entry left out, as "(secret)".
+std::string shownMultiFetchLine(std::string_view line);
+
 // The account's entries in file order, each field trimmed; none when the file is missing.
 std::vector<MultiFetchEntry> readMultiFetchEntries(KeyStore& store, std::string_view account);
 

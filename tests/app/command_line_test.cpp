@@ -454,6 +454,72 @@ TEST_F(CommandLineTest, ExportsWriteWhatTheWorkDirectoryHolds) {
     EXPECT_NE(run.err.find("is no host book export"), std::string::npos) << run.err;
 }
 
+// Two administrators with homes of their own on one server: each update first merges what the
+// other uploaded since its download; where both changed one key it stops with the listing
+// unless forced. With the check off an update speaks as it always did: one logon, no download.
+TEST_F(CommandLineTest, AnUpdateMergesWhatTheServerGotSinceTheDownload) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    const std::string a = home().string(), b = (sim_.root() / "other" / "home").string();
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    ASSERT_EQ(tvconfig({"download", "--host", "127.0.0.1", "--port", std::to_string(port),
+                        "--logon", "admin", "--home", b},
+                       "secret")
+                  .status,
+              kExitOk);
+    auto set = [&](const std::string& at, const std::string& key, const std::string& value) {
+        ASSERT_EQ(tvconfig({"set", "Disk", key, value, "--home", at}).status, kExitOk);
+    };
+    auto onServer = [&](const std::string& key) {
+        profile::clearCache();
+        return profile::getString(sim_.site() / "Tervane.ini", "Disk", key);
+    };
+
+    set(b, "SendWarningTo", "Operators");
+    ASSERT_EQ(tvconfig({"update", "--home", b}).status, kExitOk);
+    set(a, "LowDiskThreshold", "7");
+    Outcome run = tvconfig({"update", "--home", a});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(onServer("SendWarningTo"), "Operators");
+    EXPECT_EQ(onServer("LowDiskThreshold"), "7");
+
+    set(b, "SendWarningTo", "Night shift");
+    ASSERT_EQ(tvconfig({"update", "--home", b}).status, kExitOk);
+    set(a, "SendWarningTo", "Day shift");
+    const std::string workFile = slurp(home() / "TVCFGWRK" / "Tervane.ini");
+    run = tvconfig({"update", "--home", a});
+    EXPECT_EQ(run.status, kExitConflict);
+    EXPECT_NE(run.err.find("Tervane.ini [Disk] SendWarningTo\n"
+                           "  downloaded: Operators\n"
+                           "  this copy:  Day shift\n"
+                           "  server:     Night shift\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("SETF Update"), std::string::npos) << "uploaded on a conflict";
+    EXPECT_EQ(onServer("SendWarningTo"), "Night shift");
+    EXPECT_EQ(slurp(home() / "TVCFGWRK" / "Tervane.ini"), workFile);
+
+    run = tvconfig({"update", "--force", "--home", a});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_EQ(onServer("SendWarningTo"), "Day shift");
+
+    ASSERT_TRUE(profile::writeString(fs::path(b) / kProgramSettingsFile, "Options",
+                                     "CheckServerChanges", "No"));
+    run = tvconfig({"update", "--home", b});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = run.err.find(what); at != std::string::npos;
+             at = run.err.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(": VERS "), 1u);
+    EXPECT_EQ(count("GETS Size"), 0u);
+    EXPECT_EQ(onServer("SendWarningTo"), "Night shift") << "b's copy, unchecked";
+}
+
 TEST_F(CommandLineTest, ListedSettingsMatchEveryWordIgnoringCase) {
     const Outcome run = tvconfig({"list-settings", "tervane", "DISK", "Warning"});
     EXPECT_EQ(run.status, kExitOk);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include "app/editor_table.h"
 #include "common/atomic_file.h"
@@ -24,6 +25,7 @@
 #include "platform/profile.h"
 #include "session/program_libraries.h"
 #include "shell/browse_for_directory.h"
+#include "shell/conflict_dialog.h"
 #include "shell/connect_dialog.h"
 #include "shell/line_list_file.h"
 #include "shell/page_dialog.h"
@@ -919,6 +921,49 @@ TEST_F(EndToEnd, APublicFolderAddedReachesTheServer) {
     EXPECT_EQ(
         profile::getString(site / "Tervane.ini", "Submission Addresses", "escalate@example.test"),
         "Support/Escalations");
+}
+
+// Someone else changed the server since the download: the Update merges it in, and where both
+// sides changed one key the administrator chooses side by side, or cancels and nothing moves.
+TEST_F(EndToEnd, UpdateMergesTheServersChangesAndAsksAboutConflicts) {
+    download();
+    const fs::path server = sim.site() / "Tervane.ini";
+    const fs::path mine = findNoCase(window().workDir(), "Tervane.ini");
+    auto both = [&](const char* key, const char* there, const char* here) {
+        ASSERT_TRUE(profile::writeString(server, "Disk", key, there));
+        ASSERT_TRUE(profile::writeString(mine, "Disk", key, here));
+        window().setChangesNotUploaded(true);
+    };
+    both("SendWarningTo", "Night shift", "Day shift");
+    ASSERT_TRUE(profile::writeString(server, "Disk", "LowDiskThreshold", "9"));
+
+    const std::string before = fileText(mine);
+    test::WhileModal<ConflictDialog> cancel([](ConflictDialog& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("conflicts"));
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("[Disk] SendWarningTo"));
+        EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("Day shift"));
+        EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("Night shift"));
+        dialog.reject();
+    });
+    const std::size_t sessions = ended.size();
+    prompter.answers = {true};
+    ASSERT_TRUE(window().runCommand(cmd::Update));
+    ASSERT_TRUE(waitUntil([&] { return ended.size() == sessions + 1; }));
+    EXPECT_EQ(ended.back(), std::make_pair(SessionMode::Update, false));
+    EXPECT_EQ(fileText(mine), before);
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(server, "Disk", "SendWarningTo"), "Night shift");
+
+    test::WhileModal<ConflictDialog> keepServer([](ConflictDialog& dialog) {
+        dialog.keepAll(merge::Side::Theirs);
+        dialog.accept();
+    });
+    update();
+    for (const fs::path& file : {server, mine}) {
+        EXPECT_EQ(profile::getString(file, "Disk", "SendWarningTo"), "Night shift") << file;
+        EXPECT_EQ(profile::getString(file, "Disk", "LowDiskThreshold"), "9") << file;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "session/download_directives.h"
 #include "session/pristine_copy.h"
 #include "session/program_libraries.h"
+#include "support/dir_snapshot.h"
 #include "support/fixed_connect.h"
 #include "support/scripted_prompter.h"
 #include "support/sim_process.h"
@@ -112,7 +113,9 @@ class SessionFlowTest : public ::testing::Test {
             profile::writeString(work_ / "HOST.INI", "ThisSession", "Port", std::to_string(port_));
         SessionEnvironment env{host_,       progress_, dialog_, prompter_,
                                *libraries_, home_,     work_,   timeoutSeconds_};
-        ConfigWnd session(env, mode);
+        const auto made = copyInto_ ? ConfigWnd::serverCopy(env, *copyInto_)
+                                    : std::make_unique<ConfigWnd>(env, mode);
+        ConfigWnd& session = *made;
         QEventLoop loop;
         QObject::connect(&session, &ConfigWnd::ended, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
@@ -147,7 +150,36 @@ class SessionFlowTest : public ::testing::Test {
     bool cancelled_ = false;
     int timeoutSeconds_ = kDefaultSessionTimeout;
     std::function<void()> whileRunning_;  // looks on while a session runs
+    std::optional<fs::path> copyInto_;    // runs server copies there instead
 };
+
+// The check before an update fetches the server's configuration with the logon the download
+// kept, and leaves the work directory, the libraries and the configuration state alone.
+TEST_F(SessionFlowTest, AServerCopyLeavesTheLoadedConfigurationAlone) {
+    ASSERT_TRUE(download());
+    ASSERT_TRUE(profile::writeString(site_ / "Tervane.ini", "Disk", "SendWarningTo", "There"));
+    ASSERT_TRUE(serve());
+    ASSERT_TRUE(
+        profile::writeString(work_ / "HOST.INI", "ThisSession", "Port", std::to_string(port_)));
+    const auto work = test::snapshotDir(work_);
+    host_.changes = true;
+    host_.loaded = false;
+    host_.pending.append("+ADD USER new@example.com");
+    const int dialogRuns = dialog_.runs;
+
+    copyInto_ = root_ / "copy";
+    ASSERT_TRUE(run(SessionMode::Gather)) << failure_;
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(*copyInto_ / "Tervane.ini", "Disk", "SendWarningTo"), "There");
+    EXPECT_EQ(readFile(*copyInto_ / "Domains.dat"), readFile(site_ / "Domains.dat"));
+    EXPECT_EQ(test::snapshotDir(work_), work);
+    EXPECT_EQ(dialog_.runs, dialogRuns);
+    EXPECT_TRUE(host_.changes);
+    EXPECT_FALSE(host_.loaded);
+    EXPECT_EQ(host_.pending.lines().size(), 1u);
+    EXPECT_EQ(host_.access, AccessLevel::Administrator);
+    EXPECT_TRUE(libraries_->user().isLoaded());
+}
 
 TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte) {
     ASSERT_TRUE(download()) << failure_;

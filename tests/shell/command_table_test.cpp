@@ -40,11 +40,11 @@ CommandState loadedAs(AccessLevel access) {
 }
 
 TEST(CommandTable, BeforeConnectOnlyConnectExitHiddenSecurityPagesRetryAndAboutAreEnabled) {
-    EXPECT_EQ(
-        enabledIn(CommandState{}),
-        (std::set<int>{cmd::Connect, cmd::Exit, cmd::SecurityAuth, cmd::SecurityPopBeforeSmtp,
-                       cmd::RetryQueue, cmd::AboutMaker, cmd::AboutProgram, cmd::WindowCascade,
-                       cmd::WindowTileHorizontally, cmd::WindowTileVertically}));
+    EXPECT_EQ(enabledIn(CommandState{}),
+              (std::set<int>{cmd::Connect, cmd::Exit, cmd::SecurityAuth, cmd::SecurityPopBeforeSmtp,
+                             cmd::RetryQueue, cmd::AboutMaker, cmd::AboutProgram,
+                             cmd::WindowCascade, cmd::WindowTileHorizontally,
+                             cmd::WindowTileVertically, cmd::CheckServerChanges}));
 }
 
 struct AccessCase {

@@ -126,7 +126,8 @@ TEST_F(MainWindowTest, BeforeConnectOnlyConnectExitAboutAndWiredAlwaysEditorsAre
     EXPECT_EQ(shownTitle(), QStringLiteral("TVConfig - Tervane Remote Configuration Client"));
     const std::set<int> frame{cmd::WindowCascade, cmd::WindowTileHorizontally,
                               cmd::WindowTileVertically};
-    std::set<int> expected{cmd::Connect, cmd::Exit, cmd::AboutMaker, cmd::AboutProgram};
+    std::set<int> expected{cmd::Connect, cmd::Exit, cmd::AboutMaker, cmd::AboutProgram,
+                           cmd::CheckServerChanges};
     expected.insert(frame.begin(), frame.end());
     settings->setDownloadWarning(true);  // as on a first start
     const auto idle = window->commandsWithoutAction();
@@ -331,6 +332,19 @@ TEST_F(MainWindowTest, CommandAndSwitchSessionsLeaveTheChangesUnsent) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, PaneWnd::kResetQuestion);
     EXPECT_TRUE(window->loaded());
+}
+
+// Whether an update first merges the server's changes is a program setting: on until the
+// administrator turns it off, and shown as a check mark.
+TEST_F(MainWindowTest, TheCheckOfTheServersChangesIsAProgramSettingWithACheckMark) {
+    QAction* check = window->action(cmd::CheckServerChanges);
+    ASSERT_TRUE(check && check->isCheckable());
+    EXPECT_TRUE(check->isChecked());
+    for (const bool on : {false, true}) {
+        check->trigger();
+        EXPECT_EQ(settings->checkServerChanges(), on);
+        EXPECT_EQ(check->isChecked(), on);
+    }
 }
 
 TEST_F(MainWindowTest, UpdateAsksFirstAndNoStartsNothing) {
