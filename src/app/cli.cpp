@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/console_session.h"
+#include "app/review_commands.h"
 #include "app/server_commands.h"
 #include "app/setting_commands.h"
 #include "platform/app_home.h"
@@ -42,6 +43,7 @@ constexpr const char* kUsageHead =
     "  tvconfig get SECTION KEY [--file NAME] [--raw] [--home DIR]\n"
     "  tvconfig set SECTION KEY VALUE [--file NAME] [--raw] [--home DIR]\n"
     "  tvconfig list-settings [WORDS]\n"
+    "  tvconfig diff [--after-download] [--home DIR]\n"
     "  tvconfig --help | --version\n"
     "\n"
     "download  logs on and downloads the server's configuration into the work directory,\n"
@@ -63,7 +65,12 @@ constexpr const char* kUsageSettings =
     "          it (Yes or No, numbers, its most characters, no line breaks); the next update\n"
     "          uploads it. Without --raw only the settings list-settings lists are taken.\n"
     "list-settings  lists the known settings as \"File [Section] Key (default)\", those whose\n"
-    "          file, section or key hold every word (ignoring case).\n";
+    "          file, section or key hold every word (ignoring case).\n"
+    "diff      lists what the work directory holds beyond the last download: INI keys as\n"
+    "          \"[Section] Key: old -> new\", other files as unified diffs, accounts by address\n"
+    "          and field; secrets only as \"(changed)\". --after-download lists instead what\n"
+    "          the program itself changed while loading the download. Exit status 0 when\n"
+    "          nothing changed, 1 when something did, 2 when nothing was downloaded.\n";
 
 constexpr const char* kUsageTail =
     "\n"
@@ -131,6 +138,7 @@ std::optional<Options> parse(int argc, char** argv) {
         {"command", {1, "a NAME", {"--home"}, {}}},
         {"get", {2, "SECTION and KEY", {"--file", "--home"}, {"--raw"}}},
         {"set", {3, "SECTION, KEY and VALUE", {"--file", "--home"}, {"--raw"}, true}},
+        {"diff", {0, "", {"--home"}, {"--after-download"}}},
     };
     if (o.command == "list-settings") {
         o.arguments.assign(argv + 2, argv + argc);
@@ -426,6 +434,9 @@ int runCommandLine(int argc, char** argv) {
     const auto options = parse(argc, argv);
     if (!options) return kExitUsage;
     if (options->command == "list-settings") return listSettings(options->arguments);
+    if (options->command == "diff")
+        return printChanges(applicationHome(options->value("--home")),
+                            options->values.count("--after-download") > 0);
     const ServerCommand* command = nullptr;
     if (options->command == "command") {
         command = findServerCommand(options->arguments[0]);

@@ -336,5 +336,34 @@ TEST_F(CommandLineTest, ListedSettingsMatchEveryWordIgnoringCase) {
     EXPECT_EQ(tvconfig({"list-settings", "tervane", "domainfetch.ini"}).out, "");
 }
 
+TEST_F(CommandLineTest, DiffListsTheChangesSinceTheDownloadWithoutSecrets) {
+    ASSERT_TRUE(sim_.made());
+    const std::vector<std::string> diff{"diff", "--home", home().string()};
+    EXPECT_EQ(tvconfig(diff).status, 2) << "nothing downloaded yet";
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    Outcome run = tvconfig(diff);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    for (const auto& [key, value] : {std::pair{"Disk SendWarningTo", "Operators"},
+                                     std::pair{"POPBeforeSMTP Password", "hunter2"}}) {
+        const std::string words = key;
+        const std::size_t blank = words.find(' ');
+        ASSERT_EQ(tvconfig({"set", words.substr(0, blank), words.substr(blank + 1), value, "--home",
+                            home().string()})
+                      .status,
+                  kExitOk);
+    }
+    run = tvconfig(diff);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("+++ after/Tervane.ini\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[Disk] SendWarningTo: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" -> Operators\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[POPBeforeSMTP] Password: (changed)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("hunter2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tv
