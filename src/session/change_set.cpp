@@ -83,15 +83,6 @@ std::vector<LineHunk> compareLines(std::string_view before, std::string_view aft
     return hunks;
 }
 
-std::string shown(const std::optional<std::string>& value) {
-    return value ? *value : std::string(kAbsent);
-}
-
-std::string shown(const ValueChange& c) {
-    if (c.secret) return std::string(kSecretChanged);
-    return shown(c.before) + " -> " + shown(c.after);
-}
-
 // "-a,b" in the unified form: 1-based start, or the line before an empty range.
 std::string range(std::size_t start, std::size_t count) {
     return std::to_string(count == 0 ? start : start + 1) + "," + std::to_string(count);
@@ -107,7 +98,7 @@ void formatFile(const FileChange& f, std::string& out) {
     switch (f.type) {
         case ConfigFileKind::Ini:
             for (const ValueChange& c : f.keys)
-                out += "[" + c.section + "] " + c.name + ": " + shown(c) + "\n";
+                out += "[" + c.section + "] " + c.name + ": " + changeText(c) + "\n";
             break;
         case ConfigFileKind::Lines:
             for (const LineHunk& h : f.hunks) {
@@ -124,7 +115,7 @@ void formatFile(const FileChange& f, std::string& out) {
                     continue;
                 }
                 for (const ValueChange& c : a.fields)
-                    out += a.address + " " + c.name + ": " + shown(c) + "\n";
+                    out += a.address + " " + c.name + ": " + changeText(c) + "\n";
             }
             break;
         case ConfigFileKind::Binary:
@@ -185,6 +176,14 @@ ChangeSet compareDirectories(const fs::path& before, const fs::path& after) {
         if (auto change = compareFile(paths.first, paths.second)) changes.files.push_back(*change);
     }
     return changes;
+}
+
+std::string changeText(const ValueChange& change) {
+    if (change.secret) return std::string(kSecretChanged);
+    auto shown = [](const std::optional<std::string>& value) {
+        return value ? *value : std::string(kAbsent);
+    };
+    return shown(change.before) + " -> " + shown(change.after);
 }
 
 std::string formatChangeSet(const ChangeSet& changes) {

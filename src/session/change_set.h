@@ -65,6 +65,9 @@ std::optional<FileChange> compareFile(const std::filesystem::path& before,
 ChangeSet compareDirectories(const std::filesystem::path& before,
                              const std::filesystem::path& after);
 
+// "old -> new" with "(absent)" for a missing value, or kSecretChanged for a secret.
+std::string changeText(const ValueChange& change);
+
 // As text: "--- before/NAME" and "+++ after/NAME" (or /dev/null) before each file, then
 // "@@ -a,b +c,d @@" hunks of "-" and "+" lines, "[Section] Key: old -> new" lines, account
 // lines "+ address", "- address", "address Field: old -> new", or a size line.

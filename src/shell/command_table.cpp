@@ -137,9 +137,15 @@ constexpr CommandDef kCommands[] = {
     {cmd::UsingHelp, "&Using help...", "", "No help file is installed with TVConfig", Never, false},
     {cmd::AboutMaker, "A&bout Exampleco...", "", "Open the maker's web site", Always, false},
     {cmd::AboutProgram, "&About Tervane...", "", "Show the program's version", Always, false},
+
+    {cmd::ReviewChanges, "Re&view changes...", "",
+     "List what an Update would change on the remote site, and put things back", Loaded, false},
+    {cmd::History, "&History...", "",
+     "Compare or restore the configurations of earlier downloads and updates", Loaded, false},
 };
 
-constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update, cmd::Reset, kSeparator,
+constexpr int kFileMenu[] = {cmd::Connect,        cmd::Update, cmd::ReviewChanges,
+                             cmd::History,        cmd::Reset,  kSeparator,
                              cmd::EnableWarnings, kSeparator,  cmd::Exit};
 constexpr int kServerMenu[] = {cmd::ToggleSmtp,       cmd::TogglePop,       cmd::ToggleImap,
                                cmd::ToggleLdap,       cmd::ToggleAntivirus, cmd::ToggleDomainFetch,

@@ -86,6 +86,9 @@ inline constexpr int SpamFilter = 5023;
 inline constexpr int SslCertificates = 5024;
 inline constexpr int SiteUsagePolicy = 5025;
 inline constexpr int ToggleGroupWare = 5026;
+// The review of changes before an Update, and the snapshots of past downloads and updates.
+inline constexpr int ReviewChanges = 5030;
+inline constexpr int History = 5031;
 }  // namespace cmd
 
 // What the item selected in the "Tools" tree is, by the command it carries.

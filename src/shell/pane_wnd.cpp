@@ -17,6 +17,7 @@
 
 #include "common/strings.h"
 #include "platform/file_names.h"
+#include "session/config_file_kind.h"
 #include "session/config_wnd.h"
 #include "session/program_libraries.h"
 #include "session/session_failure.h"
@@ -27,6 +28,7 @@
 #include "shell/log_pane.h"
 #include "shell/qt_prompter.h"
 #include "shell/qt_text.h"
+#include "shell/review_window.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
 #include "shell/tool_pane.h"
@@ -102,6 +104,7 @@ void PaneWnd::on(int command, std::function<void()> run) {
 void PaneWnd::registerActions() {
     on(cmd::Connect, [this] { connectToHost(); });
     on(cmd::Update, [this] { update(); });
+    on(cmd::ReviewChanges, [this] { reviewChanges(); });
     on(cmd::Reset, [this] { reset(); });
     on(cmd::EnableWarnings, [this] {
         context_.settings.setDownloadWarning(true);
@@ -323,7 +326,30 @@ void PaneWnd::connectToHost() {
 }
 
 void PaneWnd::update() {
-    if (prompter_->ask("Upload configuration changes now?")) startSession(SessionMode::Update);
+    for (;;) {
+        switch (prompter_->choose(kUpdateQuestion, {kUpdateYes, kUpdateNo, kUpdateReview})) {
+            case 0:
+                startSession(SessionMode::Update);
+                return;
+            case 2:
+                reviewChanges();
+                break;  // and the question again
+            default:
+                return;
+        }
+    }
+}
+
+void PaneWnd::reviewChanges() {
+    ReviewWindow review(this, context_.home, workDir(), *prompter_,
+                        [this](const std::string& name) { fileReverted(name); });
+    review.exec();
+}
+
+void PaneWnd::fileReverted(const std::string& name) {
+    if (equalsNoCase(name, kAccountDatabaseName)) reloadUsers();
+    setChangesNotUploaded(true);
+    rebuildToolPane();
 }
 
 bool PaneWnd::reset() {
