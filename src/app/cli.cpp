@@ -270,9 +270,15 @@ struct Workplace {
 
 // Runs one session on an event loop until it ends; the exit status.
 int runSession(Workplace& place, ConnectDialog& dialog, SessionMode mode) {
-    SessionEnvironment env{
-        place.host,      place.progress, dialog,        place.prompter,
-        place.libraries, place.home,     place.workDir, place.settings.sessionTimeoutSeconds()};
+    SessionEnvironment env{place.host,
+                           place.progress,
+                           dialog,
+                           place.prompter,
+                           place.libraries,
+                           place.home,
+                           place.workDir,
+                           place.settings.sessionTimeoutSeconds(),
+                           place.settings.historyLimits()};
     ConfigWnd session(env, mode);
     QObject::connect(&session, &ConfigWnd::ended, QCoreApplication::instance(),
                      &QCoreApplication::quit, Qt::QueuedConnection);

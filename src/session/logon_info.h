@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "session/config_history.h"
 #include "session/session_mode.h"
 
 namespace tv {
@@ -36,6 +37,10 @@ class ProgramSettings {
     // [Options] SessionTimeout: seconds a session waits for the host before it gives up;
     // kDefaultSessionTimeout when absent or below 1.
     int sessionTimeoutSeconds() const;
+    // [Options] HistoryCount: snapshots of downloads and updates kept, kDefaultHistoryCount when
+    // absent or below 1; [Options] HistoryMaxKB: their total size in KB, 0 or absent for no
+    // bound.
+    HistoryLimits historyLimits() const;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -292,7 +292,8 @@ SessionEnvironment PaneWnd::sessionEnvironment() {
             context_.libraries,
             context_.home,
             workDir(),
-            context_.settings.sessionTimeoutSeconds()};
+            context_.settings.sessionTimeoutSeconds(),
+            context_.settings.historyLimits()};
 }
 
 void PaneWnd::startSession(SessionMode mode, std::function<void(bool)> whenEnded) {
