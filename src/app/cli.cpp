@@ -23,6 +23,7 @@
 #include "session/work_dir.h"
 #include "shell/pane_wnd.h"
 #include "shell/server_switches.h"
+#include "store/file_ids.h"
 #include "store/settings.h"
 #include "store/write_failure.h"
 
@@ -44,6 +45,8 @@ constexpr const char* kUsageHead =
     "  tvconfig set SECTION KEY VALUE [--file NAME] [--raw] [--home DIR]\n"
     "  tvconfig list-settings [WORDS]\n"
     "  tvconfig diff [--after-download] [--home DIR]\n"
+    "  tvconfig history [--home DIR]\n"
+    "  tvconfig restore N [--home DIR]\n"
     "  tvconfig --help | --version\n"
     "\n"
     "download  logs on and downloads the server's configuration into the work directory,\n"
@@ -70,7 +73,12 @@ constexpr const char* kUsageSettings =
     "          \"[Section] Key: old -> new\", other files as unified diffs, accounts by address\n"
     "          and field; secrets only as \"(changed)\". --after-download lists instead what\n"
     "          the program itself changed while loading the download. Exit status 0 when\n"
-    "          nothing changed, 1 when something did, 2 when nothing was downloaded.\n";
+    "          nothing changed, 1 when something did, 2 when nothing was downloaded.\n"
+    "history   lists the snapshots kept of earlier downloads and accepted updates, newest\n"
+    "          first: number, time, kind, host, logon name and size. [Options] HistoryCount\n"
+    "          (default 20) and HistoryMaxKB (default no bound) of TVCONFIG.INI limit them.\n"
+    "restore   puts snapshot N back into the work directory, to be reviewed with diff and\n"
+    "          uploaded with update like any other change.\n";
 
 constexpr const char* kUsageTail =
     "\n"
@@ -139,6 +147,8 @@ std::optional<Options> parse(int argc, char** argv) {
         {"get", {2, "SECTION and KEY", {"--file", "--home"}, {"--raw"}}},
         {"set", {3, "SECTION, KEY and VALUE", {"--file", "--home"}, {"--raw"}, true}},
         {"diff", {0, "", {"--home"}, {"--after-download"}}},
+        {"history", {0, "", {"--home"}, {}}},
+        {"restore", {1, "a snapshot number N", {"--home"}, {}}},
     };
     if (o.command == "list-settings") {
         o.arguments.assign(argv + 2, argv + argc);
@@ -419,6 +429,23 @@ int settingCommand(const Options& o) {
     return o.command == "get" ? getSetting(*keys, at) : setSetting(*keys, at, o.arguments[2]);
 }
 
+// "restore": a snapshot back into the work directory of the last download, loaded again as a
+// download is, so that only what differs from it is left to upload.
+int restore(const Options& o) {
+    const fs::path home = applicationHome(o.value("--home"));
+    if (!downloaded(home / workdir::kName)) return kExitFailed;
+    if (const int status = restoreFromHistory(home, o.arguments[0]); status != kExitOk)
+        return status;
+    Workplace place(home);
+    KeyStore* keys = serveDownload(place);
+    if (!keys) return kExitFailed;
+    if (!Settings(*keys).normalizeAfterDownload()) {
+        place.prompter.fail(writeFailedText(keys->path(fileid::kMain)));
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int usageError(const std::string& what) {
@@ -443,6 +470,8 @@ int runCommandLine(int argc, char** argv) {
     if (options->command == "diff")
         return printChanges(applicationHome(options->value("--home")),
                             options->values.count("--after-download") > 0);
+    if (options->command == "history")
+        return printHistory(applicationHome(options->value("--home")));
     const ServerCommand* command = nullptr;
     if (options->command == "command") {
         command = findServerCommand(options->arguments[0]);
@@ -454,6 +483,7 @@ int runCommandLine(int argc, char** argv) {
     QCoreApplication app(qtArgc, qtArgv);
     if (options->command == "download") return download(*options);
     if (options->command == "get" || options->command == "set") return settingCommand(*options);
+    if (options->command == "restore") return restore(*options);
     return upload(*options, command);
 }
 

@@ -25,6 +25,7 @@
 #include "shell/content_filter.h"
 #include "shell/everyone_list.h"
 #include "shell/group_list.h"
+#include "shell/history_dialog.h"
 #include "shell/log_pane.h"
 #include "shell/qt_prompter.h"
 #include "shell/qt_text.h"
@@ -105,6 +106,7 @@ void PaneWnd::registerActions() {
     on(cmd::Connect, [this] { connectToHost(); });
     on(cmd::Update, [this] { update(); });
     on(cmd::ReviewChanges, [this] { reviewChanges(); });
+    on(cmd::History, [this] { showHistory(); });
     on(cmd::Reset, [this] { reset(); });
     on(cmd::EnableWarnings, [this] {
         context_.settings.setDownloadWarning(true);
@@ -345,6 +347,20 @@ void PaneWnd::reviewChanges() {
     ReviewWindow review(this, context_.home, workDir(), *prompter_,
                         [this](const std::string& name) { fileReverted(name); });
     review.exec();
+}
+
+void PaneWnd::showHistory() {
+    HistoryDialog history(this, context_.home, workDir(), *prompter_,
+                          [this] { snapshotRestored(); });
+    history.exec();
+}
+
+void PaneWnd::snapshotRestored() {
+    if (!Settings(keys_).normalizeAfterDownload())
+        prompter_->fail(writeFailedText(keys_.path(fileid::kMain)));
+    reloadUsers();
+    setChangesNotUploaded(true);
+    rebuildToolPane();
 }
 
 void PaneWnd::fileReverted(const std::string& name) {

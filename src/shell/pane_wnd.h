@@ -142,6 +142,9 @@ class PaneWnd : public QMainWindow, public CommandRunner {
     void reviewChanges();
     // A file of the work directory was put back as downloaded: what holds it reads it again.
     void fileReverted(const std::string& name);
+    void showHistory();
+    // A snapshot was put back into the work directory: it is loaded as a download is.
+    void snapshotRestored();
     bool reset();
     void exitProgram();
     // Whether the window may close now; with changes not uploaded the user chooses to upload

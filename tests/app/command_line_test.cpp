@@ -365,5 +365,32 @@ TEST_F(CommandLineTest, DiffListsTheChangesSinceTheDownloadWithoutSecrets) {
     EXPECT_EQ(run.out.find("hunter2"), std::string::npos);
 }
 
+TEST_F(CommandLineTest, HistoryListsSnapshotsAndRestoreBringsOneBack) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    const std::string h = home().string();
+    ASSERT_EQ(tvconfig({"set", "Disk", "SendWarningTo", "Operators", "--home", h}).status, kExitOk);
+    ASSERT_EQ(tvconfig({"update", "--home", h}).status, kExitOk);
+
+    Outcome run = tvconfig({"history", "--home", h});
+    EXPECT_EQ(run.status, kExitOk);
+    const std::size_t update = run.out.find("   2  "), download = run.out.find("   1  ");
+    ASSERT_NE(update, std::string::npos) << run.out;
+    ASSERT_NE(download, std::string::npos) << run.out;
+    EXPECT_LT(update, download) << "newest first";
+    EXPECT_NE(run.out.find("  update    127.0.0.1  admin  "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("secret"), std::string::npos);
+
+    EXPECT_EQ(tvconfig({"restore", "9", "--home", h}).status, kExitUsage);
+    run = tvconfig({"restore", "1", "--home", h});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_NE(run.out.find("Snapshot 1 (download of 127.0.0.1"), std::string::npos) << run.out;
+    profile::clearCache();
+    EXPECT_NE(profile::getString(home() / "TVCFGWRK" / "Tervane.ini", "Disk", "SendWarningTo"),
+              "Operators");
+}
+
 }  // namespace
 }  // namespace tv
