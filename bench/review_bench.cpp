@@ -78,7 +78,8 @@ void BM_ReviewOfAChangeSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewOfAChangeSet)->Unit(benchmark::kMillisecond);
 
-// limit_ms is the target; size_ratio is the snapshot's size on disk over the packet's.
+// limit_ms is the target; size_ratio is the snapshot's size on disk over its packet's (the
+// download's, or the upload's archive).
 void snapshotBench(benchmark::State& state, tv::Snapshot::Kind kind,
                    const std::vector<fs::path>* files, const fs::path& archive) {
     ReviewedHome& h = reviewed();
