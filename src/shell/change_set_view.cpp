@@ -42,10 +42,12 @@ void addDetails(QTreeWidgetItem* item, const FileChange& f) {
             break;
         case ConfigFileKind::Lines:
             for (const LineHunk& h : f.hunks) {
-                for (const std::string& line : h.removed)
-                    addItem(item, "line " + std::to_string(h.at.oldStart + 1), "- " + line, f.name);
-                for (const std::string& line : h.added)
-                    addItem(item, "line " + std::to_string(h.at.newStart + 1), "+ " + line, f.name);
+                for (std::size_t i = 0; i < h.removed.size(); ++i)
+                    addItem(item, "line " + std::to_string(h.at.oldStart + i + 1),
+                            "- " + h.removed[i], f.name);
+                for (std::size_t i = 0; i < h.added.size(); ++i)
+                    addItem(item, "line " + std::to_string(h.at.newStart + i + 1),
+                            "+ " + h.added[i], f.name);
             }
             break;
         case ConfigFileKind::Accounts:
