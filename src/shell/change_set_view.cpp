@@ -92,6 +92,21 @@ void ChangeSetView::setChangeSet(const ChangeSet& changes) {
     if (changes.empty()) new QTreeWidgetItem(this, {QStringLiteral("No changes"), QString()});
 }
 
+void ChangeSetView::setUnavailable(const std::string& why) {
+    clear();
+    new QTreeWidgetItem(this, {toQString(why), QString()});
+}
+
+void ChangeSetView::showComparison(const std::optional<ChangeSet>& changes,
+                                   const std::string& why) {
+    if (!changes) {
+        setUnavailable(why);
+        return;
+    }
+    setChangeSet(*changes);
+    expandAll();
+}
+
 std::string ChangeSetView::selectedFile() const {
     const QTreeWidgetItem* item = currentItem();
     return item ? toCp1252(item->data(0, kFileRole).toString()) : std::string();

@@ -15,6 +15,10 @@ class ChangeSetView : public QTreeWidget {
     explicit ChangeSetView(QWidget* parent = nullptr);
 
     void setChangeSet(const ChangeSet& changes);
+    // Nothing could be compared: says why instead of "No changes".
+    void setUnavailable(const std::string& why);
+    // The change set when there is one, else why there is none.
+    void showComparison(const std::optional<ChangeSet>& changes, const std::string& why);
 
     // The file of the selected item (a file or anything under it); empty when none is selected.
     std::string selectedFile() const;

@@ -97,20 +97,16 @@ void HistoryDialog::refreshButtons() {
 void HistoryDialog::compareWithWork() {
     const auto chosen = selected();
     if (chosen.size() != 1) return;
-    const auto changes = tv::compareWithWork(chosen.front(), workDir_);
-    if (!changes)
-        prompter_.fail("Snapshot " + std::to_string(chosen.front().number) + " could not be read.");
-    changes_->setChangeSet(changes.value_or(ChangeSet{}));
-    changes_->expandAll();
+    changes_->showComparison(
+        tv::compareWithWork(chosen.front(), workDir_),
+        "Snapshot " + std::to_string(chosen.front().number) + " could not be read");
 }
 
 void HistoryDialog::compareTwo() {
     const auto chosen = selected();
     if (chosen.size() != 2) return;
-    const auto changes = compareSnapshots(chosen[0], chosen[1]);
-    if (!changes) prompter_.fail("The snapshots could not be read.");
-    changes_->setChangeSet(changes.value_or(ChangeSet{}));
-    changes_->expandAll();
+    changes_->showComparison(compareSnapshots(chosen[0], chosen[1]),
+                             "The snapshots could not be read");
 }
 
 void HistoryDialog::restore() {

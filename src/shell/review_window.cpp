@@ -49,10 +49,10 @@ ReviewWindow::ReviewWindow(QWidget* parent, std::filesystem::path home,
 }
 
 void ReviewWindow::refresh() {
-    changes_->setChangeSet(changesSinceDownload(home_, workDir_).value_or(ChangeSet{}));
-    programChanges_->setChangeSet(changesAfterDownload(home_).value_or(ChangeSet{}));
-    changes_->expandAll();
-    programChanges_->expandAll();
+    changes_->showComparison(changesSinceDownload(home_, workDir_),
+                             "Nothing to compare with: this download was not kept");
+    programChanges_->showComparison(changesAfterDownload(home_),
+                                    "Nothing to compare with: the downloaded packet was not kept");
     refreshButtons();
 }
 
