@@ -358,13 +358,18 @@ void PaneWnd::showHistory() {
 void PaneWnd::snapshotRestored() {
     if (!Settings(keys_).normalizeAfterDownload())
         prompter_->fail(writeFailedText(keys_.path(fileid::kMain)));
+    pending_.dropAccountDirectives();
     reloadUsers();
     setChangesNotUploaded(true);
     rebuildToolPane();
 }
 
 void PaneWnd::fileReverted(const std::string& name) {
-    if (equalsNoCase(name, kAccountDatabaseName)) reloadUsers();
+    // The server would otherwise still add, change or delete the accounts put back.
+    if (equalsNoCase(name, kAccountDatabaseName)) {
+        pending_.dropAccountDirectives();
+        reloadUsers();
+    }
     setChangesNotUploaded(true);
     rebuildToolPane();
 }

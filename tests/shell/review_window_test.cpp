@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/atomic_file.h"
 #include "shell/change_set_view.h"
 #include "support/main_window_site.h"
 #include "support/modal.h"
@@ -49,6 +50,34 @@ TEST_F(ReviewWindowTest, TheUpdateQuestionOpensTheReviewWhereAKeyGoesBack) {
     EXPECT_EQ(prompter.shown.size(), 2u) << "the question, again after the review";
     EXPECT_EQ(profile::getString(tervane, "Disk", "SendWarningTo"), before);
     EXPECT_TRUE(window->changesNotUploaded());
+}
+
+// The account database put back as downloaded: the server must not add, change or delete the
+// accounts the queued directives name.
+TEST_F(ReviewWindowTest, PuttingTheAccountsBackDropsTheirDirectives) {
+    makeWindow();
+    download();
+    std::string users;
+    ASSERT_TRUE(readWholeFile(work("UserList.dat"), users));
+    ASSERT_TRUE(replaceFileAtomically(work("UserList.dat"), users + "\r\n# edited\r\n").empty());
+    window->pendingDirectives().append("+DELETE USER jsmith@example.test");
+    window->pendingDirectives().append("+LIST WELCOME staff@example.test a@b.test");
+
+    prompter.answers = {true};  // put the file back
+    const bool opened = test::whileOpen<ReviewWindow>(
+        [&] { return window->runCommand(cmd::ReviewChanges); },
+        [&](ReviewWindow& review) {
+            QTreeWidgetItem* file = findItem(review.changes(), QStringLiteral("UserList.dat"));
+            ASSERT_NE(file, nullptr);
+            review.changes().setCurrentItem(file);
+            review.findChild<QPushButton*>(QStringLiteral("revertFile"))->click();
+        });
+    EXPECT_TRUE(opened);
+    std::string now;
+    ASSERT_TRUE(readWholeFile(work("UserList.dat"), now));
+    EXPECT_EQ(now, users);
+    EXPECT_EQ(window->pendingDirectives().lines(),
+              std::vector<std::string>{"+LIST WELCOME staff@example.test a@b.test"});
 }
 
 }  // namespace
