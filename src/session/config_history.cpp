@@ -11,6 +11,7 @@
 #include "platform/file_names.h"
 #include "platform/profile.h"
 #include "session/config_file_kind.h"
+#include "session/logon_info.h"
 #include "session/packet_zip.h"
 
 namespace tv {
@@ -188,6 +189,10 @@ std::optional<ChangeSet> compareSnapshots(const Snapshot& older, const Snapshot&
 }
 
 std::string restoreSnapshot(const Snapshot& snapshot, const fs::path& workDir) {
+    // The next update would send another server's configuration to this one.
+    if (const auto session = session_file::read(workDir); session && session->host != snapshot.host)
+        return "Snapshot " + std::to_string(snapshot.number) + " was taken from " + snapshot.host +
+               "; the work directory holds the configuration of " + session->host + ".";
     const std::optional<std::string> result =
         withUnpacked(snapshot, [&](const fs::path& dir) -> std::optional<std::string> {
             std::vector<FileReplacement> replacements;

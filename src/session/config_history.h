@@ -63,8 +63,8 @@ std::optional<ChangeSet> compareWithWork(const Snapshot& snapshot,
 std::optional<ChangeSet> compareSnapshots(const Snapshot& older, const Snapshot& newer);
 
 // Puts the snapshot's files into the work directory, all of them or none. A download's snapshot
-// is a whole configuration: configuration files it does not hold are removed as well. An
-// empty string on success.
+// is a whole configuration: configuration files it does not hold are removed as well. Refused
+// when the work directory holds the download of another host. An empty string on success.
 std::string restoreSnapshot(const Snapshot& snapshot, const std::filesystem::path& workDir);
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 
 #include "scratch_dir.h"
 #include "session/config_file_kind.h"
+#include "session/logon_info.h"
 #include "session/packet_zip.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,14 @@ TEST_F(ConfigHistoryTest, ARestoredDownloadIsTheWholeConfigurationAgain) {
     const Snapshot download = keep();
     home_.write("TVCFGWRK/Alias.dat", "a = changed\r\n");
     home_.write("TVCFGWRK/Later.grp", "member\r\n");
-    home_.write("TVCFGWRK/HOST.INI", "[ThisSession]\r\n");
 
+    ASSERT_TRUE(session_file::write(work_, SessionInfo{"192.0.2.9", "admin", "pw"}));
+    EXPECT_EQ(restoreSnapshot(download, work_),
+              "Snapshot 1 was taken from 127.0.0.1; the work directory holds the configuration "
+              "of 192.0.2.9.");
+    EXPECT_EQ(test::ScratchDir::read(work_ / "Alias.dat"), "a = changed\r\n");
+
+    ASSERT_TRUE(session_file::write(work_, SessionInfo{"127.0.0.1", "admin", "pw"}));
     ASSERT_EQ(restoreSnapshot(download, work_), "");
     EXPECT_EQ(test::ScratchDir::read(work_ / "Alias.dat"), "a = b\r\n");
     EXPECT_FALSE(fs::exists(work_ / "Later.grp"));
