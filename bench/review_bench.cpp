@@ -90,7 +90,7 @@ void snapshotBench(benchmark::State& state, tv::Snapshot::Kind kind,
     }
     const auto newest = tv::listSnapshots(h.home()).front();
     state.counters["size_ratio"] =
-        static_cast<double>(newest.bytes) / static_cast<double>(fs::file_size(h.packet()));
+        static_cast<double>(newest.bytes) / static_cast<double>(fs::file_size(archive));
     state.counters["limit_ms"] = 100;
 }
 
