@@ -346,6 +346,11 @@ TEST_F(CommandLineTest, DiffListsTheChangesSinceTheDownloadWithoutSecrets) {
     Outcome run = tvconfig(diff);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
+    // Loading the download wrote the settings the server's files left to their defaults.
+    run = tvconfig({"diff", "--after-download", "--home", home().string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("--- before/Tervane.ini\n+++ after/Tervane.ini\n["), std::string::npos)
+        << run.out;
 
     for (const auto& [key, value] : {std::pair{"Disk SendWarningTo", "Operators"},
                                      std::pair{"POPBeforeSMTP Password", "hunter2"}}) {
