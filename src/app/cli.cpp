@@ -13,6 +13,7 @@
 
 #include "app/console_session.h"
 #include "app/export_commands.h"
+#include "app/review_commands.h"
 #include "app/server_commands.h"
 #include "app/setting_commands.h"
 #include "platform/app_home.h"
@@ -24,6 +25,7 @@
 #include "session/work_dir.h"
 #include "shell/pane_wnd.h"
 #include "shell/server_switches.h"
+#include "store/file_ids.h"
 #include "store/settings.h"
 #include "store/write_failure.h"
 
@@ -43,7 +45,10 @@ constexpr const char* kUsageHead =
     "  tvconfig command NAME [--home DIR]\n"
     "  tvconfig get SECTION KEY [--file NAME] [--raw] [--home DIR]\n"
     "  tvconfig set SECTION KEY VALUE [--file NAME] [--raw] [--home DIR]\n"
-    "  tvconfig list-settings [WORDS]\n";
+    "  tvconfig list-settings [WORDS]\n"
+    "  tvconfig diff [--after-download] [--home DIR]\n"
+    "  tvconfig history [--home DIR]\n"
+    "  tvconfig restore N [--home DIR]\n";
 
 constexpr const char* kUsageCommands =
     "  tvconfig --help | --version\n"
@@ -82,7 +87,17 @@ constexpr const char* kUsageSettings =
     "          tables with a first line naming the columns. hosts: the host book of the home,\n"
     "          without passwords. Files are UTF-8 with CR LF.\n"
     "import    hosts: remembers the hosts of a file that export hosts wrote; a host already\n"
-    "          remembered keeps its password.\n";
+    "          remembered keeps its password.\n"
+    "diff      lists what the work directory holds beyond the last download: INI keys as\n"
+    "          \"[Section] Key: old -> new\", other files as unified diffs, accounts by address\n"
+    "          and field; secrets only as \"(changed)\". --after-download lists instead what\n"
+    "          the program itself changed while loading the download. Exit status 0 when\n"
+    "          nothing changed, 1 when something did, 2 when nothing was downloaded.\n"
+    "history   lists the snapshots kept of earlier downloads and accepted updates, newest\n"
+    "          first: number, time, kind, host, logon name and size. [Options] HistoryCount\n"
+    "          (default 20) and HistoryMaxKB (default no bound) of TVCONFIG.INI limit them.\n"
+    "restore   puts snapshot N back into the work directory, to be reviewed with diff and\n"
+    "          uploaded with update like any other change.\n";
 
 constexpr const char* kUsageTail =
     "\n"
@@ -157,6 +172,9 @@ std::optional<Options> parse(int argc, char** argv) {
         {"export",
          {2, "what to export and a FILE", {"--domain", "--home"}, {"--with-passwords"}, false, 1}},
         {"import", {2, "what to import and a FILE", {"--home"}, {}}},
+        {"diff", {0, "", {"--home"}, {"--after-download"}}},
+        {"history", {0, "", {"--home"}, {}}},
+        {"restore", {1, "a snapshot number N", {"--home"}, {}}},
     };
     if (o.command == "list-settings") {
         o.arguments.assign(argv + 2, argv + argc);
@@ -289,8 +307,15 @@ struct Workplace {
 };
 
 SessionEnvironment environment(Workplace& place, ConnectDialog& dialog) {
-    return {place.host,      place.progress, dialog,        place.prompter,
-            place.libraries, place.home,     place.workDir, place.settings.sessionTimeoutSeconds()};
+    return {place.host,
+            place.progress,
+            dialog,
+            place.prompter,
+            place.libraries,
+            place.home,
+            place.workDir,
+            place.settings.sessionTimeoutSeconds(),
+            place.settings.historyLimits()};
 }
 
 // Runs one session on an event loop until it ends; the exit status.
@@ -492,6 +517,23 @@ int transfer(const Options& o) {
     return exportFromWorkDir(*request, place.libraries, *keys);
 }
 
+// "restore": a snapshot back into the work directory of the last download, loaded again as a
+// download is, so that only what differs from it is left to upload.
+int restore(const Options& o) {
+    const fs::path home = applicationHome(o.value("--home"));
+    if (!downloaded(home / workdir::kName)) return kExitFailed;
+    if (const int status = restoreFromHistory(home, o.arguments[0]); status != kExitOk)
+        return status;
+    Workplace place(home);
+    KeyStore* keys = serveDownload(place);
+    if (!keys) return kExitFailed;
+    if (!Settings(*keys).normalizeAfterDownload()) {
+        place.prompter.fail(writeFailedText(keys->path(fileid::kMain)));
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int usageError(const std::string& what) {
@@ -513,6 +555,11 @@ int runCommandLine(int argc, char** argv) {
     const auto options = parse(argc, argv);
     if (!options) return kExitUsage;
     if (options->command == "list-settings") return listSettings(options->arguments);
+    if (options->command == "diff")
+        return printChanges(applicationHome(options->value("--home")),
+                            options->values.count("--after-download") > 0);
+    if (options->command == "history")
+        return printHistory(applicationHome(options->value("--home")));
     const ServerCommand* command = nullptr;
     if (options->command == "command") {
         command = findServerCommand(options->arguments[0]);
@@ -525,6 +572,7 @@ int runCommandLine(int argc, char** argv) {
     if (options->command == "download") return download(*options);
     if (options->command == "get" || options->command == "set") return settingCommand(*options);
     if (options->command == "export" || options->command == "import") return transfer(*options);
+    if (options->command == "restore") return restore(*options);
     return upload(*options, command);
 }
 

@@ -14,10 +14,12 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 8192;
 
-// Names a transfer or the program itself makes in the work directory; none of them is the
-// server's configuration.
-constexpr std::array<const char*, 6> kTransferPatterns = {
-    "HOST.INI", "TVCONFIG.DIS", kDownloadDirectivesName, "Packet*.zip", "*.TMP", ".*",
+// Names a transfer or the program itself makes in the work directory, and the program's own
+// statistics file that an upload carries from the home; none of them is the server's
+// configuration.
+constexpr std::array<const char*, 7> kTransferPatterns = {
+    "HOST.INI", "TVCONFIG.DIS", kDownloadDirectivesName, "Packet*.zip",
+    "*.TMP",    ".*",           "TVSTATS.INI",
 };
 
 bool startsLikeIni(std::string_view head) {

@@ -29,7 +29,7 @@ ConfigFileKind classifyConfigFile(const std::filesystem::path& file);
 
 // False for what a transfer leaves in the work directory beside the server's files: the
 // received data and packet files, the session file HOST.INI (credentials), the directive files,
-// temporary files and hidden entries.
+// temporary files and hidden entries; and for TVSTATS.INI, which uploads take from the home.
 bool isConfigurationFile(std::string_view name);
 
 // The configuration files of dir (regular files only), sorted by name.

@@ -14,6 +14,7 @@
 #include "platform/app_home.h"
 #include "platform/file_names.h"
 #include "platform/profile.h"
+#include "session/config_file_kind.h"
 #include "session/download_directives.h"
 #include "session/packet_codec.h"
 #include "session/packet_zip.h"
@@ -349,6 +350,8 @@ void ConfigWnd::handleReply(const std::string& line) {
             if (mode_ == SessionMode::Update) {
                 env_.host.setChangesNotUploaded(false);
                 env_.host.pendingDirectives().clear();
+                keepSnapshot(Snapshot::Kind::Update, pendingUpload(env_.programDir),
+                             &uploadedFiles_);
                 // What the server holds now: the next update's check compares with it.
                 if (std::string error = keepPristineCopy(env_.workDir, env_.programDir);
                     !error.empty())
@@ -489,6 +492,8 @@ void ConfigWnd::loadConfiguration() {
     if (std::string error = keepPristineCopy(env_.workDir, env_.programDir, receivedFile_);
         !error.empty())
         log("The downloaded configuration could not be kept for review: " + error);
+    else
+        keepSnapshot(Snapshot::Kind::Download, downloadedPacket(env_.programDir), nullptr);
     succeeded_ = true;
     env_.host.configurationLoaded(baseNamesMatching(env_.workDir, "*.grp"));
 }
@@ -551,6 +556,14 @@ void ConfigWnd::beginUpload() {
         close();
         return;
     }
+    // Kept until the server has taken it, for the history.
+    if (mode_ == SessionMode::Update && ensurePrivateDirectory(historyDirectory(env_.programDir))) {
+        std::filesystem::copy_file(zipPath, pendingUpload(env_.programDir),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        uploadedFiles_.clear();
+        for (const auto& file : packet::expandFileList(build.fileList))
+            if (isConfigurationFile(file.filename().string())) uploadedFiles_.push_back(file);
+    }
     uploadFile_ = zipPath;
     uploadFile_.replace_extension(".XXX");
     const bool encoded = packet::encodeFile(zipPath, uploadFile_);
@@ -607,6 +620,17 @@ void ConfigWnd::removeUploadFiles() {
         if (!file->empty()) std::filesystem::remove(*file, ec);
         file->clear();
     }
+}
+
+void ConfigWnd::keepSnapshot(Snapshot::Kind kind, const std::filesystem::path& archive,
+                             const std::vector<std::filesystem::path>* files) {
+    std::error_code ec;
+    const std::string error = std::filesystem::exists(archive, ec)
+                                  ? addSnapshot(env_.programDir, kind, session_.host,
+                                                session_.logon, archive, files, env_.history)
+                                  : "nothing to keep";
+    if (kind == Snapshot::Kind::Update) std::filesystem::remove(archive, ec);
+    if (!error.empty()) log("The configuration could not be kept in the history: " + error);
 }
 
 void ConfigWnd::sendLine(const std::string& line) {
@@ -702,6 +726,9 @@ void ConfigWnd::finish() {
     inactivity_->stop();
     if (ended_) return;
     ended_ = true;
+    std::error_code ec;
+    if (!succeeded_ && mode_ == SessionMode::Update)
+        std::filesystem::remove(pendingUpload(env_.programDir), ec);
     if (!succeeded_ && failure_.empty()) {
         failure_ = "the session ended before it was complete";
         failureKind_ = FailureKind::Network;

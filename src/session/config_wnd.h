@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "session/config_history.h"
 #include "session/logon_info.h"
 #include "session/packet_receiver.h"
 #include "session/protocol.h"
@@ -34,6 +35,7 @@ struct SessionEnvironment {
     std::filesystem::path programDir;  // holds TVSTATS.INI
     std::filesystem::path workDir;
     int timeoutSeconds = kDefaultSessionTimeout;  // of silence from the host
+    HistoryLimits history;                        // of the snapshots kept in the home
 };
 
 // Releases the libraries and empties the work directory, with its message. A gather session
@@ -123,6 +125,10 @@ class ConfigWnd : public QObject {
     void uploadSent();
     // Removes the upload packet and its reserved name, once sent or when the session ends.
     void removeUploadFiles();
+    // A snapshot of what the download loaded or the accepted update carried; logged when it
+    // cannot be kept, as the session itself went well.
+    void keepSnapshot(Snapshot::Kind kind, const std::filesystem::path& archive,
+                      const std::vector<std::filesystem::path>* files);
     void sendLine(const std::string& line);
     void log(const std::string& text);
     void fail(const std::string& reason, FailureKind kind);
@@ -149,7 +155,8 @@ class ConfigWnd : public QObject {
     std::ofstream received_;
     std::unique_ptr<packet::PacketReceiver> packet_;  // the same text, decoded and unpacked
     std::filesystem::path uploadFile_;
-    std::filesystem::path uploadReservation_;  // the name the upload's files are made from
+    std::filesystem::path uploadReservation_;           // the name the upload's files are made from
+    std::vector<std::filesystem::path> uploadedFiles_;  // configuration files an update carries
     bool progressOpen_ = false;
     bool active_ = false;
     bool ended_ = false;

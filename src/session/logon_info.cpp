@@ -117,6 +117,15 @@ void ProgramSettings::setCheckServerChanges(bool on) {
     privateWrite(file_, kOptions, "CheckServerChanges", on ? "Yes" : "No");
 }
 
+HistoryLimits ProgramSettings::historyLimits() const {
+    const int count = profile::getInt(file_, kOptions, "HistoryCount", 0);
+    const int kilobytes = profile::getInt(file_, kOptions, "HistoryMaxKB", 0);
+    HistoryLimits limits;
+    if (count >= 1) limits.count = static_cast<std::size_t>(count);
+    if (kilobytes > 0) limits.bytes = static_cast<std::uintmax_t>(kilobytes) * 1024;
+    return limits;
+}
+
 std::vector<std::string> HostBook::hosts() const {
     std::vector<std::string> names;
     std::ifstream in(file_, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "session/config_history.h"
 #include "session/session_mode.h"
 
 namespace tv {
@@ -41,6 +42,10 @@ class ProgramSettings {
     // and merges what changed there since the download; on by default, off for slow links.
     bool checkServerChanges() const;
     void setCheckServerChanges(bool on);
+    // [Options] HistoryCount: snapshots of downloads and updates kept, kDefaultHistoryCount when
+    // absent or below 1; [Options] HistoryMaxKB: their total size in KB, 0 or absent for no
+    // bound.
+    HistoryLimits historyLimits() const;
 
     const std::filesystem::path& file() const { return file_; }
 

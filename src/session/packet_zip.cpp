@@ -1,14 +1,17 @@
 #include "session/packet_zip.h"
 
+#include "common/strings.h"
 #include "common/wildcard.h"
 #include "session/stdio_file.h"
 #include "session/work_dir.h"
 
 #include <fcntl.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -99,6 +102,40 @@ bool extractEntry(zip_t* archive, zip_uint64_t index, const fs::path& target) {
     return ok && !ec;
 }
 
+// Adds the file under its bare name, or puts it in place of entry `replaced` (not negative).
+bool storeFile(zip_t* archive, const fs::path& file, zip_int64_t replaced) {
+    zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
+    if (!source) return false;
+    zip_int64_t index = replaced;
+    if (replaced < 0) {
+        index = zip_file_add(archive, file.filename().c_str(), source, ZIP_FL_OVERWRITE);
+    } else if (zip_file_replace(archive, static_cast<zip_uint64_t>(replaced), source, 0) != 0) {
+        index = -1;
+    }
+    if (index < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    // Level 6, the usual balance: the library's own default is the slow level 9.
+    return zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) ==
+           0;
+}
+
+// Whether the entry holds the file's bytes, by size and CRC.
+bool sameContent(const fs::path& file, const zip_stat_t& entry) {
+    std::error_code ec;
+    if (!(entry.valid & ZIP_STAT_SIZE) || !(entry.valid & ZIP_STAT_CRC) ||
+        fs::file_size(file, ec) != entry.size || ec)
+        return false;
+    StdioFile in = openStdio(file, "rb");
+    if (!in) return false;
+    uLong crc = crc32(0, nullptr, 0);
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(got));
+    return !std::ferror(in.get()) && crc == entry.crc;
+}
+
 }  // namespace
 
 bool isUnsafeEntryName(const char* name) {
@@ -141,24 +178,53 @@ int zipFiles(std::string_view fileList, const fs::path& zipPath) {
     // libzip writes to a temporary file and renames it on close: a failure leaves no archive.
     Archive archive(zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive) return kZipWriteFailed;
-    for (const fs::path& file : files) {
-        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
-        if (!source) return kZipMissingFile;
-        const std::string name = file.filename().string();
-        const zip_int64_t index =
-            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(source);
-            return kZipWriteFailed;
-        }
-        // Level 6, the usual balance: the library's own default is the slow level 9.
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
-                                     ZIP_CM_DEFLATE, 6) != 0)
-            return kZipWriteFailed;
-    }
+    for (const fs::path& file : files)
+        if (!storeFile(archive.get(), file, -1)) return kZipWriteFailed;
     if (zip_close(archive.get()) != 0) return kZipWriteFailed;
     archive.release();  // zip_close freed it
     return missing ? kZipOkWithWarnings : kZipOk;
+}
+
+int refreshArchive(const fs::path& zipPath, const std::vector<fs::path>& files) {
+    int error = 0;
+    Archive archive(zip_open(zipPath.c_str(), 0, &error));
+    if (!archive) return kZipOpenFailed;
+    std::map<std::string, const fs::path*> byName;
+    for (const fs::path& file : files) byName[toLower(file.filename().string())] = &file;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_uint64_t i = 0; count > 0 && i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), i, ZIP_FL_ENC_RAW, &stat) != 0) return kZipOpenFailed;
+        const auto found = byName.find(toLower(stat.name));
+        if (found == byName.end()) {
+            if (zip_delete(archive.get(), i) != 0) return kZipWriteFailed;
+            continue;
+        }
+        const fs::path& file = *found->second;
+        byName.erase(found);
+        if (sameContent(file, stat)) continue;
+        if (!storeFile(archive.get(), file, static_cast<zip_int64_t>(i))) return kZipWriteFailed;
+    }
+    for (const auto& [name, file] : byName)
+        if (!storeFile(archive.get(), *file, -1)) return kZipMissingFile;
+    if (zip_close(archive.get()) != 0) return kZipWriteFailed;
+    archive.release();  // zip_close freed it
+    return kZipOk;
+}
+
+int removeEntries(const fs::path& zipPath,
+                  const std::function<bool(std::string_view name)>& unwanted) {
+    int error = 0;
+    Archive archive(zip_open(zipPath.c_str(), 0, &error));
+    if (!archive) return kZipOpenFailed;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_uint64_t i = 0; count > 0 && i < static_cast<zip_uint64_t>(count); ++i) {
+        const char* name = zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW);
+        if (name && unwanted(name) && zip_delete(archive.get(), i) != 0) return kZipWriteFailed;
+    }
+    if (zip_close(archive.get()) != 0) return kZipWriteFailed;
+    archive.release();  // zip_close freed it
+    return kZipOk;
 }
 
 int unzipTo(const fs::path& zipPath, const fs::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 // The zip step of a transfer: archives hold entries under bare file names only.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,17 @@ int zipFiles(std::string_view fileList, const std::filesystem::path& zipPath);
 
 // Entry names that could land outside the target folder, or nowhere.
 bool isUnsafeEntryName(const char* name);
+
+// Brings an existing archive in line with files (stored under their bare names): entries of
+// other names are removed, an entry whose size or CRC differs from its file is replaced, and a
+// file without an entry is added. Entries that stay keep their compressed bytes, so an archive
+// that needs few changes is brought in line in about the time of copying it.
+int refreshArchive(const std::filesystem::path& zipPath,
+                   const std::vector<std::filesystem::path>& files);
+
+// Removes the entries whose names are unwanted; the others keep their compressed bytes.
+int removeEntries(const std::filesystem::path& zipPath,
+                  const std::function<bool(std::string_view name)>& unwanted);
 
 // Extracts every entry into folder. Any unsafe entry name refuses the whole archive before
 // anything is written. Returns a result code above.

@@ -14,4 +14,11 @@ bool isDeletionDirective(std::string_view line) {
     return line.substr(0, 12) == "+DELETE USER";
 }
 
+void PendingDirectives::dropAccountDirectives() {
+    std::erase_if(lines_, [](const std::string& line) {
+        return line.starts_with("+ADD USER ") || line.starts_with("+CHANGE USER ") ||
+               isDeletionDirective(line);
+    });
+}
+
 }  // namespace tv

@@ -15,6 +15,9 @@ class PendingDirectives {
     void clear() { lines_.clear(); }
     const std::vector<std::string>& lines() const { return lines_; }
     bool empty() const { return lines_.empty(); }
+    // Drops the directives of added, changed and deleted accounts, once the account database
+    // has been put back to a state they do not describe.
+    void dropAccountDirectives();
 
   private:
     std::vector<std::string> lines_;

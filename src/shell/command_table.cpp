@@ -142,11 +142,15 @@ constexpr CommandDef kCommands[] = {
     {cmd::CheckServerChanges, "Check the server for c&hanges before Update", "",
      "Merge what changed on the host since the download before uploading (off for slow links)",
      Always, true},
+    {cmd::ReviewChanges, "Re&view changes...", "",
+     "List what an Update would change on the remote site, and put things back", Loaded, false},
+    {cmd::History, "&History...", "",
+     "Compare or restore the configurations of earlier downloads and updates", Loaded, false},
 };
 
 constexpr int kFileMenu[] = {
-    cmd::Connect, cmd::Update, cmd::Reset, kSeparator, cmd::EnableWarnings, cmd::CheckServerChanges,
-    kSeparator,   cmd::Exit};
+    cmd::Connect, cmd::Update,         cmd::ReviewChanges,      cmd::History, cmd::Reset,
+    kSeparator,   cmd::EnableWarnings, cmd::CheckServerChanges, kSeparator,   cmd::Exit};
 constexpr int kServerMenu[] = {cmd::ToggleSmtp,       cmd::TogglePop,       cmd::ToggleImap,
                                cmd::ToggleLdap,       cmd::ToggleAntivirus, cmd::ToggleDomainFetch,
                                cmd::ToggleMultiFetch, cmd::ToggleHelmweb,   cmd::ToggleQuillweb,

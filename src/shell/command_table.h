@@ -88,6 +88,9 @@ inline constexpr int SiteUsagePolicy = 5025;
 inline constexpr int ToggleGroupWare = 5026;
 // The program's own settings.
 inline constexpr int CheckServerChanges = 5140;
+// The review of changes before an Update, and the snapshots of past downloads and updates.
+inline constexpr int ReviewChanges = 5030;
+inline constexpr int History = 5031;
 }  // namespace cmd
 
 // What the item selected in the "Tools" tree is, by the command it carries.

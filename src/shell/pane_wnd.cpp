@@ -17,6 +17,7 @@
 
 #include "common/strings.h"
 #include "platform/file_names.h"
+#include "session/config_file_kind.h"
 #include "session/config_wnd.h"
 #include "session/program_libraries.h"
 #include "session/server_check.h"
@@ -26,9 +27,11 @@
 #include "shell/content_filter.h"
 #include "shell/everyone_list.h"
 #include "shell/group_list.h"
+#include "shell/history_dialog.h"
 #include "shell/log_pane.h"
 #include "shell/qt_prompter.h"
 #include "shell/qt_text.h"
+#include "shell/review_window.h"
 #include "shell/setting_search.h"
 #include "shell/sheet_target.h"
 #include "shell/splash.h"
@@ -112,6 +115,8 @@ void PaneWnd::on(int command, std::function<void()> run) {
 void PaneWnd::registerActions() {
     on(cmd::Connect, [this] { connectToHost(); });
     on(cmd::Update, [this] { update(); });
+    on(cmd::ReviewChanges, [this] { reviewChanges(); });
+    on(cmd::History, [this] { showHistory(); });
     on(cmd::Reset, [this] { reset(); });
     on(cmd::EnableWarnings, [this] {
         context_.settings.setDownloadWarning(true);
@@ -318,7 +323,8 @@ SessionEnvironment PaneWnd::sessionEnvironment() {
             context_.libraries,
             context_.home,
             workDir(),
-            context_.settings.sessionTimeoutSeconds()};
+            context_.settings.sessionTimeoutSeconds(),
+            context_.settings.historyLimits()};
 }
 
 void PaneWnd::runSession(std::unique_ptr<ConfigWnd> session,
@@ -412,7 +418,49 @@ void PaneWnd::connectToHost() {
 }
 
 void PaneWnd::update() {
-    if (prompter_->ask("Upload configuration changes now?")) uploadChanges();
+    for (;;) {
+        switch (prompter_->choose(kUpdateQuestion, {kUpdateYes, kUpdateNo, kUpdateReview})) {
+            case 0:
+                uploadChanges();
+                return;
+            case 2:
+                reviewChanges();
+                break;  // and the question again
+            default:
+                return;
+        }
+    }
+}
+
+void PaneWnd::reviewChanges() {
+    ReviewWindow review(this, context_.home, workDir(), *prompter_,
+                        [this](const std::string& name) { fileReverted(name); });
+    review.exec();
+}
+
+void PaneWnd::showHistory() {
+    HistoryDialog history(this, context_.home, workDir(), *prompter_,
+                          [this] { snapshotRestored(); });
+    history.exec();
+}
+
+void PaneWnd::snapshotRestored() {
+    if (!Settings(keys_).normalizeAfterDownload())
+        prompter_->fail(writeFailedText(keys_.path(fileid::kMain)));
+    pending_.dropAccountDirectives();
+    reloadUsers();
+    setChangesNotUploaded(true);
+    rebuildToolPane();
+}
+
+void PaneWnd::fileReverted(const std::string& name) {
+    // The server would otherwise still add, change or delete the accounts put back.
+    if (equalsNoCase(name, kAccountDatabaseName)) {
+        pending_.dropAccountDirectives();
+        reloadUsers();
+    }
+    setChangesNotUploaded(true);
+    rebuildToolPane();
 }
 
 bool PaneWnd::reset() {

@@ -65,6 +65,11 @@ class PaneWnd : public QMainWindow, public CommandRunner {
     static constexpr const char* kExitUpload = "&Upload now";
     static constexpr const char* kExitDiscard = "&Quit without uploading";
     static constexpr const char* kExitStay = "Cancel";
+    // Asked before an Update; the buttons in this order.
+    static constexpr const char* kUpdateQuestion = "Upload configuration changes now?";
+    static constexpr const char* kUpdateYes = "&Yes";
+    static constexpr const char* kUpdateNo = "&No";
+    static constexpr const char* kUpdateReview = "&Review changes...";
 
     explicit PaneWnd(ShellContext context, QWidget* parent = nullptr);
     ~PaneWnd() override;
@@ -151,6 +156,12 @@ class PaneWnd : public QMainWindow, public CommandRunner {
     void reloadUsers();
     void connectToHost();
     void update();
+    void reviewChanges();
+    // A file of the work directory was put back as downloaded: what holds it reads it again.
+    void fileReverted(const std::string& name);
+    void showHistory();
+    // A snapshot was put back into the work directory: it is loaded as a download is.
+    void snapshotRestored();
     bool reset();
     void exitProgram();
     // Whether the window may close now; with changes not uploaded the user chooses to upload

@@ -529,5 +529,66 @@ TEST_F(CommandLineTest, ListedSettingsMatchEveryWordIgnoringCase) {
     EXPECT_EQ(tvconfig({"list-settings", "tervane", "domainfetch.ini"}).out, "");
 }
 
+TEST_F(CommandLineTest, DiffListsTheChangesSinceTheDownloadWithoutSecrets) {
+    ASSERT_TRUE(sim_.made());
+    const std::vector<std::string> diff{"diff", "--home", home().string()};
+    EXPECT_EQ(tvconfig(diff).status, 2) << "nothing downloaded yet";
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    Outcome run = tvconfig(diff);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // Loading the download wrote the settings the server's files left to their defaults.
+    run = tvconfig({"diff", "--after-download", "--home", home().string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("--- before/Tervane.ini\n+++ after/Tervane.ini\n["), std::string::npos)
+        << run.out;
+
+    for (const auto& [key, value] : {std::pair{"Disk SendWarningTo", "Operators"},
+                                     std::pair{"POPBeforeSMTP Password", "hunter2"}}) {
+        const std::string words = key;
+        const std::size_t blank = words.find(' ');
+        ASSERT_EQ(tvconfig({"set", words.substr(0, blank), words.substr(blank + 1), value, "--home",
+                            home().string()})
+                      .status,
+                  kExitOk);
+    }
+    run = tvconfig(diff);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("+++ after/Tervane.ini\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[Disk] SendWarningTo: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" -> Operators\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[POPBeforeSMTP] Password: (changed)\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("hunter2"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, HistoryListsSnapshotsAndRestoreBringsOneBack) {
+    ASSERT_TRUE(sim_.made());
+    const int port = sim_.serve();
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(download("admin", "secret", port).status, kExitOk);
+    const std::string h = home().string();
+    ASSERT_EQ(tvconfig({"set", "Disk", "SendWarningTo", "Operators", "--home", h}).status, kExitOk);
+    ASSERT_EQ(tvconfig({"update", "--home", h}).status, kExitOk);
+
+    Outcome run = tvconfig({"history", "--home", h});
+    EXPECT_EQ(run.status, kExitOk);
+    const std::size_t update = run.out.find("   2  "), download = run.out.find("   1  ");
+    ASSERT_NE(update, std::string::npos) << run.out;
+    ASSERT_NE(download, std::string::npos) << run.out;
+    EXPECT_LT(update, download) << "newest first";
+    EXPECT_NE(run.out.find("  update    127.0.0.1  admin  "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("secret"), std::string::npos);
+
+    EXPECT_EQ(tvconfig({"restore", "9", "--home", h}).status, kExitUsage);
+    run = tvconfig({"restore", "1", "--home", h});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    EXPECT_NE(run.out.find("Snapshot 1 (download of 127.0.0.1"), std::string::npos) << run.out;
+    profile::clearCache();
+    EXPECT_NE(profile::getString(home() / "TVCFGWRK" / "Tervane.ini", "Disk", "SendWarningTo"),
+              "Operators");
+}
+
 }  // namespace
 }  // namespace tv

@@ -118,7 +118,7 @@ class EndToEnd : public ::testing::Test {
     // Answers Yes to the upload question and waits for the update session.
     void update() {
         const std::size_t before = ended.size();
-        prompter.answers = {true};
+        prompter.choices = {0};
         ASSERT_TRUE(window().runCommand(cmd::Update));
         ASSERT_TRUE(waitUntil([&] { return ended.size() == before + 1; }));
         EXPECT_EQ(ended.back(), std::make_pair(SessionMode::Update, true));

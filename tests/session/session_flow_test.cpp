@@ -13,6 +13,7 @@
 
 #include "common/atomic_file.h"
 #include "platform/profile.h"
+#include "session/config_history.h"
 #include "session/config_wnd.h"
 #include "session/download_directives.h"
 #include "session/pristine_copy.h"
@@ -211,6 +212,15 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     EXPECT_FALSE(host_.changes);
     EXPECT_TRUE(host_.pending.empty());
     EXPECT_TRUE(host_.logged("Transfer Complete."));
+    // Both are kept in the history, no larger than the packets that carried them.
+    const auto snapshots = listSnapshots(home_);
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0].kind, Snapshot::Kind::Update);
+    EXPECT_EQ(snapshots[1].kind, Snapshot::Kind::Download);
+    EXPECT_EQ(snapshots[1].logon, "admin");
+    EXPECT_LE(snapshots[1].bytes, fs::file_size(downloadedPacket(home_)));
+    EXPECT_FALSE(fs::exists(pendingUpload(home_)));
+    EXPECT_TRUE(compareWithWork(snapshots[0], work_)->empty());
     // The upload replaced TVCONFIG.DIS; what the download announced is still there.
     EXPECT_EQ(announcedPublicFolders(work_), folders);
 }

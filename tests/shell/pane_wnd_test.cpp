@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, AFailedSessionShowsOneMessageAndACancelledOneNone) {
     EXPECT_TRUE(prompter.shown[0].text.ends_with("\r\n\r\nNothing was uploaded."));
 
     window->setChangesNotUploaded(true);
-    prompter.answers = {true};
+    prompter.choices = {0};
     ASSERT_FALSE(trigger(cmd::Update));
     ASSERT_EQ(prompter.shown.size(), 3u);  // the question, then the failure
     EXPECT_TRUE(prompter.shown[2].text.starts_with("The update of 127.0.0.1 failed: "));
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, AFailedSessionShowsOneMessageAndACancelledOneNone) {
         ASSERT_NE(port, 0);
         profile::writeString(work("HOST.INI"), "ThisSession", "Port", std::to_string(port));
         prompter.shown.clear();
-        prompter.answers = {true};
+        prompter.choices = {0};
         const std::size_t before = ended.size();
         window->action(cmd::Update)->trigger();
         ASSERT_TRUE(waitUntil([&] {
@@ -349,11 +349,12 @@ TEST_F(MainWindowTest, TheCheckOfTheServersChangesIsAProgramSettingWithACheckMar
 
 TEST_F(MainWindowTest, UpdateAsksFirstAndNoStartsNothing) {
     download();
-    prompter.answers = {false};
+    prompter.choices = {1};
     const std::size_t sessions = ended.size();
     ASSERT_TRUE(window->runCommand(cmd::Update));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "Upload configuration changes now?");
+    EXPECT_EQ(prompter.offered, (std::vector<std::string>{"&Yes", "&No", "&Review changes..."}));
     EXPECT_EQ(ended.size(), sessions);
     EXPECT_EQ(window->session()->mode(), SessionMode::Gather);
 }
