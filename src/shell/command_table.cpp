@@ -139,7 +139,7 @@ constexpr CommandDef kCommands[] = {
     {cmd::UsingHelp, "&Using help...", "", "No help file is installed with TVConfig", Never, false},
     {cmd::AboutMaker, "A&bout Exampleco...", "", "Open the maker's web site", Always, false},
     {cmd::AboutProgram, "&About Tervane...", "", "Show the program's version", Always, false},
-    {cmd::CheckServerChanges, "Check the server for c&hanges before Update", "",
+    {cmd::CheckServerChanges, "Check the server for changes &before Update", "",
      "Merge what changed on the host since the download before uploading (off for slow links)",
      Always, true},
     {cmd::ReviewChanges, "Re&view changes...", "",

@@ -947,7 +947,7 @@ TEST_F(EndToEnd, UpdateMergesTheServersChangesAndAsksAboutConflicts) {
         dialog.reject();
     });
     const std::size_t sessions = ended.size();
-    prompter.answers = {true};
+    prompter.choices = {0};
     ASSERT_TRUE(window().runCommand(cmd::Update));
     ASSERT_TRUE(waitUntil([&] { return ended.size() == sessions + 1; }));
     EXPECT_EQ(ended.back(), std::make_pair(SessionMode::Update, false));

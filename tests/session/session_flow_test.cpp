@@ -194,7 +194,8 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     // The base of a later review: the files as loaded, and the packet they came in.
     EXPECT_EQ(readFile(pristineDirectory(home_) / "Domains.dat"), readFile(site_ / "Domains.dat"));
     EXPECT_FALSE(fs::exists(pristineDirectory(home_) / "HOST.INI"));
-    EXPECT_TRUE(fs::exists(downloadedPacket(home_)));
+    ASSERT_TRUE(fs::exists(downloadedPacket(home_)));
+    const auto packetBytes = fs::file_size(downloadedPacket(home_));
     EXPECT_EQ(host_.lists.size(), 2u);
     EXPECT_TRUE(host_.logged("PASS ******"));
     for (const auto& line : host_.lines) EXPECT_EQ(line.find("s3cret"), std::string::npos);
@@ -218,7 +219,9 @@ TEST_F(SessionFlowTest, AdministratorDownloadsAndUploadsAChangedFileByteForByte)
     EXPECT_EQ(snapshots[0].kind, Snapshot::Kind::Update);
     EXPECT_EQ(snapshots[1].kind, Snapshot::Kind::Download);
     EXPECT_EQ(snapshots[1].logon, "admin");
-    EXPECT_LE(snapshots[1].bytes, fs::file_size(downloadedPacket(home_)));
+    EXPECT_LE(snapshots[1].bytes, packetBytes);
+    // The next update's check compares with what the server was given.
+    EXPECT_EQ(readFile(pristineDirectory(home_) / "Domains.dat"), changed);
     EXPECT_FALSE(fs::exists(pendingUpload(home_)));
     EXPECT_TRUE(compareWithWork(snapshots[0], work_)->empty());
     // The upload replaced TVCONFIG.DIS; what the download announced is still there.
