@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/line_diff.h"
 #include "common/strings.h"
 #include "platform/profile.h"
 
@@ -253,63 +254,18 @@ using Lines = std::vector<std::string_view>;
 
 // Differences of more edits than this are taken as one change of the whole middle: finding
 // the shortest edit costs memory in the square of their number.
-constexpr int kMostEdits = 2000;
+constexpr std::size_t kMostEdits = 2000;
 
-// For each line of a, the index of the line of b it is kept as, or -1: a longest common
-// subsequence (the shortest edit script), common ends first.
+// For each line of a, the index of the line of b it is kept as, or -1.
 std::vector<int> matchLines(const Lines& a, const Lines& b) {
     std::vector<int> match(a.size(), -1);
-    std::size_t head = 0;
-    while (head < a.size() && head < b.size() && a[head] == b[head]) {
-        match[head] = static_cast<int>(head);
-        ++head;
+    std::size_t x = 0, y = 0;
+    for (const DiffHunk& hunk : diffLines(a, b, kMostEdits)) {
+        for (; x < hunk.oldStart; ++x, ++y) match[x] = static_cast<int>(y);
+        x = hunk.oldStart + hunk.oldCount;
+        y = hunk.newStart + hunk.newCount;
     }
-    std::size_t tail = 0;
-    while (tail < a.size() - head && tail < b.size() - head &&
-           a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-        match[a.size() - 1 - tail] = static_cast<int>(b.size() - 1 - tail);
-        ++tail;
-    }
-    const int n = static_cast<int>(a.size() - head - tail);
-    const int m = static_cast<int>(b.size() - head - tail);
-    if (n == 0 || m == 0) return match;
-    auto same = [&](int x, int y) { return a[head + x] == b[head + y]; };
-
-    // Furthest x on each diagonal k = x - y after each number of edits d, kept for the walk
-    // back: trace[d][k + d].
-    const int most = std::min(n + m, kMostEdits);
-    std::vector<int> v(static_cast<std::size_t>(2 * most + 3), 0);
-    auto at = [&](int k) -> int& { return v[static_cast<std::size_t>(k + most + 1)]; };
-    std::vector<std::vector<int>> trace;
-    int found = -1;
-    for (int d = 0; d <= most && found < 0; ++d) {
-        for (int k = -d; k <= d; k += 2) {
-            int x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
-            int y = x - k;
-            while (x < n && y < m && same(x, y)) ++x, ++y;
-            at(k) = x;
-            if (x >= n && y >= m) found = d;
-        }
-        trace.emplace_back(v.begin() + (most + 1 - d), v.begin() + (most + 2 + d));
-    }
-    if (found < 0) return match;
-    int x = n, y = m;
-    for (int d = found; d > 0; --d) {
-        const std::vector<int>& prev = trace[static_cast<std::size_t>(d - 1)];
-        auto before = [&](int k) { return prev[static_cast<std::size_t>(k + d - 1)]; };
-        const int k = x - y;
-        const int pk = (k == -d || (k != d && before(k - 1) < before(k + 1))) ? k + 1 : k - 1;
-        const int px = before(pk), py = px - pk;
-        while (x > px && y > py) {
-            --x, --y;
-            match[head + static_cast<std::size_t>(x)] = static_cast<int>(head) + y;
-        }
-        x = px, y = py;
-    }
-    while (x > 0 && y > 0) {
-        --x, --y;
-        match[head + static_cast<std::size_t>(x)] = static_cast<int>(head) + y;
-    }
+    for (; x < a.size(); ++x, ++y) match[x] = static_cast<int>(y);
     return match;
 }
 
