@@ -117,6 +117,9 @@ SettingSearch::SettingSearch(QWidget* parent, const SettingIndex& index, KeyStor
     layout->addWidget(results_);
     layout->addWidget(hint_);
     resize(760, 420);
+    // Page and label are long: room for them, the value takes the rest.
+    results_->setColumnWidth(0, 240);
+    results_->setColumnWidth(1, 300);
 
     connect(box_, &QLineEdit::textChanged, this, &SettingSearch::showMatches);
     connect(box_, &QLineEdit::returnPressed, this, &SettingSearch::choose);
