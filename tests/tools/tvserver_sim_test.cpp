@@ -258,6 +258,8 @@ TEST_F(SimulatorTest, LogonIsCheckedAgainstTheUsersFile) {
 }
 
 TEST_F(SimulatorTest, DownloadCarriesEverySiteFileAndTheDirectives) {
+    // The record of applied directives is the simulator's own, not configuration.
+    std::ofstream(site_ / "directives.log") << "+APPLY\r\n";
     const int port = start();
     ASSERT_NE(port, 0);
     Client client(port);
@@ -280,7 +282,9 @@ TEST_F(SimulatorTest, DownloadCarriesEverySiteFileAndTheDirectives) {
               std::string::npos);
     EXPECT_EQ(directives.find("[Templates]"), std::string::npos);
     files.erase("TVCONFIG.DIS");
-    EXPECT_EQ(files, filesIn(site_));
+    std::map<std::string, std::string> configuration = filesIn(site_);
+    configuration.erase("directives.log");
+    EXPECT_EQ(files, configuration);
 }
 
 TEST_F(SimulatorTest, SupervisorDownloadCarriesTemplatesAndDomain) {

@@ -52,10 +52,12 @@ std::string buildPacket(const fs::path& site, AccessLevel level, const fs::path&
         return error;
 
     // The site's own TVCONFIG.DIS, if any, is left out: the one made for this logon replaces it.
-    // Names the file list cannot express are left out too.
+    // So is the record of applied directives, which is the simulator's and no configuration, and
+    // names the file list cannot express.
     std::string fileList = directives.string();
     for (const std::string& name : regularFiles(site)) {
-        if (equalsNoCase(name, kDirectiveFile) || name.find_first_of("|*?") != std::string::npos)
+        if (equalsNoCase(name, kDirectiveFile) || name == kDirectivesLog ||
+            name.find_first_of("|*?") != std::string::npos)
             continue;
         fileList += "|" + (site / name).string();
     }
