@@ -210,8 +210,9 @@ TEST_F(EditorTableTest, EverySettingOutlineMatchesTheSheetItsCommandOpens) {
                     ADD_FAILURE() << "no page " << outlined.title;
                     continue;
                 }
-                if (const auto* bound = qobject_cast<const BoundPage*>(pages[title]))
+                if (const auto* bound = qobject_cast<const BoundPage*>(pages[title])) {
                     EXPECT_EQ(bound->table().data(), outlined.table().data()) << outlined.title;
+                }
             }
             for (const SettingEntry& entry : index.entries()) {
                 const auto page = pages.find(QString::fromLatin1(entry.page));

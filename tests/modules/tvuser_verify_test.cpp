@@ -221,7 +221,9 @@ TEST_F(Verify, MailboxNamesAsTheAccountPageTakesThem) {
         EXPECT_EQ(api().TV_VerifyUserInfo(&r, TVUSER_PART_IDENTITY),
                   c.accepted ? 0 : TVUSER_MSG_MAILBOX_CHARACTERS)
             << c.name;
-        if (c.accepted) EXPECT_EQ(api().TV_AddUser(&r, 0), 0) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(api().TV_AddUser(&r, 0), 0) << c.name;
+        }
     }
     ASSERT_EQ(api().TV_ReloadUsers(), 1);
     for (const MailboxNameCase& c : kMailboxNameCases) {

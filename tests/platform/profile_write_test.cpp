@@ -215,9 +215,10 @@ TEST_F(ProfileWrite, ANumberedRunIsReplacedAsKeyByKeyWritesWould) {
                 ASSERT_TRUE(profile::deleteKey(keyByKey, "S", "Ip" + std::to_string(i)));
             int number = 0;
             for (const std::string& value : values)
-                if (!value.empty())
+                if (!value.empty()) {
                     ASSERT_TRUE(profile::writeString(keyByKey, "S", "Ip" + std::to_string(number++),
                                                      value));
+                }
             ASSERT_TRUE(profile::writeNumbered(atOnce, "S", "Ip", values));
             EXPECT_EQ(readText(atOnce), readText(keyByKey));
         }

@@ -112,8 +112,8 @@ class SessionFlowTest : public ::testing::Test {
         // Each session gets a new server port; the session file keeps the one of the download.
         if (fs::exists(work_ / "HOST.INI"))
             profile::writeString(work_ / "HOST.INI", "ThisSession", "Port", std::to_string(port_));
-        SessionEnvironment env{host_,       progress_, dialog_, prompter_,
-                               *libraries_, home_,     work_,   timeoutSeconds_};
+        SessionEnvironment env{host_, progress_, dialog_,         prompter_, *libraries_,
+                               home_, work_,     timeoutSeconds_, {}};
         const auto made = copyInto_ ? ConfigWnd::serverCopy(env, *copyInto_)
                                     : std::make_unique<ConfigWnd>(env, mode);
         ConfigWnd& session = *made;

@@ -166,7 +166,9 @@ TEST(CommandTable, IdsAndKeysAreUniqueAndEveryMenuEntryIsDeclared) {
     for (const CommandDef& def : commandTable()) {
         EXPECT_TRUE(ids.insert(def.id).second) << def.id;
         EXPECT_FALSE(def.hint.empty()) << def.id;
-        if (!def.keys.empty()) EXPECT_TRUE(keys.insert(def.keys).second) << def.keys;
+        if (!def.keys.empty()) {
+            EXPECT_TRUE(keys.insert(def.keys).second) << def.keys;
+        }
     }
     std::set<int> shown;
     for (const MenuDef& menu : menuTable())

@@ -32,18 +32,18 @@ TEST_F(ReviewWindowTest, TheUpdateQuestionOpensTheReviewWhereAKeyGoesBack) {
 
     prompter.choices = {2, 1};  // review, then No
     prompter.answers = {};
-    test::WhileModal<ReviewWindow> review([&](ReviewWindow& window) {
-        ChangeSetView& changes = window.changes();
+    test::WhileModal<ReviewWindow> review([&](ReviewWindow& shown) {
+        ChangeSetView& changes = shown.changes();
         QTreeWidgetItem* key = findItem(changes, QStringLiteral("[Disk] SendWarningTo"));
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->text(1).toStdString(), before + " -> Operators");
         changes.setCurrentItem(key);
-        auto* revert = window.findChild<QPushButton*>(QStringLiteral("revertKey"));
+        auto* revert = shown.findChild<QPushButton*>(QStringLiteral("revertKey"));
         ASSERT_TRUE(revert && revert->isEnabled());
         revert->click();
-        EXPECT_EQ(findItem(window.changes(), QStringLiteral("[Disk] SendWarningTo")), nullptr);
-        EXPECT_NE(findItem(window.changes(), QStringLiteral("[Disk] Added")), nullptr);
-        window.reject();
+        EXPECT_EQ(findItem(shown.changes(), QStringLiteral("[Disk] SendWarningTo")), nullptr);
+        EXPECT_NE(findItem(shown.changes(), QStringLiteral("[Disk] Added")), nullptr);
+        shown.reject();
     });
     ASSERT_TRUE(window->runCommand(cmd::Update));
     EXPECT_TRUE(review.done());

@@ -38,7 +38,7 @@ std::string logStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char stamp[32];
+    char stamp[64];  // room for any int, so that nothing is cut
     std::snprintf(stamp, sizeof stamp, "(%02d/%02d/%04d %02d:%02d)", local.tm_mon + 1,
                   local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
     return stamp;

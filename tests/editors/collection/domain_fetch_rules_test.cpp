@@ -111,7 +111,9 @@ TEST(DomainFetchAccount, ACommaInTheLogonOrPasswordIsRefused) {
         test::ScriptedPrompter prompter;
         EXPECT_EQ(domainFetchAccountRules(record, prompter), c.accepted) << c.user << c.password;
         EXPECT_EQ(prompter.shown.size(), c.accepted ? 0u : 1u);
-        if (!c.accepted) EXPECT_EQ(prompter.shown.front().text, kCommaInLogon);
+        if (!c.accepted) {
+            EXPECT_EQ(prompter.shown.front().text, kCommaInLogon);
+        }
     }
 }
 

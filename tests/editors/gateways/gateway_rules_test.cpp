@@ -203,7 +203,9 @@ TEST(GatewayRules, EachPageChecksAndCorrectsInItsOrder) {
         test::ScriptedPrompter prompter;
         EXPECT_EQ(c.rules(record, prompter), c.shown == nullptr);
         ASSERT_EQ(prompter.shown.size(), c.shown ? 1u : 0u);
-        if (c.shown) EXPECT_EQ(prompter.shown[0].text, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(prompter.shown[0].text, c.shown);
+        }
         for (const auto& [name, value] : c.after) EXPECT_EQ(record.text(name), value) << name;
     }
 }

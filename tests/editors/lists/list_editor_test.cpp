@@ -204,8 +204,9 @@ TEST_F(ListEditorTest, ASystemListKeepsItsNameDomainAndMembers) {
         test::openTab(sheet, QStringLiteral("Members"));
         for (QPushButton* button : sheet.findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("A&dd") ||
-                button->text() == QStringLiteral("&Remove"))
+                button->text() == QStringLiteral("&Remove")) {
                 EXPECT_FALSE(button->isEnabled());
+            }
         EXPECT_EQ(rows(sheet), 1);
     }));
 }

@@ -70,7 +70,9 @@ class ListRoundTrip : public test::ListSite {
             const Reading before = read(c.list);
             rewrite(c.list);
             EXPECT_EQ(read(c.list), before);
-            if (c.editorForm) EXPECT_EQ(fileText(file), c.content);
+            if (c.editorForm) {
+                EXPECT_EQ(fileText(file), c.content);
+            }
         }
     }
 };
