@@ -54,15 +54,9 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-// Makes the rename itself durable; not every file system supports it, so failures are ignored.
-void syncDirectory(const std::filesystem::path& file) {
-    const std::filesystem::path dir =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// The directory that holds file, where its rename is recorded.
+std::filesystem::path directoryOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
 // How the permission bits of a replaced file are chosen.
@@ -114,7 +108,7 @@ std::string replaceWith(const std::filesystem::path& target, mode_t mode, Bits b
     if (std::string error = writeTemporary(target, mode, bits, write, temp); !error.empty())
         return error;
     if (std::string error = renameIntoPlace(temp, target); !error.empty()) return error;
-    syncDirectory(target);
+    syncDirectory(directoryOf(target));
     return {};
 }
 
@@ -166,10 +160,10 @@ std::string replaceFilesAtomically(std::span<const FileReplacement> files, mode_
     // One sync per directory makes all the renames durable.
     std::vector<std::filesystem::path> synced;
     for (const FileReplacement& file : files) {
-        const std::filesystem::path dir = file.target.parent_path();
+        const std::filesystem::path dir = directoryOf(file.target);
         if (std::find(synced.begin(), synced.end(), dir) != synced.end()) continue;
         synced.push_back(dir);
-        syncDirectory(file.target);
+        syncDirectory(dir);
     }
     return {};
 }
@@ -206,6 +200,14 @@ bool readWholeFile(const std::filesystem::path& path, std::string& content) {
     data.resize(size);
     if (ok) content = std::move(data);
     return ok;
+}
+
+void syncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace tv

@@ -40,6 +40,10 @@ struct FileReplacement {
 // caller to put back. Returns an empty string on success, else what went wrong.
 std::string replaceFilesAtomically(std::span<const FileReplacement> files, mode_t mode = 0644);
 
+// Makes the renames and new entries of dir durable; not every file system supports it, so
+// failures are ignored.
+void syncDirectory(const std::filesystem::path& dir);
+
 // Whole file into a string; false when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& content);
 

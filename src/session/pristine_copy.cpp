@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "platform/app_home.h"
 #include "session/config_file_kind.h"
 
@@ -75,11 +76,6 @@ std::string copyPrivate(const fs::path& from, const fs::path& to) {
 
 bool makePrivateDirectory(const fs::path& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 && ::chmod(dir.c_str(), 0700) == 0;
-}
-
-void syncDirectory(const fs::path& dir) {
-    const Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 // Puts staging in the place of root; the old root, if any, is left at staging or removed.
